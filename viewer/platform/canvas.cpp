@@ -1,0 +1,187 @@
+#include "platform/canvas.h"
+
+#include <QFontMetrics>
+#include <QPainter>
+#include <cstdlib>
+
+namespace {
+// Dash and dot patterns of a one-pixel pen, in pixels on / off.
+constexpr int kDashOn = 18, kDashOff = 6;
+constexpr int kDotOn = 3, kDotOff = 3;
+
+QPainter::CompositionMode compositionFor(PenMode mode) {
+  switch (mode) {
+    case PenMode::Copy: return QPainter::CompositionMode_SourceOver;
+    case PenMode::Mask: return QPainter::RasterOp_SourceAndDestination;
+    case PenMode::Xor: return QPainter::RasterOp_SourceXorDestination;
+    case PenMode::NotXor: return QPainter::RasterOp_NotSourceXorDestination;
+  }
+  return QPainter::CompositionMode_SourceOver;
+}
+}  // namespace
+
+Canvas::Canvas(QImage &image) : image_(image) {
+  if (image_.format() != QImage::Format_RGB32) image_ = image_.convertToFormat(QImage::Format_RGB32);
+  font_ = PlotFont(9);
+}
+
+QRgb Canvas::paletteColor(int index) const {
+  if (index < 0) index = 0;
+  if (index > 255) index = 255;
+  return palette_[static_cast<size_t>(index)];
+}
+
+void Canvas::moveTo(int x, int y) {
+  pos_ = QPoint(x, y);
+  patternStep_ = 0;
+}
+
+void Canvas::lineTo(int x, int y) {
+  if (penStyle_ != PenStyle::Clear) {
+    if (penWidth_ <= 1 || penStyle_ != PenStyle::Solid)
+      thinLine(pos_.x(), pos_.y(), x, y);
+    else
+      wideLine(pos_.x(), pos_.y(), x, y);
+  }
+  pos_ = QPoint(x, y);
+}
+
+bool Canvas::patternOn() {
+  int on = 1, off = 0;
+  if (penStyle_ == PenStyle::Dash) { on = kDashOn; off = kDashOff; }
+  else if (penStyle_ == PenStyle::Dot) { on = kDotOn; off = kDotOff; }
+  else return true;
+  bool drawn = patternStep_ < on;
+  patternStep_ = (patternStep_ + 1) % (on + off);
+  return drawn;
+}
+
+void Canvas::plot(int x, int y) {
+  if (x < 0 || y < 0 || x >= image_.width() || y >= image_.height()) return;
+  QRgb *p = reinterpret_cast<QRgb *>(image_.scanLine(y)) + x;
+  const QRgb src = penColor_ & 0x00FFFFFFu;
+  const QRgb dst = *p & 0x00FFFFFFu;
+  QRgb out = src;
+  switch (penMode_) {
+    case PenMode::Copy: out = src; break;
+    case PenMode::Mask: out = src & dst; break;
+    case PenMode::Xor: out = src ^ dst; break;
+    case PenMode::NotXor: out = ~(src ^ dst) & 0x00FFFFFFu; break;
+  }
+  *p = out | 0xFF000000u;
+}
+
+// Bresenham from (x0, y0) towards (x1, y1); the end point itself is not drawn.
+void Canvas::thinLine(int x0, int y0, int x1, int y1) {
+  const int dx = std::abs(x1 - x0), sx = x0 < x1 ? 1 : -1;
+  const int dy = -std::abs(y1 - y0), sy = y0 < y1 ? 1 : -1;
+  int err = dx + dy;
+  int x = x0, y = y0;
+  while (!(x == x1 && y == y1)) {
+    if (patternOn()) plot(x, y);
+    const int e2 = 2 * err;
+    if (e2 >= dy) { err += dy; x += sx; }
+    if (e2 <= dx) { err += dx; y += sy; }
+  }
+}
+
+void Canvas::wideLine(int x0, int y0, int x1, int y1) {
+  QPainter painter(&image_);
+  painter.setRenderHint(QPainter::Antialiasing, false);
+  painter.setCompositionMode(compositionFor(penMode_));
+  if (x0 == x1 && y0 == y1) {
+    // A zero-length wide line is a round dot of the pen's width.
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(QColor(penColor_));
+    const double r = penWidth_ / 2.0;
+    painter.drawEllipse(QRectF(x0 + 0.5 - r, y0 + 0.5 - r, penWidth_, penWidth_));
+    return;
+  }
+  QPen pen{QColor(penColor_)};
+  pen.setWidth(penWidth_);
+  pen.setCapStyle(Qt::RoundCap);
+  pen.setJoinStyle(Qt::RoundJoin);
+  painter.setPen(pen);
+  painter.drawLine(QPointF(x0 + 0.5, y0 + 0.5), QPointF(x1 + 0.5, y1 + 0.5));
+}
+
+void Canvas::polygon(const QVector<QPoint> &points) {
+  if (points.isEmpty()) return;
+  QPainter painter(&image_);
+  painter.setRenderHint(QPainter::Antialiasing, false);
+  painter.setCompositionMode(compositionFor(penMode_));
+  if (penStyle_ == PenStyle::Clear) painter.setPen(Qt::NoPen);
+  else painter.setPen(QPen(QColor(penColor_), penWidth_ <= 1 ? 0 : penWidth_));
+  if (brushStyle_ == BrushStyle::Clear) painter.setBrush(Qt::NoBrush);
+  else painter.setBrush(QColor(brushColor_));
+  painter.drawPolygon(points.constData(), static_cast<int>(points.size()));
+}
+
+void Canvas::rectangle(int left, int top, int right, int bottom) {
+  if (right <= left || bottom <= top) return;
+  if (brushStyle_ == BrushStyle::Solid) fillRect(left, top, right, bottom);
+  if (penStyle_ == PenStyle::Clear) return;
+  moveTo(left, top);
+  lineTo(right - 1, top);
+  lineTo(right - 1, bottom - 1);
+  lineTo(left, bottom - 1);
+  lineTo(left, top);
+}
+
+void Canvas::ellipse(int left, int top, int right, int bottom) {
+  QPainter painter(&image_);
+  painter.setRenderHint(QPainter::Antialiasing, false);
+  painter.setCompositionMode(compositionFor(penMode_));
+  if (penStyle_ == PenStyle::Clear) painter.setPen(Qt::NoPen);
+  else painter.setPen(QPen(QColor(penColor_), penWidth_ <= 1 ? 0 : penWidth_));
+  if (brushStyle_ == BrushStyle::Clear) painter.setBrush(Qt::NoBrush);
+  else painter.setBrush(QColor(brushColor_));
+  painter.drawEllipse(QRect(left, top, right - left - 1, bottom - top - 1));
+}
+
+void Canvas::fillRect(int left, int top, int right, int bottom) {
+  const int l = std::max(left, 0), t = std::max(top, 0);
+  const int r = std::min(right, image_.width()), b = std::min(bottom, image_.height());
+  for (int y = t; y < b; ++y) {
+    QRgb *row = reinterpret_cast<QRgb *>(image_.scanLine(y));
+    for (int x = l; x < r; ++x) row[x] = brushColor_;
+  }
+}
+
+void Canvas::textOut(int x, int y, const QString &text) {
+  QFontMetrics metrics(font_);
+  if (brushStyle_ == BrushStyle::Solid)
+    fillRect(x, y, x + metrics.horizontalAdvance(text), y + metrics.height());
+  QPainter painter(&image_);
+  painter.setRenderHint(QPainter::TextAntialiasing, false);
+  painter.setFont(font_);
+  painter.setPen(QColor(fontColor_));
+  painter.drawText(x, y + metrics.ascent(), text);
+}
+
+int Canvas::textWidth(const QString &text) const { return QFontMetrics(font_).horizontalAdvance(text); }
+
+int Canvas::textHeight(const QString &) const { return QFontMetrics(font_).height(); }
+
+void Canvas::setPixel(int x, int y, QRgb color) {
+  if (x < 0 || y < 0 || x >= image_.width() || y >= image_.height()) return;
+  reinterpret_cast<QRgb *>(image_.scanLine(y))[x] = color | 0xFF000000u;
+}
+
+QRgb Canvas::pixel(int x, int y) const {
+  if (x < 0 || y < 0 || x >= image_.width() || y >= image_.height()) return 0;
+  return reinterpret_cast<const QRgb *>(image_.constScanLine(y))[x];
+}
+
+QFont PlotFont(int pointSize) {
+  QFont font(QStringLiteral("ＭＳ Ｐゴシック"));
+  font.setPointSize(pointSize);
+  font.setStyleStrategy(QFont::NoAntialias);
+  return font;
+}
+
+void RegisterFontSubstitutions() {
+  QFont::insertSubstitution(QStringLiteral("ＭＳ Ｐゴシック"), QStringLiteral("IPAPGothic"));
+  QFont::insertSubstitution(QStringLiteral("ＭＳ ゴシック"), QStringLiteral("IPAGothic"));
+  QFont::insertSubstitution(QStringLiteral("MS P Gothic"), QStringLiteral("IPAPGothic"));
+}

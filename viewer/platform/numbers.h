@@ -1,0 +1,35 @@
+#pragma once
+// The arithmetic and number formats of the design, kept in one place.
+#include <QString>
+#include <cstdint>
+
+namespace pas {
+
+// Nearest integer, halves to even. Not finite or out of the 32-bit range: ArithmeticError.
+std::int32_t Round(double value);
+// Towards zero, with the same error rule.
+std::int32_t Trunc(double value);
+// Division that fails like the design's real division: a zero divisor or a result that is
+// not finite is an ArithmeticError.
+double Divide(double numerator, double denominator);
+
+// "0.0000000"-style fixed format: `decimals` digits after the point (none and no point for 0),
+// at least one integer digit, a minus sign only when the shown value is not zero.
+QString FormatFixed(double value, int decimals);
+inline QString Format7(double value) { return FormatFixed(value, 7); }
+
+// The shortest general real format: up to 15 significant digits, no trailing zeros,
+// exponent form (1.5E-5, 1E20) only for very large or small magnitudes.
+QString FormatGeneral(double value);
+
+// C's printf for one value.
+QString CFormat(const char *format, double value);
+QString CFormat(const char *format, int value);
+
+// A real typed into an edit: optional sign, digits, optional fraction and exponent,
+// blanks around it ignored. Returns false on anything else.
+bool ParseReal(const QString &text, double *value);
+// An integer typed into an edit, blanks around it ignored.
+bool ParseInt(const QString &text, int *value);
+
+}  // namespace pas
