@@ -1,14 +1,46 @@
 #include "data/host.h"
 
+ViewerHost::ViewerHost() {
+  positions_ = {100, 30, 10, 1, 1, 1, 1, 5, 1, 1};
+}
+
+void ViewerHost::setPositionBarRanges(int xMin, int xMax, int yMin, int yMax) {
+  (void)xMax;
+  (void)yMax;
+  setTrackBarPosition(TrackBar::XPos, xMin);
+  setTrackBarPosition(TrackBar::YPos, yMin);
+}
+
+int ViewerHost::trackBarPosition(TrackBar bar) const {
+  return positions_[static_cast<size_t>(bar)];
+}
+
+void ViewerHost::setTrackBarPosition(TrackBar bar, int position) {
+  positions_[static_cast<size_t>(bar)] = position;
+}
+
+void ViewerHost::appendMemo(Memo memo, const QString &line) {
+  QStringList &lines = memos_[static_cast<size_t>(memo)];
+  lines << line;
+  if (lines.size() > kMemoLineLimit) lines.erase(lines.begin(), lines.begin() + (lines.size() - kMemoLineLimit));
+}
+
+void ViewerHost::clearMemo(Memo memo) { memos_[static_cast<size_t>(memo)].clear(); }
+
+QStringList ViewerHost::memoLines(Memo memo) const { return memos_[static_cast<size_t>(memo)]; }
+
 namespace {
-ViewerHost defaultHost;
-ViewerHost *current = &defaultHost;
+ViewerHost &baseHost() {
+  static ViewerHost host;
+  return host;
+}
+ViewerHost *current = nullptr;
 }  // namespace
 
-ViewerHost &Host() { return *current; }
+ViewerHost &Host() { return current ? *current : baseHost(); }
 
 ViewerHost *SetHost(ViewerHost *host) {
-  ViewerHost *previous = current == &defaultHost ? nullptr : current;
-  current = host ? host : &defaultHost;
+  ViewerHost *previous = current;
+  current = host;
   return previous;
 }

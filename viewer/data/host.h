@@ -1,20 +1,41 @@
 #pragma once
-// What the table routines and file readers need of the window side. The main window
-// installs itself as the host at start; headless code and tests run with the default host,
-// which has no windows and so does nothing, or with a recording host of their own.
+// What the core (tables, readers, drawing, export) needs of the window side. The main window
+// installs itself as the host at start; headless code and tests run with the base host,
+// which has no windows: it keeps the slider positions and the hidden memos in memory, so the
+// core behaves the same with or without a screen.
 #include <QString>
+#include <QStringList>
+#include <array>
+
+// The main window's sliders whose positions the drawing code reads.
+enum class TrackBar {
+  Magnification,      // MagnificationBar 100..800, start 100
+  ScalarLineNumber,   // ScalarLineNumberBar 1..100, start 30
+  SBDividedNumber,    // SBDividedNumberBar 10..255, start 10
+  XGridStep,          // XGridStepBar 1..20, start 1
+  YGridStep,          // YGridStepBar 1..20, start 1
+  XStep,              // XStepBar 1..40, start 1
+  YStep,              // YStepBar 1..40, start 1
+  VectorLength,       // VectorLengthBar 1..100, start 5
+  XPos,               // XPosBar, grid i range
+  YPos,               // YPosBar, grid j range
+};
+constexpr int kTrackBarCount = 10;
+
+// The main window's hidden memos: Memo1 state dump, Memo2 diagnostics, Memo3 trace.
+enum class Memo { Memo1, Memo2, Memo3 };
 
 class ViewerHost {
  public:
+  ViewerHost();
   virtual ~ViewerHost() = default;
+
   // Caption of the active plot window (the window the opener has just created).
   virtual void setActivePlotCaption(const QString &caption) { (void)caption; }
   // The main window's XPosBar / YPosBar ranges; minimum is set before maximum.
-  virtual void setPositionBarRanges(int xMin, int xMax, int yMin, int yMax) {
-    (void)xMin; (void)xMax; (void)yMin; (void)yMax;
-  }
+  virtual void setPositionBarRanges(int xMin, int xMax, int yMin, int yMax);
   // Shows a window's magnification on the main window's magnification bar and edit.
-  virtual void showMagnification(int magni) { (void)magni; }
+  virtual void showMagnification(int magni) { setTrackBarPosition(TrackBar::Magnification, magni); }
   // Control sets of the view state.
   virtual void showVectorControlSet() {}
   virtual void showScalarControlSet() {}
@@ -23,8 +44,34 @@ class ViewerHost {
   virtual void redrawActive() {}
   // The main window's caption back to its no-project text.
   virtual void resetMainCaption() {}
+
+  // Slider positions, read at the start of every drawing.
+  virtual int trackBarPosition(TrackBar bar) const;
+  virtual void setTrackBarPosition(TrackBar bar, int position);
+
+  // The main window's ProgressBar1 (drawing routines leave it at 0).
+  virtual void setProgress(int position, int maximum) { (void)position; (void)maximum; }
+
+  // Hidden memos. The base host keeps the last lines in memory.
+  virtual void appendMemo(Memo memo, const QString &line);
+  virtual void clearMemo(Memo memo);
+  virtual QStringList memoLines(Memo memo) const;
+
+  // Room the main window has for a plot window of W × H pixels: the frame fits the
+  // active plot window to its bitmap where there is room, and sets its scroll ranges.
+  virtual void fitActivePlotWindow(int width, int height) { (void)width; (void)height; }
+
+  // Lets the event loop run between long steps (batch modes, long redraws).
+  virtual void processEvents() {}
+
+ private:
+  std::array<int, kTrackBarCount> positions_{};
+  std::array<QStringList, 3> memos_;
 };
 
+// The number of lines a hidden memo keeps, so a long session cannot grow it without end.
+constexpr int kMemoLineLimit = 5000;
+
 ViewerHost &Host();
-// Installs a host (nullptr: the default host). Returns the previous one.
+// Installs a host (nullptr: the base host). Returns the previous one (nullptr for the base).
 ViewerHost *SetHost(ViewerHost *host);
