@@ -29,6 +29,15 @@ void ViewerHost::clearMemo(Memo memo) { memos_[static_cast<size_t>(memo)].clear(
 
 QStringList ViewerHost::memoLines(Memo memo) const { return memos_[static_cast<size_t>(memo)]; }
 
+void ViewerHost::setStatusText(int edit, const QString &text) {
+  if (edit >= 0 && edit < static_cast<int>(statusTexts_.size())) statusTexts_[static_cast<size_t>(edit)] = text;
+}
+
+QString ViewerHost::statusText(int edit) const {
+  if (edit < 0 || edit >= static_cast<int>(statusTexts_.size())) return {};
+  return statusTexts_[static_cast<size_t>(edit)];
+}
+
 namespace {
 ViewerHost &baseHost() {
   static ViewerHost host;

@@ -64,9 +64,15 @@ class ViewerHost {
   // Lets the event loop run between long steps (batch modes, long redraws).
   virtual void processEvents() {}
 
+  // The status bar's readout edits Edit1..Edit7 (index 1..7) and KBMode_Edit (index 0).
+  // The base host keeps the texts in memory.
+  virtual void setStatusText(int edit, const QString &text);
+  virtual QString statusText(int edit) const;
+
  private:
   std::array<int, kTrackBarCount> positions_{};
   std::array<QStringList, 3> memos_;
+  std::array<QString, 8> statusTexts_;
 };
 
 // The number of lines a hidden memo keeps, so a long session cannot grow it without end.
