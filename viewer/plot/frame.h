@@ -1,0 +1,47 @@
+#pragma once
+// The frame of a plot window: the size of its bitmap and the linear mapping from grid
+// coordinates to pixels that fits the shown index range into the bitmap with a fixed margin;
+// and the pieces that several plot kinds share: the outline of the shown range and the colour
+// bar below colour plots. Everything works on the active window through the global working
+// values (cur_x_start..cur_y_end, the map_* values, current_active_window).
+#include <QImage>
+#include <QPoint>
+#include <functional>
+
+#include "platform/canvas.h"
+#include "plot/colour_ramp.h"
+
+// Empties the picture. The next frame computation creates a white bitmap of its size.
+void ClearPlot(Canvas &canvas);
+
+// Frame in normal mode: draw_magni from the magnification bar, the extents of the shown range,
+// the window's ratio (unless fixed), a bitmap 500 · magnification % wide, the mapping with a
+// 5 % margin at the left and at the bottom, saved into the window's ViewInfo entry, and six
+// diagnostic lines in Memo2. Throws ArithmeticError when the range has no x or no y extent.
+// An empty picture becomes a white W × H bitmap; a picture that is there is kept, so that an
+// overlay can be drawn over it after recomputing the frame.
+void ComputeFrame(QImage &image);
+
+// Frame in video mode: a fixed 640 × 480 bitmap, the range true to scale in 80 % of each
+// dimension; the window's ratio is neither used nor changed and no diagnostics are written.
+void ComputeVideoFrame(QImage &image);
+
+// The outline of the shown range along its four boundary grid lines, black, 3 pixels wide.
+// For a closed grid shown whole (closed_grid_show, full i range) the two i ends, which are
+// the cut through the flow field, are left out.
+void DrawAreaOutline(Canvas &canvas);
+
+// The colour bar of coloured contour lines and of the colour fill. The bitmap is first made
+// 1.2 times as high (unless extendBitmap is false: the colour fill in video mode), then the
+// picture is replaced by a new white bitmap of that size carrying the ramp as its palette, on
+// which n + 1 cells are drawn between 85 % and 90 % of the height; cell k has the palette
+// index cellColour(k). Everything drawn earlier in the redraw is gone afterwards.
+void StartColourBar(Canvas &canvas, int cellCount, const std::function<int(int)> &cellColour,
+                    RampKind ramp = RampKind::Colour, bool extendBitmap = true);
+
+// The mapping of the active window: pixel column = Round(x · map_scale_x) + map_offset_x,
+// pixel row = map_offset_y − Round(y · map_scale_y), rounding halves to even.
+// Throws ArithmeticError for a product that is not finite or beyond the integer range.
+QPoint GridPixel(double x, double y);
+// The pixel of node (i, j), positions 1..150.
+QPoint NodePixel(int i, int j);
