@@ -86,17 +86,18 @@ void Canvas::thinLine(int x0, int y0, int x1, int y1) {
 }
 
 void Canvas::wideLine(int x0, int y0, int x1, int y1) {
+  if (x0 == x1 && y0 == y1) {
+    // A zero-length wide line is a round dot of the pen's width, centred on the point.
+    const double r = penWidth_ / 2.0;
+    const int reach = penWidth_ / 2;
+    for (int dy = -reach; dy <= reach; ++dy)
+      for (int dx = -reach; dx <= reach; ++dx)
+        if (dx * dx + dy * dy <= r * r) plot(x0 + dx, y0 + dy);
+    return;
+  }
   QPainter painter(&image_);
   painter.setRenderHint(QPainter::Antialiasing, false);
   painter.setCompositionMode(compositionFor(penMode_));
-  if (x0 == x1 && y0 == y1) {
-    // A zero-length wide line is a round dot of the pen's width.
-    painter.setPen(Qt::NoPen);
-    painter.setBrush(QColor(penColor_));
-    const double r = penWidth_ / 2.0;
-    painter.drawEllipse(QRectF(x0 + 0.5 - r, y0 + 0.5 - r, penWidth_, penWidth_));
-    return;
-  }
   QPen pen{QColor(penColor_)};
   pen.setWidth(penWidth_);
   pen.setCapStyle(Qt::RoundCap);
