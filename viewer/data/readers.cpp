@@ -1,0 +1,170 @@
+#include "data/readers.h"
+
+#include <QByteArray>
+#include <QFile>
+
+#include "data/host.h"
+#include "data/textscanner.h"
+#include "data/viewinfo.h"
+#include "platform/messages.h"
+#include "platform/namepart.h"
+
+namespace {
+
+bool loadWholeFile(const QString &path, QByteArray &bytes) {
+  QFile file(path);
+  if (!file.open(QIODevice::ReadOnly)) return false;
+  bytes = file.readAll();
+  return file.error() == QFileDevice::NoError;
+}
+
+// Reads one header index; an index outside the tables is a bad number like any other, so that
+// no node is ever stored outside them.
+bool readHeaderIndex(TextScanner &scanner, std::int32_t &target) {
+  std::int32_t value = 0;
+  if (!scanner.readInt(value) || value < 0 || value >= kMaxNodes) return false;
+  target = value;
+  return true;
+}
+
+// The common body of every reader: header into the four globals (each kept as read until an
+// error), then the node lines into the given tables, one value per table and line.
+template <std::size_t Columns>
+bool readNodeFile(const QString &path, const std::array<NodeArray *, Columns> &tables) {
+  QByteArray bytes;
+  if (!loadWholeFile(path, bytes)) return false;
+  TextScanner scanner(std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())));
+  if (!readHeaderIndex(scanner, file_i_first) || !readHeaderIndex(scanner, file_i_last) ||
+      !readHeaderIndex(scanner, file_j_first) || !readHeaderIndex(scanner, file_j_last)) {
+    return false;
+  }
+  scanner.skipLine();
+  for (int a = file_i_first; a <= file_i_last; ++a) {
+    for (int b = file_j_first; b <= file_j_last; ++b) {
+      for (NodeArray *table : tables) {
+        if (!scanner.readReal((*table)[a + 1][b + 1])) return false;
+      }
+      scanner.skipLine();
+    }
+  }
+  return true;
+}
+
+void zero(NodeArray &array) {
+  for (NodeRow &row : array) row.fill(0.0);
+}
+
+void setWorkingRangeFromHeader() {
+  cur_x_start = file_i_first + 1;
+  cur_y_start = file_j_first + 1;
+  cur_x_end = file_i_last + 1;
+  cur_y_end = file_j_last + 1;
+}
+
+// Strips whose nodes coincide with the next line's. Only exact equality counts. The j flags
+// are then cleared where the first and last i lines meet at the same y, so that a closed
+// O-type grid keeps its radial strips.
+void markCoincidentNodes() {
+  for (int i = cur_x_start; i <= cur_x_end - 1; ++i) {
+    for (int j = cur_y_start; j <= cur_y_end - 1; ++j) {
+      if (grid_x[i][j] == grid_x[i + 1][j]) grid_i_closed[i] = true;
+      if (grid_y[i][j] == grid_y[i][j + 1]) grid_j_closed[j] = true;
+    }
+  }
+  for (int j = cur_y_start; j <= cur_y_end - 1; ++j) {
+    if (grid_y[cur_x_start][j] == grid_y[cur_x_end][j]) grid_j_closed[j] = false;
+  }
+}
+
+QString windowCaption(const QString &path, int n) {
+  if (new_file) return path;
+  return path + QStringLiteral(" (") + QString::number(ViewInfoTable[n].Same_number) + QLatin1Char(')');
+}
+
+// Takes the view entry and the data slot of a new window on the file, or refuses with a
+// message when a table is full (then nothing has changed). Returns the entry, 0 when refused;
+// `slot` tells whether the file must be read.
+int takeWindowEntry(const QString &path, FileType kind, DataSlotResult &slot) {
+  const QString refusal = CanOpenWindow(path, kind, /*alreadyCounted=*/true);
+  if (!refusal.isEmpty()) {
+    warningBox(refusal);
+    return 0;
+  }
+  const int n = FindViewSlot(path);
+  current_active_window = n;
+  slot = FindDataSlot(path, kind == FileType::Vector);
+  return n;
+}
+
+}  // namespace
+
+bool ReadVectorValues(const QString &path, VectorSlot &slot) {
+  return readNodeFile<2>(path, {&slot.Vx, &slot.Vy});
+}
+
+bool ReadScalarValues(const QString &path, ScalarSlot &slot) {
+  return readNodeFile<1>(path, {&slot.S});
+}
+
+bool ReadGridFile(const QString &path) {
+  zero(grid_x);
+  zero(grid_y);
+  grid_i_closed.fill(false);
+  grid_j_closed.fill(false);
+
+  const bool ok = readNodeFile<2>(path, {&grid_x, &grid_y});
+  if (!ok) warningBox(QString::fromUtf8(kGridReadWarning));
+
+  setWorkingRangeFromHeader();
+  x_max = ArrayMax(grid_x);
+  y_max = ArrayMax(grid_y);
+  x_min = ArrayMin(grid_x);
+  y_min = ArrayMin(grid_y);
+  markCoincidentNodes();
+  closed_grid_show = false;
+  Host().setPositionBarRanges(file_i_first + 1, file_i_last + 1, file_j_first + 1, file_j_last + 1);
+  return ok;
+}
+
+OpenResult ReadVectorFile(const QString &path) {
+  DataSlotResult slot = DataSlotResult::Full;
+  const int n = takeWindowEntry(path, FileType::Vector, slot);
+  if (n == 0) return OpenResult::Refused;
+
+  if (slot == DataSlotResult::Taken) {
+    VectorSlot &data = VectorData[data_slot];
+    zero(data.Vx);
+    zero(data.Vy);
+    if (!ReadVectorValues(path, data)) warningBox(QString::fromUtf8(kVectorReadWarning));
+  }
+  Host().setActivePlotCaption(windowCaption(path, n));
+  ViewInfoTable[n].Caption = NamePart(path);
+  ViewInfoTable[n].FileType = FileType::Vector;
+  InitViewInfo(n);
+  Host().showVectorControlSet();
+  Host().redrawActive();
+  return OpenResult::Opened;
+}
+
+OpenResult ReadScalarFile(const QString &path) {
+  DataSlotResult slot = DataSlotResult::Full;
+  const int n = takeWindowEntry(path, FileType::Scalar, slot);
+  if (n == 0) return OpenResult::Refused;
+
+  if (slot == DataSlotResult::Taken) {
+    ScalarSlot &data = ScalarData[data_slot];
+    zero(data.S);
+    if (!ReadScalarValues(path, data)) warningBox(QString::fromUtf8(kScalarReadWarning));
+  }
+  Host().setActivePlotCaption(windowCaption(path, n));
+  ViewInfo &entry = ViewInfoTable[n];
+  entry.Caption = NamePart(path);
+  entry.FileType = FileType::Scalar;
+  InitViewInfo(n);
+  entry.Scalar_max = ArrayMax(ScalarData[data_slot].S);
+  entry.Scalar_min = ArrayMin(ScalarData[data_slot].S);
+  Host().showScalarControlSet();
+  Host().showContourControlSet();
+  Host().redrawActive();
+  return OpenResult::Opened;
+}

@@ -1,0 +1,35 @@
+#pragma once
+// Readers of the three input kinds. All share one text format: a header line of four integers
+// (first and last node index in i, then in j, counted from 0), then one line per node, i outer
+// and j inner, with x y (grid), Vx Vy (vector) or S (scalar); anything after the values of a
+// line is skipped.
+#include <QString>
+
+#include "data/tables.h"
+
+// Warnings shown when a file cannot be opened or holds a bad number.
+inline constexpr char kGridReadWarning[] = "ファイル書き込み中かグリッドデータが違うよ。";
+inline constexpr char kVectorReadWarning[] = "計算出力結果書き込み中";
+inline constexpr char kScalarReadWarning[] = "計算出力結果書き込み中!";
+
+// Reads the grid into grid_x / grid_y and derives the working range, the extents, the
+// closed-strip flags and the position bar ranges from it. After a read error (warned about)
+// the derived values are computed from what was read. Returns false after a read error.
+bool ReadGridFile(const QString &path);
+
+enum class OpenResult {
+  Opened,   // the window shows the file (possibly partly read, after a warning)
+  Refused,  // a table is full: nothing was changed; the caller closes the window it created
+};
+
+// Open the data of a new plot window: the caller has created the window, made it active and
+// counted it into info_number_max. The file is read only when its name is not loaded yet.
+OpenResult ReadVectorFile(const QString &path);
+OpenResult ReadScalarFile(const QString &path);
+
+// The plain reads, without messages: the header into file_i_first..file_j_last, then the
+// node values into the slot over the header's range. Values already in the slot stay where
+// the file has none. Return false when the file cannot be opened or holds a bad token (the
+// values read before it stay). Follow mode re-reads its files through these.
+bool ReadVectorValues(const QString &path, VectorSlot &slot);
+bool ReadScalarValues(const QString &path, ScalarSlot &slot);
