@@ -1,0 +1,268 @@
+// Follow mode's stamps, change test, names, window lookup and check timing, driven by an
+// injected clock, and the sequential conversion's bitmap names and time text.
+#include "batch/file_stamp.h"
+#include "batch/follow_core.h"
+#include "batch/sequential_core.h"
+#include "data/batch_tables.h"
+#include "data/tables.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+#include <QtTest>
+
+namespace {
+void writeFile(const QString &path, const QByteArray &bytes) {
+  QFile file(path);
+  QVERIFY(file.open(QIODevice::WriteOnly));
+  file.write(bytes);
+}
+
+void setStamp(const QString &path, const QDateTime &time) {
+  QFile file(path);
+  QVERIFY(file.open(QIODevice::ReadWrite));
+  QVERIFY(file.setFileTime(time, QFileDevice::FileModificationTime));
+}
+
+class FakeView : public FollowView {
+ public:
+  void setFollowInfoText(const QString &text) override { info = text; }
+  void setFollowTimeText(const QString &text) override { time = text; }
+  void setTimersRunning(bool on, int interval) override {
+    running = on;
+    intervalMs = interval;
+  }
+  void refreshAllWindows() override { ++rounds; }
+  std::int64_t nowMs() const override { return clock; }
+
+  QString info, time;
+  bool running = false;
+  int intervalMs = 0;
+  int rounds = 0;
+  std::int64_t clock = 0;
+};
+}  // namespace
+
+class TestFollowCore : public QObject {
+  Q_OBJECT
+ private slots:
+  void init() {
+    ResetProject();
+    for (auto &info : ViewInfoTable) info = ViewInfo{};
+  }
+
+  void dosStampHasTwoSecondSteps() {
+    const QDateTime t(QDate(1997, 10, 1), QTime(13, 45, 31));
+    const std::uint32_t packed = std::uint32_t(PackDosStamp(t));
+    QCOMPARE(packed >> 25, 17u);
+    QCOMPARE((packed >> 21) & 0xF, 10u);
+    QCOMPARE((packed >> 16) & 0x1F, 1u);
+    QCOMPARE((packed >> 11) & 0x1F, 13u);
+    QCOMPARE((packed >> 5) & 0x3F, 45u);
+    QCOMPARE(packed & 0x1F, 15u);
+    QCOMPARE(PackDosStamp(t.addSecs(-1)), PackDosStamp(t));  // 30 and 31 share a step
+    QVERIFY(PackDosStamp(t.addSecs(1)) != PackDosStamp(t));
+    QCOMPARE(DosFileStamp(QStringLiteral("/no/such/file")), -1);
+  }
+
+  void filesChanged_data() {
+    QTest::addColumn<QList<int>>("vectorShifts");  // seconds added to each vector file
+    QTest::addColumn<QList<int>>("scalarShifts");
+    QTest::addColumn<bool>("changed");
+    QTest::newRow("all rewritten") << QList<int>{10, 10} << QList<int>{10} << true;
+    QTest::newRow("none rewritten") << QList<int>{0, 0} << QList<int>{0} << false;
+    QTest::newRow("only some") << QList<int>{10, 0} << QList<int>{10} << false;
+    QTest::newRow("scalar unchanged") << QList<int>{10, 10} << QList<int>{0} << false;
+    QTest::newRow("same two-second step") << QList<int>{1, 1} << QList<int>{1} << false;
+  }
+  void filesChanged() {
+    QFETCH(QList<int>, vectorShifts);
+    QFETCH(QList<int>, scalarShifts);
+    QFETCH(bool, changed);
+    QTemporaryDir dir;
+    const QDateTime base(QDate(2026, 1, 1), QTime(10, 0, 0));
+    Vector_File_Number = int(vectorShifts.size());
+    Scalar_File_Number = int(scalarShifts.size());
+    for (int k = 1; k <= Vector_File_Number; ++k) {
+      Vector_File_Name[size_t(k)] = dir.filePath(QStringLiteral("V%1.V").arg(k));
+      writeFile(Vector_File_Name[size_t(k)], "0 0 0 0\n1 1\n");
+      setStamp(Vector_File_Name[size_t(k)], base);
+    }
+    for (int k = 1; k <= Scalar_File_Number; ++k) {
+      Scalar_File_Name[size_t(k)] = dir.filePath(QStringLiteral("S%1.P").arg(k));
+      writeFile(Scalar_File_Name[size_t(k)], "0 0 0 0\n1\n");
+      setStamp(Scalar_File_Name[size_t(k)], base);
+    }
+    RecordFileAges();
+    for (int k = 1; k <= Vector_File_Number; ++k)
+      setStamp(Vector_File_Name[size_t(k)], base.addSecs(vectorShifts[k - 1]));
+    for (int k = 1; k <= Scalar_File_Number; ++k)
+      setStamp(Scalar_File_Name[size_t(k)], base.addSecs(scalarShifts[k - 1]));
+    QCOMPARE(FilesChanged(), changed);
+    // The stamps of this check are recorded: nothing has changed since.
+    QCOMPARE(FilesChanged(), false);
+  }
+
+  void projectWithoutDataFilesCountsAsChanged() { QVERIFY(FilesChanged()); }
+
+  void repeatTime() {
+    QCOMPARE(AutoRepeatTimeValue(2, 4), 30.0);
+    QCOMPARE(RepeatTimeBound(720, 1000), 43);
+    QCOMPARE(RepeatTimeBound(2, 4), 30);
+    QCOMPARE(RepeatTimeBound(1, 1000), 1);
+    QCOMPARE(RepeatTimeRangeText(1, 1), QStringLiteral("1 < Repeat Time < 60"));
+  }
+
+  void autoBitmapNames_data() {
+    QTest::addColumn<int>("fileType");
+    QTest::addColumn<int>("viewType");
+    QTest::addColumn<int>("same");
+    QTest::addColumn<int>("round");
+    QTest::addColumn<QString>("name");
+    QTest::newRow("contour first round") << 2 << 0 << 0 << 1 << "Cnt00001.bmp";
+    QTest::newRow("contour second round") << 2 << 0 << 0 << 2 << "Cnt00002.bmp";
+    QTest::newRow("k-e") << 2 << 1 << 3 << 12 << "All30012.bmp";
+    QTest::newRow("row") << 2 << 2 << 0 << 1 << "Row00001.bmp";
+    QTest::newRow("column") << 2 << 3 << 0 << 1 << "Col00001.bmp";
+    QTest::newRow("detail") << 2 << 4 << 0 << 1 << "Det00001.bmp";
+    QTest::newRow("fill") << 2 << 5 << 1 << 9999 << "Bet19999.bmp";
+    QTest::newRow("vector") << 1 << 0 << 2 << 7 << "Vec20007.bmp";
+  }
+  void autoBitmapNames() {
+    QFETCH(int, fileType);
+    QFETCH(int, viewType);
+    QFETCH(int, same);
+    QFETCH(int, round);
+    QFETCH(QString, name);
+    Path_Sequential_Save = QStringLiteral("/tmp/shots");
+    ViewInfoTable[3].FileType = static_cast<FileType>(fileType);
+    ViewInfoTable[3].ScalarViewType = static_cast<ScalarViewType>(viewType);
+    ViewInfoTable[3].Same_number = same;
+    follow_round = round;
+    QCOMPARE(AutoBitmapName(3), QStringLiteral("/tmp/shots/") + name);
+  }
+
+  void findWindowNumberSearchesEveryEntryInUse() {
+    ViewInfoTable[1].Caption = QStringLiteral("A.P");
+    ViewInfoTable[5].Caption = QStringLiteral("A.P");
+    ViewInfoTable[5].Same_number = 2;
+    info_number_max = 2;  // windows 2..4 were closed: entry 5 lies beyond the count
+    QCOMPARE(FindWindowNumber(QStringLiteral("/calc/A.P")), 1);
+    QCOMPARE(FindWindowNumber(QStringLiteral("/calc/A.P (2)")), 5);
+    QCOMPARE(FindWindowNumber(QStringLiteral("/calc/B.P")), 0);
+  }
+
+  void checksFollowTheClock() {
+    FakeView view;
+    Repeat_Time = 30;  // minutes
+    Time_Limit = 2;    // hours
+    Repeat_Number = 10;
+    Read_Forced = true;
+    FollowController controller(view);
+    controller.start();
+    QVERIFY(follow_mode);
+    QVERIFY(view.running);
+    QCOMPARE(view.intervalMs, 30 * 60000);
+    QCOMPARE(follow_countdown, 1800);
+    QCOMPARE(follow_round, 1);
+    for (int s = 0; s < 3; ++s) controller.progressTimerTick();
+    QCOMPARE(view.time, QStringLiteral("1797 秒"));
+    // Three checks within the time limit refresh three rounds.
+    for (int k = 1; k <= 3; ++k) {
+      view.clock = k * 1800 * 1000;
+      controller.followTimerTick();
+    }
+    QCOMPARE(view.rounds, 3);
+    QCOMPARE(follow_round, 4);
+    QCOMPARE(follow_countdown, 1800);
+    QVERIFY(view.running);
+    // The fourth check falls on the two-hour limit: follow mode ends without a refresh.
+    view.clock = 4 * 1800 * 1000;
+    controller.followTimerTick();
+    QCOMPARE(view.rounds, 3);
+    QVERIFY(!view.running);
+    QCOMPARE(view.info, QStringLiteral("追尾終了"));
+    QCOMPARE(follow_ticks, 7200);
+    QVERIFY(follow_mode);  // ended, but on until the user ends it
+  }
+
+  void repetitionLimitEndsAfterNumberMinusOneRounds() {
+    FakeView view;
+    Repeat_Time = 1;
+    Time_Limit = 720;
+    Repeat_Number = 3;
+    Read_Forced = true;
+    FollowController controller(view);
+    controller.start();
+    for (int k = 1; k <= 5 && view.running; ++k) {
+      view.clock = k * 60000;
+      controller.followTimerTick();
+    }
+    QCOMPARE(view.rounds, 2);
+    QCOMPARE(view.info, QStringLiteral("追尾終了"));
+  }
+
+  void unchangedFilesRefreshNothing() {
+    QTemporaryDir dir;
+    Vector_File_Number = 1;
+    Vector_File_Name[1] = dir.filePath(QStringLiteral("V.V"));
+    writeFile(Vector_File_Name[1], "0 0 0 0\n1 1\n");
+    FakeView view;
+    Repeat_Time = 1;
+    Time_Limit = 1;
+    Repeat_Number = 5;
+    Read_Forced = false;
+    FollowController controller(view);
+    controller.start();
+    view.clock = 60000;
+    controller.followTimerTick();
+    QCOMPARE(view.rounds, 0);
+    setStamp(Vector_File_Name[1], QDateTime::currentDateTime().addSecs(60));
+    view.clock = 120000;
+    controller.followTimerTick();
+    QCOMPARE(view.rounds, 1);
+  }
+
+  void seriesBitmapNames_data() {
+    QTest::addColumn<QStringList>("series");
+    QTest::addColumn<QStringList>("bitmaps");
+    QTest::newRow("distinct stems")
+        << QStringList{"/in/VORTEX01.V", "/in/VORTEX02.V"}
+        << QStringList{"/out/VORTEX01.bmp", "/out/VORTEX02.bmp"};
+    QTest::newRow("no extension") << QStringList{"/in/RESULT"} << QStringList{"/out/RESULT.bmp"};
+    QTest::newRow("steps as extensions")
+        << QStringList{"/in/RESULT.001", "/in/RESULT.002", "/in/OTHER.V"}
+        << QStringList{"/out/RESULT.001.bmp", "/out/RESULT.002.bmp", "/out/OTHER.bmp"};
+    QTest::newRow("windows path") << QStringList{"C:\\IN\\A.P"} << QStringList{"/out/A.bmp"};
+  }
+  void seriesBitmapNames() {
+    QFETCH(QStringList, series);
+    QFETCH(QStringList, bitmaps);
+    QCOMPARE(SeriesBitmapNames(series, QStringLiteral("/out")), bitmaps);
+  }
+
+  void elapsedTimeText() {
+    QCOMPARE(ElapsedTimeText(12350), QStringLiteral("計算終了 12.35 秒"));
+    QCOMPARE(ElapsedTimeText(500), QStringLiteral("計算終了 0.50 秒"));
+  }
+
+  void followReReadKeepsTheRange() {
+    QTemporaryDir dir;
+    Vector_File_Number = 1;
+    Vector_File_Name[1] = dir.filePath(QStringLiteral("FLOW.V"));
+    writeFile(Vector_File_Name[1], "0 1 0 0\n1.5 2\n3 4\n");
+    vector_slot_count = 1;
+    VectorData[1].Name = QStringLiteral("FLOW.V");
+    ViewInfoTable[1].Caption = QStringLiteral("FLOW.V");
+    ViewInfoTable[1].FileType = FileType::Vector;
+    ViewInfoTable[1].Scalar_max = 7;
+    LocateFollowSlot(1);
+    QCOMPARE(data_slot, 1);
+    FollowReReadFile(1);
+    QCOMPARE(VectorData[1].Vx[1][1], 1.5);
+    QCOMPARE(VectorData[1].Vy[2][1], 4.0);
+    QCOMPARE(ViewInfoTable[1].Scalar_max, 7.0);
+  }
+};
+
+QTEST_GUILESS_MAIN(TestFollowCore)
+#include "test_follow_core.moc"

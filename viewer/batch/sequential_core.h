@@ -1,0 +1,19 @@
+#pragma once
+// The headless part of the sequential conversion: bitmap names of a series, the elapsed-time
+// text and the re-read of one series file into the active window's slot.
+#include <QString>
+#include <QStringList>
+#include <cstdint>
+
+// Bitmap name of each series entry in `folder`: the entry's name part with its extension
+// replaced by ".bmp". Where two entries would share a bitmap (names that differ only in their
+// extension, such as time-step numbers), every entry of that clash keeps its whole name part
+// and gets ".bmp" appended, so that no file of the series overwrites another's bitmap.
+QStringList SeriesBitmapNames(const QStringList &seriesPaths, const QString &folder);
+
+// "計算終了 " + elapsed seconds as "%3.2f" + " 秒".
+QString ElapsedTimeText(std::uint32_t elapsedMs);
+
+// Re-reads one series file into the slot of the active window, by its kind. Returns false on
+// a format error (the values read until then stay) — the caller warns and goes on.
+bool ReadSeriesValues(const QString &path);
