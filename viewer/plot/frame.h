@@ -8,6 +8,7 @@
 #include <QPoint>
 #include <functional>
 
+#include "data/tables.h"
 #include "platform/canvas.h"
 #include "plot/colour_ramp.h"
 
@@ -45,3 +46,24 @@ void StartColourBar(Canvas &canvas, int cellCount, const std::function<int(int)>
 QPoint GridPixel(double x, double y);
 // The pixel of node (i, j), positions 1..150.
 QPoint NodePixel(int i, int j);
+
+// The pixels of the nodes of the shown range, mapped once per drawing, for routines that
+// visit a node more than once. A node whose mapping fails is mapped again when it is used, so
+// that the error is raised at the same point of the drawing as without the table. Nodes
+// outside the range mapped are mapped on the spot. Large: keep one instance per routine in
+// static storage.
+class NodePixelTable {
+ public:
+  // Maps cur_x_start..cur_x_end × cur_y_start..cur_y_end with the current mapping.
+  void map();
+  QPoint at(int i, int j) const {
+    if (i < iFirst_ || i > iLast_ || j < jFirst_ || j > jLast_ || failed_[i][j])
+      return NodePixel(i, j);
+    return pixels_[i][j];
+  }
+
+ private:
+  int iFirst_ = 1, iLast_ = 0, jFirst_ = 1, jLast_ = 0;
+  std::array<std::array<QPoint, kMaxNodes + 1>, kMaxNodes + 1> pixels_;
+  std::array<std::array<bool, kMaxNodes + 1>, kMaxNodes + 1> failed_{};
+};

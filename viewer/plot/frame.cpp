@@ -1,0 +1,223 @@
+#include "plot/frame.h"
+
+#include <cmath>
+#include <cstdint>
+
+#include "data/host.h"
+#include "data/tables.h"
+#include "platform/errors.h"
+#include "platform/numbers.h"
+
+namespace {
+
+constexpr QRgb kWhite = 0xFFFFFFFFu;
+constexpr QRgb kBlack = 0xFF000000u;
+constexpr int kVideoWidth = 640;
+constexpr int kVideoHeight = 480;
+
+// The active window's entry. A window number outside the table (no entry matched the
+// caption) gets a scratch entry, so that the frame never writes beyond the table.
+ViewInfo &activeEntry() {
+  if (current_active_window >= 0 && current_active_window <= kViewInfoCount)
+    return ViewInfoTable[static_cast<size_t>(current_active_window)];
+  static ViewInfo scratch;
+  return scratch;
+}
+
+// The bitmap of the picture: an emptied picture becomes white W × H; a picture that is there
+// stays, so that an overlay can be drawn over it after the frame has been recomputed.
+void providePicture(QImage &image, int width, int height) {
+  if (!image.isNull()) return;
+  if (width <= 0 || height <= 0) return;
+  image = QImage(width, height, QImage::Format_RGB32);
+  image.fill(kWhite);
+}
+
+struct Extents {
+  double origin_x;
+  double origin_y;
+};
+
+// Extremes of the grid over the shown range and the extents derived from them.
+Extents computeExtents() {
+  x_max = ArrayMax(grid_x);
+  y_max = ArrayMax(grid_y);
+  x_min = ArrayMin(grid_x);
+  y_min = ArrayMin(grid_y);
+  const Extents extents{-x_min, -y_min};
+  differ_x = std::fabs(x_max - x_min);
+  differ_y = std::fabs(y_max - y_min);
+  differ_max = differ_x > differ_y ? differ_x : differ_y;
+  return extents;
+}
+
+void saveMapping(ViewInfo &entry) {
+  entry.map_scale_x = map_scale_x;
+  entry.map_scale_xy = map_scale_xy;
+  entry.map_scale_y = map_scale_y;
+  entry.map_offset_x = map_offset_x;
+  entry.map_offset_y = map_offset_y;
+}
+
+std::int32_t checkedPixel(std::int64_t value) {
+  if (value < INT32_MIN || value > INT32_MAX) throw ArithmeticError("pixel out of integer range");
+  return static_cast<std::int32_t>(value);
+}
+
+}  // namespace
+
+void ClearPlot(Canvas &canvas) { canvas.image() = QImage(); }
+
+void ComputeFrame(QImage &image) {
+  draw_magni = Host().trackBarPosition(TrackBar::Magnification);
+  const Extents extents = computeExtents();
+
+  ViewInfo &entry = activeEntry();
+  if (!entry.ratio_set) entry.ratio = pas::Divide(differ_y, differ_x);
+
+  const int W = pas::Round((draw_magni * 500) * 0.01);
+  const int H = pas::Round(((entry.ratio * 500) * draw_magni) * 0.01);
+  providePicture(image, W, H);
+  Host().fitActivePlotWindow(W, H);
+
+  map_scale_x = pas::Divide(W * 0.9, differ_x);
+  map_scale_y = pas::Divide(H * 0.9, differ_y);
+  map_scale_xy = pas::Divide(W * 0.9, differ_y);
+  map_offset_x = pas::Round(extents.origin_x * map_scale_x + W * 0.05);
+  map_offset_y = H - pas::Round(extents.origin_y * map_scale_y + H * 0.05);
+  saveMapping(entry);
+
+  using pas::FormatGeneral;
+  Host().appendMemo(Memo::Memo2, QStringLiteral("Width=%1").arg(W));
+  Host().appendMemo(Memo::Memo2, QStringLiteral("Height=%1").arg(H));
+  Host().appendMemo(Memo::Memo2, QStringLiteral("differ_x=") + FormatGeneral(differ_x) +
+                                     QStringLiteral(" differ_y=") + FormatGeneral(differ_y));
+  Host().appendMemo(Memo::Memo2, QStringLiteral("origin_x=") + FormatGeneral(extents.origin_x) +
+                                     QStringLiteral(" origin_y=") +
+                                     FormatGeneral(extents.origin_y));
+  Host().appendMemo(Memo::Memo2,
+                    QStringLiteral("dx      =%1 dy      =%2").arg(map_offset_x).arg(map_offset_y));
+  Host().appendMemo(Memo::Memo2, QStringLiteral("x_scale=") + FormatGeneral(map_scale_x) +
+                                     QStringLiteral(" y_scale=") + FormatGeneral(map_scale_y));
+}
+
+void ComputeVideoFrame(QImage &image) {
+  draw_magni = 100;
+  const Extents extents = computeExtents();
+
+  const int W = kVideoWidth;
+  const int H = kVideoHeight;
+  providePicture(image, W, H);
+  Host().fitActivePlotWindow(W, H);
+
+  // The range true to scale in a box of 80 % of each dimension, limited by whichever side
+  // of the range is relatively longer.
+  const double r = pas::Divide(differ_y, differ_x);
+  const double W8 = 0.8 * W;
+  const double H8 = 0.8 * H;
+  if (r > H8 / W8) {
+    const double width = pas::Divide(H8, r);
+    map_scale_x = pas::Divide(width, differ_x);
+    map_scale_y = pas::Divide(H8, differ_y);
+    map_scale_xy = pas::Divide(width, differ_y);
+  } else {
+    map_scale_x = pas::Divide(W8, differ_x);
+    map_scale_y = pas::Divide(W8 * r, differ_y);
+    map_scale_xy = pas::Divide(W8, differ_y);
+  }
+  map_offset_x = pas::Round(extents.origin_x * map_scale_x + W * 0.1);
+  map_offset_y = H - pas::Round(extents.origin_y * map_scale_y + H * 0.2);
+  saveMapping(activeEntry());
+}
+
+QPoint GridPixel(double x, double y) {
+  const std::int64_t column = std::int64_t{pas::Round(x * map_scale_x)} + map_offset_x;
+  const std::int64_t row = std::int64_t{map_offset_y} - pas::Round(y * map_scale_y);
+  return QPoint(checkedPixel(column), checkedPixel(row));
+}
+
+QPoint NodePixel(int i, int j) {
+  return GridPixel(grid_x[static_cast<size_t>(i)][static_cast<size_t>(j)],
+                   grid_y[static_cast<size_t>(i)][static_cast<size_t>(j)]);
+}
+
+void NodePixelTable::map() {
+  iFirst_ = cur_x_start < 1 ? 1 : cur_x_start;
+  jFirst_ = cur_y_start < 1 ? 1 : cur_y_start;
+  iLast_ = cur_x_end > kMaxNodes ? kMaxNodes : cur_x_end;
+  jLast_ = cur_y_end > kMaxNodes ? kMaxNodes : cur_y_end;
+  for (int i = iFirst_; i <= iLast_; ++i) {
+    for (int j = jFirst_; j <= jLast_; ++j) {
+      try {
+        pixels_[i][j] = NodePixel(i, j);
+        failed_[i][j] = false;
+      } catch (const ArithmeticError &) {
+        failed_[i][j] = true;
+      }
+    }
+  }
+}
+
+void DrawAreaOutline(Canvas &canvas) {
+  canvas.setPenColor(kBlack);
+  canvas.setPenStyle(PenStyle::Solid);
+  canvas.setPenWidth(3);
+  canvas.setPenMode(PenMode::Copy);
+
+  // The first and the last i line of a closed grid shown whole are one cut through the flow
+  // field, not a boundary.
+  const bool skipIEnds = closed_grid_show && cur_x_start == file_i_first + 1 &&
+                         cur_x_end == file_i_last + 1;
+
+  auto jLine = [&canvas](int j) {
+    const QPoint start = NodePixel(cur_x_start, j);
+    canvas.moveTo(start.x(), start.y());
+    for (int i = cur_x_start + 1; i <= cur_x_end; ++i) {
+      const QPoint p = NodePixel(i, j);
+      canvas.lineTo(p.x(), p.y());
+    }
+  };
+  auto iLine = [&canvas](int i) {
+    const QPoint start = NodePixel(i, cur_y_start);
+    canvas.moveTo(start.x(), start.y());
+    for (int j = cur_y_start + 1; j <= cur_y_end; ++j) {
+      const QPoint p = NodePixel(i, j);
+      canvas.lineTo(p.x(), p.y());
+    }
+  };
+
+  jLine(cur_y_start);
+  if (!skipIEnds) iLine(cur_x_end);
+  jLine(cur_y_end);
+  if (!skipIEnds) iLine(cur_x_start);
+}
+
+void StartColourBar(Canvas &canvas, int cellCount, const std::function<int(int)> &cellColour,
+                    RampKind ramp, bool extendBitmap) {
+  const int W = canvas.width();
+  int H = canvas.height();
+  if (extendBitmap) {
+    // The mapping stays, so the plot keeps its place and the added height holds the bar.
+    H = pas::Round(H * 1.2);
+    Host().fitActivePlotWindow(W, H);
+  }
+
+  QImage bar(W, H, QImage::Format_RGB32);
+  bar.fill(kWhite);
+  canvas.image() = bar;
+  canvas.setPalette(ColourRamp(ramp));
+  canvas.setPenWidth(1);
+  canvas.setPenStyle(PenStyle::Solid);
+  canvas.setPenMode(PenMode::Copy);
+  canvas.setBrushStyle(BrushStyle::Solid);
+
+  const double w = pas::Divide(W * 0.9, cellCount);
+  for (int k = 0; k <= cellCount; ++k) {
+    const double x = w * k;
+    const int colour = cellColour(k);
+    canvas.setBrushIndex(colour);
+    canvas.setPenIndex(colour);
+    canvas.rectangle(pas::Round(x + W * 0.05), pas::Round(H * 0.85),
+                     pas::Round(x + W * 0.05 + w), pas::Round(H * 0.9));
+  }
+}

@@ -1,0 +1,23 @@
+#pragma once
+// The vector plot: one arrow per chosen node along the velocity of the vector file shown,
+// the longest arrow of the range a chosen fraction of the range's extent, with grid or dot
+// thinning in each direction.
+#include <functional>
+
+#include "platform/canvas.h"
+
+// Draws the arrows of the working range from VectorData[data_slot], with the thinning and
+// length read from the main window's sliders at the start. Needs the frame of the same
+// redraw; drives the progress bar. When no length scale can be found (every vector zero),
+// warns, closes the project and returns false without drawing; otherwise returns true.
+bool DrawVectors(Canvas &canvas);
+
+// One open arrow in grid coordinates: the shaft from (x0, y0) to the tip (x1, y1) and two
+// barbs from the tip, each reaching back headLength along the shaft and headWidth / 2 to the
+// side at 100 %, growing with draw_magni.
+void DrawArrow(Canvas &canvas, double x0, double y0, double x1, double y1, double headLength,
+               double headWidth);
+
+// The close-project command that the all-zero warning runs. The main window installs it;
+// without one the warning is shown and nothing is closed.
+void SetVectorProjectCloser(std::function<void()> closeProject);
