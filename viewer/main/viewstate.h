@@ -3,6 +3,9 @@
 // entry when windows are switched, the view switches of the plot window's menus and the
 // state dump. Every routine here works on the active plot window.
 #include <QString>
+#include <QStringList>
+
+#include "data/tables.h"
 
 class TNami_Sub_Form;
 
@@ -16,6 +19,63 @@ void CloseAllPlotWindows();
 
 // The active plot window (nullptr when none is open).
 TNami_Sub_Form *ActivePlotWindow();
+// Every open plot window, in the frame's order of creation.
+QList<TNami_Sub_Form *> PlotWindows();
+
+// The entry of a plot window, found by its caption among all entries in use (0: none).
+int FindViewEntry(const QString &windowCaption);
+// The caption of a window on `path`: the path, followed by " (n)" for the n-th further window.
+QString PlotWindowCaption(const QString &path, int sameNumber);
+
+// Events of a plot window.
+void PlotWindowShown(TNami_Sub_Form *form);
+void FormActivate(TNami_Sub_Form *form);
+void PlotWindowClosing(TNami_Sub_Form *form);
 
 // Writes the active entry into the hidden memos.
 void DumpState();
+// The lines that DumpState writes into Memo1 for an entry.
+QStringList StateDumpLines(int entry);
+
+// ---- view switches of the plot window's "表示" menu --------------------------------------
+
+// One of the six view items: nothing when the window already shows that view.
+void SwitchViewType(ScalarViewType type);
+// "X,Yの切り替え": Row and Column change places; elsewhere the Detail axis is swapped.
+void SwitchProfileAxis();
+
+// The on/off items and what follows each.
+enum class ViewFlag {
+  GridXMode,      // X_Dot_Mode
+  GridYMode,      // Y_Dot_Mode
+  Color,          // View_Cntr_Color_Switch
+  Broken,         // View_Cntr_Broken_Switch
+  BetaGray,       // Beta_Color_Gray_Switch
+  CntrOverlap,    // Cntr_Overlap_Switch
+  VectorOverlap,  // Vector_Overlap_Switch
+  DetailPoint,    // View_Cntr_Point_Switch
+  AutoScale,      // View_Cntr_AutoScale_Switch
+  YScale,         // View_Cntr_YScale_Switch
+  YAxis,          // View_Cntr_YAxis_Switch
+  ShowGrid,       // Grid_Overlap_Show
+  ClosedGrid,     // Closed_Grid_Show
+};
+void ToggleViewFlag(ViewFlag flag);
+
+// Other index up (+1) or down (-1) in the profile views, without a full redraw.
+void StepOtherIndex(int step);
+
+// Minimum up / maximum down one data value, and back to the data's own bound.
+enum class ScalarBound { Min, Max };
+void ScalarBoundStep(ScalarBound bound);
+void ScalarBoundDefault(ScalarBound bound);
+
+// "全体表示(&W)": the whole range of a vector or scalar window.
+void ShowWholeRange();
+
+// "キーボードで範囲選択(&K)" on or off.
+void ToggleKeyboardAreaSelect();
+
+// The dialogs that the view menu opens on the active window.
+enum class SettingsDialog { ArrowShape, LineWidth, MaxMin, Ratio, FollowMode };
+void ShowSettingsDialog(SettingsDialog dialog);
