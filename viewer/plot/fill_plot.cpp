@@ -1,0 +1,76 @@
+#include "plot/fill_plot.h"
+
+#include <QVector>
+
+#include "data/tables.h"
+#include "platform/errors.h"
+#include "platform/numbers.h"
+#include "plot/colour_ramp.h"
+#include "plot/frame.h"
+#include "plot/scalar_common.h"
+
+namespace {
+
+// Every inner node is a corner of four cells: map the nodes once per drawing.
+NodePixelTable nodePixels;
+
+// The two scale ends below the bar, in a font that grows with the magnification.
+void DrawEndValues(Canvas &canvas, double Smin, double Smax) {
+  canvas.setPenColor(scalar::kBlack);
+  canvas.setFontColor(scalar::kBlack);
+  canvas.setBrushColor(scalar::kWhite);
+  canvas.setBrushStyle(BrushStyle::Solid);
+  canvas.setFont(PlotFont(pas::Trunc(draw_magni * 6 * 0.01)));
+  const int width = canvas.width();
+  const int height = canvas.height();
+  const int top = pas::Round(height * 0.92);
+  canvas.textOut(pas::Round(width * 0.05), top, pas::Format7(Smin));
+  canvas.textOut(pas::Round(width * 0.85), top, pas::Format7(Smax));
+}
+
+}  // namespace
+
+int FillColourIndex(double value, double Smin, double Smax, int divisions, double step) {
+  if (Smax == Smin) throw ArithmeticError("colour fill: division by zero (Smax = Smin)");
+  const double division = (((value - Smin) / (Smax - Smin)) * 255) / step;
+  if (!(division > 0)) return 0;
+  if (division >= divisions) return divisions;
+  return pas::Trunc(division);
+}
+
+void DrawColourFill(Canvas &canvas) {
+  scalar::CheckWorkingRange();
+  const ViewInfo &info = scalar::ActiveViewInfo();
+  const NodeArray &S = scalar::ActiveScalar();
+  const int divisions = info.SB_divided;
+  const scalar::ScaleEnds ends = scalar::ScalarScaleEnds(info, S);
+
+  // The bar shows the same first divisions + 1 ramp entries the cells use. In video mode the
+  // picture keeps its 640 x 480 and the bar lies over the lower part of the plot.
+  StartColourBar(
+      canvas, divisions, [](int k) { return k; },
+      info.Beta_Gray ? RampKind::Grey : RampKind::Colour, !video_mode);
+  DrawEndValues(canvas, ends.Smin, ends.Smax);
+
+  scalar::Progress progress(cur_y_end - 1);
+  const double step = pas::Divide(255.0, divisions);
+  nodePixels.map();
+  canvas.setPenWidth(0);
+  canvas.setPenStyle(PenStyle::Solid);
+  canvas.setBrushStyle(BrushStyle::Solid);
+  QVector<QPoint> corners(4);
+  for (int j = cur_y_start; j < cur_y_end; ++j) {
+    for (int i = cur_x_start; i < cur_x_end; ++i) {
+      if (scalar::CellHidden(i, j)) continue;
+      const int index = FillColourIndex(S[i][j], ends.Smin, ends.Smax, divisions, step);
+      canvas.setPenIndex(index);
+      canvas.setBrushIndex(index);
+      corners[0] = nodePixels.at(i, j);
+      corners[1] = nodePixels.at(i + 1, j);
+      corners[2] = nodePixels.at(i + 1, j + 1);
+      corners[3] = nodePixels.at(i, j + 1);
+      canvas.polygon(corners);
+    }
+    progress.step();
+  }
+}

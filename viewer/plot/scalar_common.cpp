@@ -1,0 +1,66 @@
+#include "plot/scalar_common.h"
+
+#include <QFontMetrics>
+#include <QImage>
+#include <QPainter>
+#include <stdexcept>
+
+#include "data/host.h"
+
+namespace scalar {
+
+void CheckWorkingRange() {
+  const auto inside = [](int position) { return position >= 1 && position <= kMaxNodes; };
+  if (!inside(cur_x_start) || !inside(cur_x_end) || !inside(cur_y_start) || !inside(cur_y_end))
+    throw std::out_of_range("working range outside the node tables");
+}
+
+ViewInfo &ActiveViewInfo() {
+  return ViewInfoTable.at(static_cast<size_t>(current_active_window));
+}
+
+const NodeArray &ActiveScalar() { return ScalarData.at(static_cast<size_t>(data_slot)).S; }
+
+ScaleEnds ScalarScaleEnds(const ViewInfo &info, const NodeArray &S) {
+  ScaleEnds ends{};
+  ends.Smin = info.min_changed ? info.Scalar_min : ArrayMin(S);
+  ends.Smax = info.max_changed ? info.Scalar_max : ArrayMax(S);
+  return ends;
+}
+
+Progress::Progress(int maximum) : maximum_(maximum) { Host().setProgress(0, maximum_); }
+
+Progress::~Progress() { Host().setProgress(0, maximum_); }
+
+void Progress::step(int by) {
+  position_ += by;
+  Host().setProgress(position_, maximum_);
+}
+
+void ExtendPlotHeight(Canvas &canvas, int height) {
+  QImage &image = canvas.image();
+  QImage extended(image.width(), height, QImage::Format_RGB32);
+  extended.fill(kWhite);
+  {
+    QPainter painter(&extended);
+    painter.drawImage(0, 0, image);
+  }
+  image = extended;
+  Host().fitActivePlotWindow(image.width(), height);
+}
+
+QFont PlotFontWithCellHeight(int cellHeight) {
+  if (cellHeight <= 0) return PlotFont(9);
+  QFont font = PlotFont(9);
+  // Qt sizes a font by its em square; the cell adds the internal leading, so shrink the
+  // request until the cell fits.
+  int pixels = cellHeight;
+  font.setPixelSize(pixels);
+  while (pixels > 1 && QFontMetrics(font).height() > cellHeight) {
+    --pixels;
+    font.setPixelSize(pixels);
+  }
+  return font;
+}
+
+}  // namespace scalar

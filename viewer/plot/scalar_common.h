@@ -1,0 +1,69 @@
+#pragma once
+// Small pieces the scalar plots (contour lines, colour fill, profiles) share: the active
+// window's entry and scalar table, the scale ends, the cells a closed grid hides, the
+// progress bar, and the growth of the bitmap below the plot.
+#include <QFont>
+#include <QRgb>
+
+#include "data/tables.h"
+#include "platform/canvas.h"
+
+namespace scalar {
+
+constexpr QRgb kBlack = 0xFF000000u;
+constexpr QRgb kWhite = 0xFFFFFFFFu;
+constexpr QRgb kRed = 0xFFFF0000u;
+constexpr QRgb kBlue = 0xFF0000FFu;
+constexpr QRgb kLightGrey = 0xFFC0C0C0u;  // marker lines, drawn in exclusive-or
+
+// Pixels per inch of the screen fonts the plots' texts are measured in.
+constexpr int kScreenPixelsPerInch = 96;
+
+// Throws std::out_of_range when the working range reaches outside the node tables, so that a
+// broken range is reported instead of read past the tables.
+void CheckWorkingRange();
+
+// The entry of the active plot window. Throws std::out_of_range when no entry is active.
+ViewInfo &ActiveViewInfo();
+// The scalar table of the active window's data slot.
+const NodeArray &ActiveScalar();
+
+// The ends of the scalar scale of contour lines and the colour fill: the user's bound where
+// it has been moved away from the data, else the data's extreme over the working range.
+struct ScaleEnds {
+  double Smin;
+  double Smax;
+};
+ScaleEnds ScalarScaleEnds(const ViewInfo &info, const NodeArray &S);
+
+// A cell of the strip between two coinciding grid lines of a closed grid, left out unless
+// the user asked to see closed grids.
+inline bool CellHidden(int i, int j) {
+  return (grid_i_closed[static_cast<size_t>(i)] || grid_j_closed[static_cast<size_t>(j)]) &&
+         !closed_grid_show;
+}
+
+// The main window's progress bar for the length of one drawing; it is back at 0 when the
+// drawing ends, however it ends.
+class Progress {
+ public:
+  explicit Progress(int maximum);
+  ~Progress();
+  Progress(const Progress &) = delete;
+  Progress &operator=(const Progress &) = delete;
+  void step(int by = 1);
+
+ private:
+  int maximum_;
+  int position_ = 0;
+};
+
+// Makes the bitmap `height` pixels high, keeping what is drawn and filling the added rows
+// white, and lets the window fit and scroll to the new size.
+void ExtendPlotHeight(Canvas &canvas, int height);
+
+// The plot font sized so that its character cell is `cellHeight` pixels high, as a font
+// requested by a positive height is; 0 or less gives the platform's default size.
+QFont PlotFontWithCellHeight(int cellHeight);
+
+}  // namespace scalar
