@@ -1,0 +1,5 @@
+#pragma once
+// Shows the installer's messages in real message boxes.
+class QWidget;
+
+void InstallSetupMessageBoxes(QWidget *parent);
