@@ -11,6 +11,7 @@
 #include "data/host.h"
 
 class QAction;
+class QKeyEvent;
 class QLabel;
 class QLineEdit;
 class QListWidget;
@@ -143,6 +144,8 @@ class TNami_Main_Form : public QMainWindow, public ViewerHost {
   void EnableProjectCommands();
   // No project: the project menu items that need one off.
   void DisableProjectCommands();
+  // Gives the right control bar the keyboard focus.
+  void focusRightControlBar();
 
   // Plot windows' menus merged into the frame's menu bar while a plot window is active:
   // `file` takes the place of the frame's File menu, `after` appear after the Project menu
@@ -170,9 +173,16 @@ class TNami_Main_Form : public QMainWindow, public ViewerHost {
   QStringList memoLines(Memo memo) const override;
   void fitActivePlotWindow(int width, int height) override;
   void processEvents() override;
+  void setStatusText(int edit, const QString &text) override;
+  QString statusText(int edit) const override;
 
-  // The slider of a TrackBar value (for tests and the control sets).
+  // The slider of a TrackBar value and the edit that shows its value.
   TTrackBarEx *trackBar(TrackBar bar) const;
+  QLineEdit *trackBarEdit(TrackBar bar) const;
+
+  // Tool bar widgets are shown and hidden through their tool bar entries.
+  void setFollowFieldsVisible(bool visible);  // Follow_Info_Edit and Follow_Time_Edit
+  void setSq_StartSBVisible(bool visible);
 
  public slots:
   // Menu and tool bar handlers.
@@ -231,19 +241,27 @@ class TNami_Main_Form : public QMainWindow, public ViewerHost {
   void createBottomStatusBar();
   void createMemos();
   void startUpPaths();
-  void setWindowCommandsEnabled();
+  void fillWindowList();
   void connectSliderGroup(TTrackBarEx *bar, bool positionBar);
   void resetRedrawCaptions();
   void applyMagnificationStep(double factor);
+  // Stores a step, length or band slider's new position into the active window's field.
+  void stepSliderChanged(TrackBar bar);
+  void positionSliderChanged(TrackBar bar);
   QPlainTextEdit *memo(Memo which) const;
+  QLineEdit *statusEdit(int edit) const;
+  bool passKeyToPlotWindow(QObject *watched, QKeyEvent *key);
 
   bool shownOnce_ = false;
-  bool closeConfirmed_ = false;
+  bool passingKey_ = false;
   // The last position seen of each slider; one value per slider, shared by all windows.
   int lastSeen_[kTrackBarCount] = {};
-  QString lastMagniShown_;
   QAction *fileMenuAction_ = nullptr;
   QList<QAction *> mergedActions_;
+  QList<QAction *> windowListActions_;
+  QAction *followInfoAction_ = nullptr;
+  QAction *followTimeAction_ = nullptr;
+  QAction *sqStartAction_ = nullptr;
 };
 
 extern TNami_Main_Form *Nami_Main_Form;

@@ -1,0 +1,785 @@
+#include "main/mainform.h"
+
+#include "data/tables.h"
+#include "main/mainform_icons.h"
+#include "main/redraw.h"
+#include "main/registry_paths.h"
+#include "main/viewstate.h"
+#include "platform/namepart.h"
+#include "platform/numbers.h"
+#include "platform/trackbarex.h"
+#include "project/project_commands.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QDir>
+#include <QGuiApplication>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPlainTextEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QScreen>
+#include <QTimer>
+#include <QToolBar>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+TNami_Main_Form *Nami_Main_Form = nullptr;
+
+namespace {
+constexpr int kClientWidth = 920;
+constexpr int kClientHeight = 657;
+constexpr int kToolBarHeight = 50;
+constexpr int kRightBarWidth = 153;
+constexpr int kBottomBarHeight = 30;
+constexpr int kSpeedButtonSize = 35;
+constexpr int kProgressRightInset = 15;
+
+const QString kNoProjectCaption = QStringLiteral("NAMI-プロジェクトを新規作成または読み込んで下さい");
+const QString kRedrawCaption = QStringLiteral("再描画");
+
+QLineEdit *readOnlyEdit(QWidget *parent) {
+  auto *edit = new QLineEdit(parent);
+  edit->setReadOnly(true);
+  return edit;
+}
+}  // namespace
+
+TNami_Main_Form::TNami_Main_Form(QWidget *parent) : QMainWindow(parent) {
+  setObjectName(QStringLiteral("Nami_Main_Form"));
+  setWindowTitle(QStringLiteral("Nami_Main_Form"));
+  QFont font(QStringLiteral("ＭＳ Ｐゴシック"));
+  font.setPixelSize(14);
+  setFont(font);
+  setAutoFillBackground(true);
+  QPalette pal = palette();
+  pal.setColor(QPalette::Window, Qt::white);
+  setPalette(pal);
+
+  MdiArea = new QMdiArea(this);
+  MdiArea->setObjectName(QStringLiteral("MdiArea"));
+  MdiArea->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+  MdiArea->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+
+  createMenus();
+  createToolBar();
+  createRightControlBar();
+  createBottomStatusBar();
+  createMemos();
+
+  auto *central = new QWidget(this);
+  auto *outer = new QVBoxLayout(central);
+  outer->setContentsMargins(0, 0, 0, 0);
+  outer->setSpacing(0);
+  auto *middle = new QHBoxLayout;
+  middle->setContentsMargins(0, 0, 0, 0);
+  middle->setSpacing(0);
+  middle->addWidget(MdiArea, 1);
+  middle->addWidget(RightStatusBar);
+  outer->addLayout(middle, 1);
+  outer->addWidget(BottomStatusBar);
+  setCentralWidget(central);
+
+  // Main window creation: the state the first project starts from.
+  project_modified = false;
+  info_number_max = 0;
+  startUpPaths();
+
+  resize(kClientWidth, kClientHeight + menuBar()->sizeHint().height());
+  if (QScreen *screen = QGuiApplication::primaryScreen()) {
+    QRect area = screen->availableGeometry();
+    move(area.center() - rect().center());
+  }
+
+  // Key preview: keys pressed anywhere in the frame outside the plot windows are passed on
+  // to the active plot window's key handler.
+  qApp->installEventFilter(this);
+
+  Nami_Main_Form = this;
+  SetHost(this);
+}
+
+TNami_Main_Form::~TNami_Main_Form() {
+  qApp->removeEventFilter(this);
+  if (&Host() == this) SetHost(nullptr);
+  if (Nami_Main_Form == this) Nami_Main_Form = nullptr;
+}
+
+// ---- construction ---------------------------------------------------------------------
+
+void TNami_Main_Form::createMenus() {
+  auto action = [this](QMenu *menu, const QString &name, const QString &text,
+                       const QKeySequence &shortcut, void (TNami_Main_Form::*slot)()) {
+    auto *a = menu->addAction(text);
+    a->setObjectName(name);
+    if (!shortcut.isEmpty()) a->setShortcut(shortcut);
+    connect(a, &QAction::triggered, this, slot);
+    return a;
+  };
+
+  File1 = menuBar()->addMenu(QStringLiteral("ファイル(&F)"));
+  File1->setObjectName(QStringLiteral("File1"));
+  Sequential_Change_Save =
+      action(File1, QStringLiteral("Sequential_Change_Save"),
+             QStringLiteral("Sequeintialフィイルの変換保存(&S)"), QKeySequence(QStringLiteral("Ctrl+Shift+S")),
+             &TNami_Main_Form::Sequential_Change_SaveClick);
+  Exit1 = action(File1, QStringLiteral("Exit1"), QStringLiteral("終了(&X)"), {},
+                 &TNami_Main_Form::Exit1Click);
+  fileMenuAction_ = File1->menuAction();
+
+  Project1 = menuBar()->addMenu(QStringLiteral("プロジェクト(&P)"));
+  Project1->setObjectName(QStringLiteral("Project1"));
+  NewProject1 = action(Project1, QStringLiteral("NewProject1"), QStringLiteral("新規作成 (&N)"),
+                       QKeySequence(QStringLiteral("Ctrl+N")), &TNami_Main_Form::NewProject1Click);
+  OpenProject1 = action(Project1, QStringLiteral("OpenProject1"), QStringLiteral("開く(&O)"),
+                        QKeySequence(QStringLiteral("Ctrl+O")), &TNami_Main_Form::OpenProject1Click);
+  SaveProject1 = action(Project1, QStringLiteral("SaveProject1"), QStringLiteral("上書き保存(&S)"),
+                        QKeySequence(QStringLiteral("Ctrl+S")), &TNami_Main_Form::SaveProject1Click);
+  SaveAsProject1 =
+      action(Project1, QStringLiteral("SaveAsProject1"), QStringLiteral("名前を付けて保存(&A)"),
+             QKeySequence(QStringLiteral("Ctrl+A")), &TNami_Main_Form::SaveAsProject1Click);
+  FileAddDelete1 =
+      action(Project1, QStringLiteral("FileAddDelete1"), QStringLiteral("ファイルの削除と追加(&F)"),
+             {}, &TNami_Main_Form::FileAddDelete1Click);
+  CloseProject1 = action(Project1, QStringLiteral("CloseProject1"), QStringLiteral("閉じる(&C)"), {},
+                         &TNami_Main_Form::CloseProject1Click);
+  DisableProjectCommands();
+
+  Window1 = menuBar()->addMenu(QStringLiteral("ウインドウ(&W)"));
+  Window1->setObjectName(QStringLiteral("Window1"));
+  Cascade1 = action(Window1, QStringLiteral("Cascade1"), QStringLiteral("重ねて表示(&C)"), {},
+                    &TNami_Main_Form::Cascade1Click);
+  TileHorizontal1 = action(Window1, QStringLiteral("TileHorizontal1"),
+                           QStringLiteral("上下に並べて表示(&T)"), {},
+                           &TNami_Main_Form::TileHorizontal1Click);
+  TileVertical1 = action(Window1, QStringLiteral("TileVertical1"),
+                         QStringLiteral("左右に並べて表示(&V)"), {},
+                         &TNami_Main_Form::TileVertical1Click);
+  ArrangeIcons1 = action(Window1, QStringLiteral("ArrangeIcons1"), QStringLiteral("アイコンの整列(&A)"),
+                         {}, &TNami_Main_Form::ArrangeIcons1Click);
+  // The window menu is also the list of the open plot windows.
+  connect(Window1, &QMenu::aboutToShow, this, &TNami_Main_Form::fillWindowList);
+  Window1->setEnabled(false);
+
+  Help1 = menuBar()->addMenu(QStringLiteral("ヘルプ(&H)"));
+  Help1->setObjectName(QStringLiteral("Help1"));
+  HelpContents1 = action(Help1, QStringLiteral("HelpContents1"), QStringLiteral("目次(&I)"),
+                         QKeySequence(Qt::Key_F1), &TNami_Main_Form::HelpContents1Click);
+  HelpSearch1 = action(Help1, QStringLiteral("HelpSearch1"), QStringLiteral("ﾄﾋﾟｯｸの検索(&H)"), {},
+                       &TNami_Main_Form::HelpSearch1Click);
+  About1 = action(Help1, QStringLiteral("About1"), QStringLiteral("ﾊﾞｰｼﾞｮﾝ情報(&A)"), {},
+                  &TNami_Main_Form::About1Click);
+}
+
+void TNami_Main_Form::createToolBar() {
+  ToolBar = new QToolBar(this);
+  ToolBar->setObjectName(QStringLiteral("ToolBar"));
+  ToolBar->setMovable(false);
+  ToolBar->setFloatable(false);
+  ToolBar->setFixedHeight(kToolBarHeight);
+  ToolBar->setIconSize(QSize(kSpeedButtonSize - 8, kSpeedButtonSize - 8));
+  addToolBar(Qt::TopToolBarArea, ToolBar);
+
+  auto button = [this](const QString &name, const QString &hint, SpeedIcon icon,
+                       const QString &caption, bool enabled, void (TNami_Main_Form::*slot)()) {
+    auto *b = new QToolButton(ToolBar);
+    b->setObjectName(name);
+    b->setToolTip(hint);
+    b->setFixedHeight(kSpeedButtonSize);
+    b->setMinimumWidth(kSpeedButtonSize);
+    if (caption.isEmpty()) {
+      b->setIcon(SpeedButtonIcon(icon));
+      b->setToolButtonStyle(Qt::ToolButtonIconOnly);
+      b->setFixedWidth(kSpeedButtonSize);
+    } else {
+      b->setText(caption);
+      b->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    }
+    b->setAutoRaise(true);
+    b->setEnabled(enabled);
+    connect(b, &QToolButton::clicked, this, slot);
+    ToolBar->addWidget(b);
+    return b;
+  };
+
+  NewProjectSB = button(QStringLiteral("NewProjectSB"), QStringLiteral("ﾌﾟﾛｼﾞｪｸﾄ新規作成"),
+                        SpeedIcon::NewProject, {}, true, &TNami_Main_Form::NewProject1Click);
+  OpenProjectSB = button(QStringLiteral("OpenProjectSB"), QStringLiteral("ﾌﾟﾛｼﾞｪｸﾄ開く"),
+                         SpeedIcon::OpenProject, {}, true, &TNami_Main_Form::OpenProject1Click);
+  OpenSequentialSB = button(QStringLiteral("OpenSequentialSB"), QStringLiteral("Sequential変換保存"),
+                            SpeedIcon::Sequential, {}, true,
+                            &TNami_Main_Form::Sequential_Change_SaveClick);
+  ToolBar->addSeparator();
+  SaveOvewriteSB = button(QStringLiteral("SaveOvewriteSB"), QStringLiteral("ﾌﾟﾛｼﾞｪｸﾄの保存"),
+                          SpeedIcon::Save, {}, false, &TNami_Main_Form::SaveProject1Click);
+  PrintSB = button(QStringLiteral("PrintSB"), QStringLiteral("印刷"), SpeedIcon::Print, {}, false,
+                   &TNami_Main_Form::PrintSBClick);
+  ToolBar->addSeparator();
+  MagniUpSB = button(QStringLiteral("MagniUpSB"), QStringLiteral("20%拡大"), SpeedIcon::MagniUp, {},
+                     false, &TNami_Main_Form::MagniUpSBClick);
+  MagniDownSB = button(QStringLiteral("MagniDownSB"), QStringLiteral("20%縮小"), SpeedIcon::MagniDown,
+                       {}, false, &TNami_Main_Form::MagniDownSBClick);
+  // The whole-view button shares the reducing handler.
+  WholeShowSB = button(QStringLiteral("WholeShowSB"), QStringLiteral("全体表示(1倍)"),
+                       SpeedIcon::MagniDown, QStringLiteral("全"), false,
+                       &TNami_Main_Form::MagniDownSBClick);
+  WholeShowSB->setFixedWidth(kSpeedButtonSize);
+  ToolBar->addSeparator();
+  HelpSB = button(QStringLiteral("HelpSB"), QStringLiteral("ヘルプ"), SpeedIcon::Help, {}, true,
+                  &TNami_Main_Form::HelpContents1Click);
+  FollowSB = button(QStringLiteral("FollowSB"), QStringLiteral("ファイル追尾モード"),
+                    SpeedIcon::Follow, QStringLiteral("追尾"), false, &TNami_Main_Form::FollowSBClick);
+  FollowSB->setFixedWidth(kSpeedButtonSize + 10);
+
+  Follow_Info_Edit = readOnlyEdit(ToolBar);
+  Follow_Info_Edit->setObjectName(QStringLiteral("Follow_Info_Edit"));
+  Follow_Info_Edit->setFixedSize(150, 25);
+  Follow_Time_Edit = readOnlyEdit(ToolBar);
+  Follow_Time_Edit->setObjectName(QStringLiteral("Follow_Time_Edit"));
+  Follow_Time_Edit->setFixedSize(80, 25);
+  // A tool bar shows widgets through actions; hiding goes through them too.
+  followInfoAction_ = ToolBar->addWidget(Follow_Info_Edit);
+  followTimeAction_ = ToolBar->addWidget(Follow_Time_Edit);
+  followInfoAction_->setVisible(false);
+  followTimeAction_->setVisible(false);
+
+  Sq_StartSB = button(QStringLiteral("Sq_StartSB"), QStringLiteral("シーケンシャルファイルの変換保存"),
+                      SpeedIcon::Sequential, QStringLiteral("変換保存ダイアログ(&H)"), false,
+                      &TNami_Main_Form::Sq_StartSBClick);
+  sqStartAction_ = ToolBar->actions().constLast();
+  sqStartAction_->setVisible(false);
+
+  Follow_Timer = new QTimer(this);
+  Follow_Timer->setObjectName(QStringLiteral("Follow_Timer"));
+  Follow_Timer->setInterval(1000);
+  Progress_Timer = new QTimer(this);
+  Progress_Timer->setObjectName(QStringLiteral("Progress_Timer"));
+  Progress_Timer->setInterval(1000);
+}
+
+void TNami_Main_Form::setFollowFieldsVisible(bool visible) {
+  followInfoAction_->setVisible(visible);
+  followTimeAction_->setVisible(visible);
+}
+
+void TNami_Main_Form::setSq_StartSBVisible(bool visible) { sqStartAction_->setVisible(visible); }
+
+void TNami_Main_Form::createRightControlBar() {
+  RightStatusBar = new QWidget(this);
+  RightStatusBar->setObjectName(QStringLiteral("RightStatusBar"));
+  RightStatusBar->setFixedWidth(kRightBarWidth);
+  RightStatusBar->setFocusPolicy(Qt::StrongFocus);
+  auto *layout = new QVBoxLayout(RightStatusBar);
+  layout->setContentsMargins(6, 4, 6, 4);
+  layout->setSpacing(2);
+
+  auto list = [&](QLabel *&label, QListWidget *&box, const QString &labelName,
+                  const QString &caption, const QString &name, int height) {
+    label = new QLabel(caption, RightStatusBar);
+    label->setObjectName(labelName);
+    box = new QListWidget(RightStatusBar);
+    box->setObjectName(name);
+    box->setFixedHeight(height);
+    box->setFocusPolicy(Qt::StrongFocus);
+    label->setBuddy(box);
+    box->installEventFilter(this);
+    layout->addWidget(label);
+    layout->addWidget(box);
+  };
+  list(GridLabel, GridListBox, QStringLiteral("GridLabel"), QStringLiteral("グリッド(&G)"),
+       QStringLiteral("GridListBox"), 20);
+  list(VectorLabel, VectorListBox, QStringLiteral("VectorLabel"), QStringLiteral("ベクトル(&V)"),
+       QStringLiteral("VectorListBox"), 35);
+  list(ScalarLabel, ScalarListBox, QStringLiteral("ScalarLabel"), QStringLiteral("スカラー(&S)"),
+       QStringLiteral("ScalarListBox"), 50);
+  connect(GridListBox, &QListWidget::itemDoubleClicked, this,
+          &TNami_Main_Form::GridListBoxDblClick);
+  connect(VectorListBox, &QListWidget::itemDoubleClicked, this,
+          &TNami_Main_Form::VectorListBoxDblClick);
+  connect(ScalarListBox, &QListWidget::itemDoubleClicked, this,
+          &TNami_Main_Form::ScalarListBoxDblClick);
+  layout->addSpacing(6);
+
+  // One slider group: a caption (label or button) with the value edit on one line, the
+  // slider below. Groups hidden by the control sets take no room, so the grid-step and
+  // dot-step groups, and the two position groups, share their places.
+  auto group = [&](QWidget *caption, QLineEdit *&edit, TTrackBarEx *&bar, const QString &editName,
+                   const QString &barName, int min, int max, int start, int line, int page,
+                   int tick) {
+    auto *row = new QHBoxLayout;
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(2);
+    edit = readOnlyEdit(RightStatusBar);
+    edit->setObjectName(editName);
+    edit->setFixedWidth(40);
+    row->addWidget(caption, 1);
+    row->addWidget(edit);
+    bar = new TTrackBarEx(RightStatusBar);
+    bar->setObjectName(barName);
+    bar->setRange(min, max);
+    bar->setValue(start);
+    bar->setSingleStep(line);
+    bar->setPageStep(page);
+    bar->setTickInterval(tick);
+    edit->setText(QString::number(start));
+    layout->addLayout(row);
+    layout->addWidget(bar);
+  };
+  auto label = [&](QLabel *&l, const QString &name, const QString &caption) {
+    l = new QLabel(caption, RightStatusBar);
+    l->setObjectName(name);
+    return l;
+  };
+  auto pushButton = [&](QPushButton *&b, const QString &name, const QString &caption) {
+    b = new QPushButton(caption, RightStatusBar);
+    b->setObjectName(name);
+    return b;
+  };
+
+  group(pushButton(Magnification, QStringLiteral("Magnification"), QStringLiteral("拡大率(&M)：")),
+        MagniNumber, MagnificationBar, QStringLiteral("MagniNumber"),
+        QStringLiteral("MagnificationBar"), 100, 800, 100, 10, 25, 25);
+  MagniNumber->setText(QStringLiteral("1.0"));
+  group(pushButton(ScalarLineNumber, QStringLiteral("ScalarLineNumber"),
+                   QStringLiteral("描画本数(&N)：")),
+        LineNumber, ScalarLineNumberBar, QStringLiteral("LineNumber"),
+        QStringLiteral("ScalarLineNumberBar"), 1, 100, 30, 1, 10, 5);
+  group(label(SBDivided, QStringLiteral("SBDivided"), QStringLiteral("ベタ分割数(&B)：")),
+        SBDividedNumber, SBDividedNumberBar, QStringLiteral("SBDividedNumber"),
+        QStringLiteral("SBDividedNumberBar"), 10, 255, 10, 5, 10, 10);
+  group(label(XGridStep, QStringLiteral("XGridStep"), QStringLiteral("XGridStep(X)：")),
+        XGridStepNumber, XGridStepBar, QStringLiteral("XGridStepNumber"),
+        QStringLiteral("XGridStepBar"), 1, 20, 1, 1, 3, 1);
+  group(label(YGridStep, QStringLiteral("YGridStep"), QStringLiteral("YGridStep(&Y)：")),
+        YGridStepNumber, YGridStepBar, QStringLiteral("YGridStepNumber"),
+        QStringLiteral("YGridStepBar"), 1, 20, 1, 1, 3, 1);
+  group(label(XStep, QStringLiteral("XStep"), QStringLiteral("XDotStep(X)：")), XStepNumber,
+        XStepBar, QStringLiteral("XStepNumber"), QStringLiteral("XStepBar"), 1, 40, 1, 1, 3, 2);
+  group(label(YStep, QStringLiteral("YStep"), QStringLiteral("YDotStep(Y)：")), YStepNumber,
+        YStepBar, QStringLiteral("YStepNumber"), QStringLiteral("YStepBar"), 1, 40, 1, 1, 3, 2);
+  group(label(VectorLength, QStringLiteral("VectorLength"), QStringLiteral("矢線の長さ(&L)：")),
+        Length, VectorLengthBar, QStringLiteral("Length"), QStringLiteral("VectorLengthBar"), 1,
+        100, 5, 1, 5, 5);
+  group(label(XPosition, QStringLiteral("XPosition"), QStringLiteral("XPosition(P)：")), XPosEdit,
+        XPosBar, QStringLiteral("XPosEdit"), QStringLiteral("XPosBar"), 1, 150, 1, 1, 5, 1);
+  group(label(YPosition, QStringLiteral("YPosition"), QStringLiteral("YPosition(&P)：")), YPosEdit,
+        YPosBar, QStringLiteral("YPosEdit"), QStringLiteral("YPosBar"), 1, 150, 1, 1, 5, 1);
+  layout->addStretch(1);
+
+  SBDivided->setBuddy(SBDividedNumberBar);
+  YGridStep->setBuddy(YGridStepBar);
+  VectorLength->setBuddy(VectorLengthBar);
+  YPosition->setBuddy(YPosBar);
+
+  for (int k = 0; k < kTrackBarCount; ++k) lastSeen_[k] = trackBar(static_cast<TrackBar>(k))->value();
+
+  connect(MagnificationBar, &QSlider::valueChanged, this, &TNami_Main_Form::MagnificationBarChange);
+  connect(Magnification, &QPushButton::clicked, this, &TNami_Main_Form::MagnificationClick);
+  connect(MagnificationBar, &TTrackBarEx::keyPressed, this, [this](int key) {
+    if (key == Qt::Key_Return || key == Qt::Key_Enter) MagnificationClick();
+  });
+  connect(ScalarLineNumberBar, &QSlider::valueChanged, this,
+          &TNami_Main_Form::ScalarLineNumberBarChange);
+  connect(ScalarLineNumber, &QPushButton::clicked, this, &TNami_Main_Form::ScalarLineNumberClick);
+  connect(ScalarLineNumberBar, &TTrackBarEx::keyPressed, this, [this](int key) {
+    if (key == Qt::Key_Return || key == Qt::Key_Enter) ScalarLineNumberClick();
+  });
+  connect(SBDividedNumberBar, &QSlider::valueChanged, this,
+          &TNami_Main_Form::SBDividedNumberBarChange);
+  connect(XGridStepBar, &QSlider::valueChanged, this, &TNami_Main_Form::XGridStepBarChange);
+  connect(YGridStepBar, &QSlider::valueChanged, this, &TNami_Main_Form::YGridStepBarChange);
+  connect(XStepBar, &QSlider::valueChanged, this, &TNami_Main_Form::XStepBarChange);
+  connect(YStepBar, &QSlider::valueChanged, this, &TNami_Main_Form::YStepBarChange);
+  connect(VectorLengthBar, &QSlider::valueChanged, this, &TNami_Main_Form::VectorLengthBarChange);
+  connect(XPosBar, &QSlider::valueChanged, this, &TNami_Main_Form::XPosBarChange);
+  connect(YPosBar, &QSlider::valueChanged, this, &TNami_Main_Form::YPosBarChange);
+  for (TTrackBarEx *bar : {SBDividedNumberBar, XGridStepBar, YGridStepBar, XStepBar, YStepBar,
+                           VectorLengthBar})
+    connectSliderGroup(bar, false);
+  connectSliderGroup(XPosBar, true);
+  connectSliderGroup(YPosBar, true);
+
+  HideControls();
+}
+
+void TNami_Main_Form::connectSliderGroup(TTrackBarEx *bar, bool positionBar) {
+  connect(bar, &TTrackBarEx::mouseReleased, this, &TNami_Main_Form::SliderReleased);
+  if (positionBar) {
+    // The profile position follows every key on its slider at once.
+    connect(bar, &TTrackBarEx::keyPressed, this, [this](int) { SliderReleased(); });
+  } else {
+    connect(bar, &TTrackBarEx::keyReleased, this, [this](int key) {
+      if (key == Qt::Key_Return || key == Qt::Key_Enter) SliderReleased();
+    });
+  }
+}
+
+void TNami_Main_Form::createBottomStatusBar() {
+  BottomStatusBar = new QWidget(this);
+  BottomStatusBar->setObjectName(QStringLiteral("BottomStatusBar"));
+  BottomStatusBar->setFixedHeight(kBottomBarHeight);
+  QLineEdit **edits[] = {&Edit1, &Edit2, &Edit3, &Edit4, &Edit5, &Edit6, &Edit7};
+  const int widths[] = {60, 60, 125, 125, 115, 115, 115};
+  int x = 4;
+  for (int k = 0; k < 7; ++k) {
+    QLineEdit *edit = readOnlyEdit(BottomStatusBar);
+    edit->setObjectName(QStringLiteral("Edit%1").arg(k + 1));
+    edit->setGeometry(x, 3, widths[k], 24);
+    edit->setFocusPolicy(Qt::NoFocus);
+    *edits[k] = edit;
+    x += widths[k] + 2;
+  }
+  KBMode_Edit = readOnlyEdit(BottomStatusBar);
+  KBMode_Edit->setObjectName(QStringLiteral("KBMode_Edit"));
+  KBMode_Edit->setText(QStringLiteral("KB範囲選択可"));
+  KBMode_Edit->setGeometry(x, 3, 95, 24);
+  KBMode_Edit->setFocusPolicy(Qt::NoFocus);
+  // Keyboard area selection is off at start: the indicator's text is drawn in the button
+  // face colour, so it cannot be seen.
+  QPalette pal = KBMode_Edit->palette();
+  pal.setColor(QPalette::Text, pal.color(QPalette::Button));
+  KBMode_Edit->setPalette(pal);
+
+  ProgressBar1 = new QProgressBar(BottomStatusBar);
+  ProgressBar1->setObjectName(QStringLiteral("ProgressBar1"));
+  ProgressBar1->setRange(0, 100);
+  ProgressBar1->setValue(0);
+  ProgressBar1->setTextVisible(false);
+  ProgressBar1->setGeometry(kClientWidth - kProgressRightInset - 90, 6, 90, 18);
+}
+
+void TNami_Main_Form::createMemos() {
+  for (QPlainTextEdit **m : {&Memo1, &Memo2, &Memo3}) {
+    *m = new QPlainTextEdit(this);
+    (*m)->setReadOnly(true);
+    (*m)->setMaximumBlockCount(kMemoLineLimit);
+    (*m)->hide();
+  }
+  Memo1->setObjectName(QStringLiteral("Memo1"));
+  Memo2->setObjectName(QStringLiteral("Memo2"));
+  Memo3->setObjectName(QStringLiteral("Memo3"));
+}
+
+void TNami_Main_Form::startUpPaths() {
+  ReadRegistryPaths();
+  QString programDir = QCoreApplication::applicationDirPath();
+  if (!programDir.endsWith(QLatin1Char('/'))) programDir += QLatin1Char('/');
+  QDir::setCurrent(programDir);
+  CheckRegistryPaths(programDir);
+}
+
+// ---- project state of the controls ------------------------------------------------------
+
+void TNami_Main_Form::ShowFileList() {
+  GridListBox->addItem(NamePart(Grid_File_Name));
+  for (int k = 1; k <= std::min(Vector_File_Number, kProjectFileCount); ++k)
+    VectorListBox->addItem(NamePart(Vector_File_Name[k]));
+  for (int k = 1; k <= std::min(Scalar_File_Number, kProjectFileCount); ++k)
+    ScalarListBox->addItem(NamePart(Scalar_File_Name[k]));
+}
+
+void TNami_Main_Form::DeleteFileList() {
+  // The counts say how many items there are; a list shorter than its count (a project
+  // dialog that changed the numbers first) loses what it has and no more.
+  auto deleteFirst = [](QListWidget *box, int times) {
+    for (int k = 0; k < times && box->count() > 0; ++k) delete box->takeItem(0);
+  };
+  deleteFirst(GridListBox, 1);
+  deleteFirst(VectorListBox, Vector_File_Number);
+  deleteFirst(ScalarListBox, Scalar_File_Number);
+}
+
+void TNami_Main_Form::HideControls() {
+  MagnificationBar->setEnabled(false);
+  Magnification->setEnabled(false);
+  MagniNumber->setEnabled(false);
+  const QList<QWidget *> others = {
+      ScalarLineNumber, LineNumber, ScalarLineNumberBar, SBDivided,    SBDividedNumber,
+      SBDividedNumberBar, XGridStep, XGridStepNumber, XGridStepBar,   YGridStep,
+      YGridStepNumber, YGridStepBar, XStep,           XStepNumber,    XStepBar,
+      YStep,           YStepNumber,  YStepBar,        VectorLength,   Length,
+      VectorLengthBar, XPosition,    XPosEdit,        XPosBar,        YPosition,
+      YPosEdit,        YPosBar};
+  for (QWidget *w : others) w->setVisible(false);
+}
+
+void TNami_Main_Form::EnableProjectCommands() {
+  for (QAction *a : {Sequential_Change_Save, SaveProject1, SaveAsProject1, FileAddDelete1, CloseProject1})
+    a->setEnabled(true);
+  OpenSequentialSB->setVisible(true);
+  Sq_StartSB->setEnabled(false);
+  setSq_StartSBVisible(false);
+}
+
+void TNami_Main_Form::focusRightControlBar() { RightStatusBar->setFocus(); }
+
+void TNami_Main_Form::DisableProjectCommands() {
+  for (QAction *a : {SaveProject1, SaveAsProject1, FileAddDelete1, CloseProject1}) a->setEnabled(false);
+}
+
+// ---- menu merging -------------------------------------------------------------------------
+
+void TNami_Main_Form::mergeChildMenus(QMenu *file, QList<QMenu *> after) {
+  unmergeChildMenus();
+  QMenuBar *bar = menuBar();
+  if (file) {
+    bar->insertAction(fileMenuAction_, file->menuAction());
+    mergedActions_ << file->menuAction();
+    fileMenuAction_->setVisible(false);
+  }
+  for (QMenu *menu : after) {
+    if (!menu) continue;
+    bar->insertAction(Window1->menuAction(), menu->menuAction());
+    mergedActions_ << menu->menuAction();
+  }
+}
+
+void TNami_Main_Form::unmergeChildMenus() {
+  for (QAction *a : mergedActions_) menuBar()->removeAction(a);
+  mergedActions_.clear();
+  fileMenuAction_->setVisible(true);
+}
+
+QMdiSubWindow *TNami_Main_Form::activePlotWindow() const {
+  if (QMdiSubWindow *active = MdiArea->activeSubWindow()) return active;
+  // Offscreen and while a window is being opened the area may not have activated it yet;
+  // the newest window is the one the opener works on.
+  const QList<QMdiSubWindow *> windows = MdiArea->subWindowList(QMdiArea::CreationOrder);
+  return windows.isEmpty() ? nullptr : windows.constLast();
+}
+
+void TNami_Main_Form::fillWindowList() {
+  for (QAction *a : windowListActions_) {
+    Window1->removeAction(a);
+    a->deleteLater();
+  }
+  windowListActions_.clear();
+  const QList<QMdiSubWindow *> windows = MdiArea->subWindowList(QMdiArea::CreationOrder);
+  if (windows.isEmpty()) return;
+  windowListActions_ << Window1->addSeparator();
+  int number = 1;
+  for (QMdiSubWindow *window : windows) {
+    const QString title = number < 10 ? QStringLiteral("&%1 %2").arg(number).arg(window->windowTitle())
+                                      : QStringLiteral("%1 %2").arg(number).arg(window->windowTitle());
+    QAction *a = Window1->addAction(title);
+    a->setCheckable(true);
+    a->setChecked(window == MdiArea->activeSubWindow());
+    connect(a, &QAction::triggered, this, [this, window] { MdiArea->setActiveSubWindow(window); });
+    windowListActions_ << a;
+    ++number;
+  }
+}
+
+// ---- host --------------------------------------------------------------------------------
+
+void TNami_Main_Form::setActivePlotCaption(const QString &caption) {
+  if (QMdiSubWindow *window = activePlotWindow()) {
+    if (QWidget *widget = window->widget()) widget->setWindowTitle(caption);
+    window->setWindowTitle(caption);
+  }
+}
+
+void TNami_Main_Form::setPositionBarRanges(int xMin, int xMax, int yMin, int yMax) {
+  // Setting a range may move the slider; that is not the user's change of the active
+  // window's position, so the change handlers stay out of it.
+  for (auto [bar, min, max] : {std::tuple{XPosBar, xMin, xMax}, std::tuple{YPosBar, yMin, yMax}}) {
+    QSignalBlocker block(bar);
+    bar->setMinimum(min);
+    bar->setMaximum(std::max(min, max));
+  }
+  lastSeen_[static_cast<int>(TrackBar::XPos)] = XPosBar->value();
+  lastSeen_[static_cast<int>(TrackBar::YPos)] = YPosBar->value();
+}
+
+void TNami_Main_Form::showMagnification(int magni) {
+  {
+    QSignalBlocker block(MagnificationBar);
+    MagnificationBar->setValue(magni);
+  }
+  lastSeen_[static_cast<int>(TrackBar::Magnification)] = MagnificationBar->value();
+  // The factor as a real: 1, 1.5, 2.
+  MagniNumber->setText(pas::FormatGeneral(MagnificationBar->value() / 100.0));
+}
+
+void TNami_Main_Form::showVectorControlSet() { ViewerHost::showVectorControlSet(); }
+void TNami_Main_Form::showScalarControlSet() { ViewerHost::showScalarControlSet(); }
+void TNami_Main_Form::showContourControlSet() { ViewerHost::showContourControlSet(); }
+
+void TNami_Main_Form::redrawActive() { RedrawActive(); }
+
+void TNami_Main_Form::resetMainCaption() { setWindowTitle(kNoProjectCaption); }
+
+TTrackBarEx *TNami_Main_Form::trackBar(TrackBar bar) const {
+  switch (bar) {
+    case TrackBar::Magnification: return MagnificationBar;
+    case TrackBar::ScalarLineNumber: return ScalarLineNumberBar;
+    case TrackBar::SBDividedNumber: return SBDividedNumberBar;
+    case TrackBar::XGridStep: return XGridStepBar;
+    case TrackBar::YGridStep: return YGridStepBar;
+    case TrackBar::XStep: return XStepBar;
+    case TrackBar::YStep: return YStepBar;
+    case TrackBar::VectorLength: return VectorLengthBar;
+    case TrackBar::XPos: return XPosBar;
+    case TrackBar::YPos: return YPosBar;
+  }
+  return MagnificationBar;
+}
+
+QLineEdit *TNami_Main_Form::trackBarEdit(TrackBar bar) const {
+  switch (bar) {
+    case TrackBar::Magnification: return MagniNumber;
+    case TrackBar::ScalarLineNumber: return LineNumber;
+    case TrackBar::SBDividedNumber: return SBDividedNumber;
+    case TrackBar::XGridStep: return XGridStepNumber;
+    case TrackBar::YGridStep: return YGridStepNumber;
+    case TrackBar::XStep: return XStepNumber;
+    case TrackBar::YStep: return YStepNumber;
+    case TrackBar::VectorLength: return Length;
+    case TrackBar::XPos: return XPosEdit;
+    case TrackBar::YPos: return YPosEdit;
+  }
+  return MagniNumber;
+}
+
+int TNami_Main_Form::trackBarPosition(TrackBar bar) const { return trackBar(bar)->value(); }
+
+void TNami_Main_Form::setTrackBarPosition(TrackBar bar, int position) {
+  if (bar == TrackBar::Magnification) {
+    showMagnification(position);
+    return;
+  }
+  TTrackBarEx *slider = trackBar(bar);
+  {
+    QSignalBlocker block(slider);
+    slider->setValue(position);
+  }
+  lastSeen_[static_cast<int>(bar)] = slider->value();
+  trackBarEdit(bar)->setText(QString::number(slider->value()));
+}
+
+void TNami_Main_Form::setProgress(int position, int maximum) {
+  if (maximum > 0 && ProgressBar1->maximum() != maximum) ProgressBar1->setMaximum(maximum);
+  ProgressBar1->setValue(std::clamp(position, ProgressBar1->minimum(), ProgressBar1->maximum()));
+}
+
+QPlainTextEdit *TNami_Main_Form::memo(Memo which) const {
+  switch (which) {
+    case Memo::Memo1: return Memo1;
+    case Memo::Memo2: return Memo2;
+    case Memo::Memo3: return Memo3;
+  }
+  return Memo1;
+}
+
+void TNami_Main_Form::appendMemo(Memo which, const QString &line) { memo(which)->appendPlainText(line); }
+
+void TNami_Main_Form::clearMemo(Memo which) { memo(which)->clear(); }
+
+QStringList TNami_Main_Form::memoLines(Memo which) const {
+  QPlainTextEdit *m = memo(which);
+  if (m->document()->isEmpty()) return {};
+  return m->toPlainText().split(QLatin1Char('\n'));
+}
+
+void TNami_Main_Form::setStatusText(int edit, const QString &text) {
+  if (QLineEdit *e = statusEdit(edit)) e->setText(text);
+}
+
+QString TNami_Main_Form::statusText(int edit) const {
+  QLineEdit *e = statusEdit(edit);
+  return e ? e->text() : QString();
+}
+
+QLineEdit *TNami_Main_Form::statusEdit(int edit) const {
+  QLineEdit *const edits[] = {KBMode_Edit, Edit1, Edit2, Edit3, Edit4, Edit5, Edit6, Edit7};
+  return edit >= 0 && edit < 8 ? edits[edit] : nullptr;
+}
+
+void TNami_Main_Form::fitActivePlotWindow(int width, int height) {
+  QMdiSubWindow *window = activePlotWindow();
+  if (!window || !window->widget()) return;
+  QWidget *client = window->widget();
+  const QSize frame = window->size() - client->size();
+  const int roomWidth = this->width() - RightStatusBar->width();
+  const int roomHeight = this->height() - menuBar()->height() - ToolBar->height() - BottomStatusBar->height();
+  QSize size = client->size();
+  if (roomWidth > width) size.setWidth(width);
+  if (roomHeight > height) size.setHeight(height);
+  window->resize(size + frame);
+}
+
+void TNami_Main_Form::processEvents() { QCoreApplication::processEvents(); }
+
+// ---- frame events ---------------------------------------------------------------------------
+
+void TNami_Main_Form::showEvent(QShowEvent *event) {
+  QMainWindow::showEvent(event);
+  if (shownOnce_) return;
+  shownOnce_ = true;
+  // The project named on the command line is loaded once the window is up, so that its
+  // messages have a window to belong to.
+  QTimer::singleShot(0, this, [] { LoadCommandLineProject(); });
+}
+
+void TNami_Main_Form::closeEvent(QCloseEvent *event) {
+  if (CloseQuery()) {
+    event->accept();
+  } else {
+    event->ignore();
+  }
+}
+
+void TNami_Main_Form::resizeEvent(QResizeEvent *event) {
+  QMainWindow::resizeEvent(event);
+  // The progress bar keeps its right edge 15 pixels inside the frame's width.
+  ProgressBar1->move(width() - kProgressRightInset - ProgressBar1->width(), ProgressBar1->y());
+}
+
+bool TNami_Main_Form::eventFilter(QObject *watched, QEvent *event) {
+  if (event->type() == QEvent::KeyPress) {
+    auto *key = static_cast<QKeyEvent *>(event);
+    // Enter on a file list opens a window on its selected item.
+    if (watched == GridListBox || watched == VectorListBox || watched == ScalarListBox) {
+      auto *box = static_cast<QListWidget *>(watched);
+      if ((key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) && box->currentRow() >= 0) {
+        if (box == GridListBox) GridListBoxDblClick();
+        if (box == VectorListBox) VectorListBoxDblClick();
+        if (box == ScalarListBox) ScalarListBoxDblClick();
+        return true;
+      }
+    }
+    if (passKeyToPlotWindow(watched, key)) return false;
+  }
+  return QMainWindow::eventFilter(watched, event);
+}
+
+bool TNami_Main_Form::passKeyToPlotWindow(QObject *watched, QKeyEvent *key) {
+  if (passingKey_ || !watched->isWidgetType()) return false;
+  auto *widget = static_cast<QWidget *>(watched);
+  if (widget->window() != this) return false;
+  // Only the key's first receiver passes it on (the focused control, or the frame itself
+  // when no control has the focus), not the parents it propagates to.
+  QWidget *focus = QApplication::focusWidget();
+  if (focus ? widget != focus : widget != this) return false;
+  // Keys inside a plot window reach its own handler already.
+  for (QWidget *w = widget; w; w = w->parentWidget())
+    if (qobject_cast<QMdiSubWindow *>(w)) return false;
+  QMdiSubWindow *window = MdiArea->activeSubWindow();
+  if (!window || !window->widget()) return false;
+  // The key goes on to the focused control afterwards, as with a form's key preview.
+  passingKey_ = true;
+  QKeyEvent copy(key->type(), key->key(), key->modifiers(), key->text(), key->isAutoRepeat(),
+                 static_cast<ushort>(key->count()));
+  QCoreApplication::sendEvent(window->widget(), &copy);
+  passingKey_ = false;
+  return true;
+}

@@ -1,0 +1,128 @@
+#include "project/project.h"
+
+#include "data/tables.h"
+#include "platform/inifile.h"
+#include "platform/namepart.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+#include <algorithm>
+
+const QString kUntitledProjectName = QStringLiteral("(無題).NMI");
+const QString kNewGridFileType = QStringLiteral("*.DAT;*.D;*.GRD");
+const QString kNewVectorFileType = QStringLiteral("*.DAT;*.D;*.V");
+const QString kNewScalarFileType = QStringLiteral("*.DAT;*.D;*.P;*.K;*.E");
+
+namespace {
+const QString kFileType = QStringLiteral("FileType");
+const QString kFileNumber = QStringLiteral("FileNumber");
+const QString kFileName = QStringLiteral("FileName");
+
+QString vectorKey(int k) { return QStringLiteral("Vector_File_Name_%1").arg(k); }
+QString scalarKey(int k) { return QStringLiteral("Scalar_File_Name_%1").arg(k); }
+
+// A file of the given name in `folder`, letter case ignored; empty when there is none.
+QString findByNameIn(const QString &folder, const QString &name) {
+  if (name.isEmpty()) return {};
+  const QDir dir(folder.isEmpty() ? QStringLiteral(".") : folder);
+  const QFileInfoList entries = dir.entryInfoList(QDir::Files | QDir::Hidden, QDir::Name);
+  for (const QFileInfo &entry : entries)
+    if (entry.fileName() == name) return entry.absoluteFilePath();
+  for (const QFileInfo &entry : entries)
+    if (entry.fileName().compare(name, Qt::CaseInsensitive) == 0) return entry.absoluteFilePath();
+  return {};
+}
+}  // namespace
+
+void SetNewProjectMasks() {
+  Grid_File_Type = kNewGridFileType;
+  Vector_File_Type = kNewVectorFileType;
+  Scalar_File_Type = kNewScalarFileType;
+}
+
+void ReadProjectFile(const QString &path) {
+  IniFile ini;
+  ini.load(path);  // a missing file reads as all defaults
+  Grid_File_Type = ini.readString(kFileType, QStringLiteral("Grid_File_Type"));
+  Vector_File_Type = ini.readString(kFileType, QStringLiteral("Vector_File_Type"));
+  Scalar_File_Type = ini.readString(kFileType, QStringLiteral("Scalar_File_Type"));
+  // -1 (missing) lists no files; more than ten would reach past the name tables.
+  Vector_File_Number =
+      std::min(ini.readInt(kFileNumber, QStringLiteral("Vector_File_Number"), -1), kProjectFileCount);
+  Scalar_File_Number =
+      std::min(ini.readInt(kFileNumber, QStringLiteral("Scalar_File_Number"), -1), kProjectFileCount);
+  Grid_File_Name =
+      LocateProjectFile(ini.readString(kFileName, QStringLiteral("Grid_File_Name")), path);
+  for (int k = 1; k <= kProjectFileCount; ++k) {
+    Vector_File_Name[k] = LocateProjectFile(ini.readString(kFileName, vectorKey(k)), path);
+    Scalar_File_Name[k] = LocateProjectFile(ini.readString(kFileName, scalarKey(k)), path);
+  }
+}
+
+namespace {
+// Writes the project state's keys in the order of the format, every name key included.
+void writeProjectKeys(IniFile &ini) {
+  ini.writeString(kFileType, QStringLiteral("Grid_File_Type"), Grid_File_Type);
+  ini.writeString(kFileType, QStringLiteral("Vector_File_Type"), Vector_File_Type);
+  ini.writeString(kFileType, QStringLiteral("Scalar_File_Type"), Scalar_File_Type);
+  ini.writeString(kFileNumber, QStringLiteral("Vector_File_Number"),
+                  QString::number(Vector_File_Number));
+  ini.writeString(kFileNumber, QStringLiteral("Scalar_File_Number"),
+                  QString::number(Scalar_File_Number));
+  ini.writeString(kFileName, QStringLiteral("Grid_File_Name"), Grid_File_Name);
+  for (int k = 1; k <= kProjectFileCount; ++k)
+    ini.writeString(kFileName, vectorKey(k), Vector_File_Name[k]);
+  for (int k = 1; k <= kProjectFileCount; ++k)
+    ini.writeString(kFileName, scalarKey(k), Scalar_File_Name[k]);
+}
+}  // namespace
+
+QByteArray ProjectFileText() {
+  IniFile ini;
+  writeProjectKeys(ini);
+  return ini.serialize();
+}
+
+bool WriteProjectFile(const QString &path, QString *error) {
+  // Sections of an existing file that the viewer does not know are kept, as the profile
+  // functions would keep them; the viewer's own sections are written afresh in their order.
+  IniFile ini;
+  if (QFileInfo(path).isFile()) {
+    ini.load(path);
+    ini.eraseSection(kFileType);
+    ini.eraseSection(kFileNumber);
+    ini.eraseSection(kFileName);
+  }
+  writeProjectKeys(ini);
+  return ini.save(path, error);
+}
+
+QString LocateProjectFile(const QString &storedName, const QString &projectFile) {
+  if (storedName.isEmpty()) return storedName;
+  if (QFileInfo(storedName).isFile()) return storedName;
+  QString slashed = storedName;
+  slashed.replace(QLatin1Char('\\'), QLatin1Char('/'));
+  if (QFileInfo(slashed).isFile()) return slashed;
+  const QString found = findByNameIn(FolderPart(projectFile), NamePart(storedName));
+  return found.isEmpty() ? storedName : found;
+}
+
+QString LongPathOf(const QString &path) {
+  const QFileInfo info(path);
+  if (path.isEmpty() || !info.isFile()) return {};
+  return info.absoluteFilePath();
+}
+
+QString FindCommandLineProject(const QStringList &arguments, const QString &startDir) {
+  const QDir start(startDir);
+  QString joined;
+  for (int k = 0; k < arguments.size(); ++k) {
+    joined = k == 0 ? arguments[k] : joined + QLatin1Char(' ') + arguments[k];
+    const QString absolute = QDir::cleanPath(start.absoluteFilePath(joined));
+    const QString longPath = LongPathOf(absolute);
+    if (!longPath.isEmpty() && QFileInfo(longPath).suffix().toUpper() == QLatin1String("NMI"))
+      return absolute;
+  }
+  return {};
+}

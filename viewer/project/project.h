@@ -1,0 +1,47 @@
+#pragma once
+// The project file: one grid file, up to ten vector and ten scalar files of a calculation,
+// kept in an INI file with the extension .NMI. This part reads and writes the file against
+// the project state of the global tables; the commands that use it are in
+// project_commands.h.
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
+
+// The name of a new project that has never been saved.
+extern const QString kUntitledProjectName;  // "(無題).NMI"
+// File masks a new project gets.
+extern const QString kNewGridFileType;    // "*.DAT;*.D;*.GRD"
+extern const QString kNewVectorFileType;  // "*.DAT;*.D;*.V"
+extern const QString kNewScalarFileType;  // "*.DAT;*.D;*.P;*.K;*.E"
+
+// Sets the three file masks to their new-project values.
+void SetNewProjectMasks();
+
+// Reads the project file at `path` into the project state: the three masks, the two numbers
+// (-1 when missing) and the twenty-one names (empty when missing). Keys and sections are
+// matched without regard to letter case and order. A file that does not exist reads as all
+// defaults. Each name is then located (LocateProjectFile). The number of files is kept
+// within 0..10 so a damaged file cannot reach past the tables.
+void ReadProjectFile(const QString &path);
+
+// The file text of the current project state, in the order the format gives.
+QByteArray ProjectFileText();
+// Writes the project state to `path` through a temporary file, so that a failed write leaves
+// the old file as it was. False with `error` filled when it could not be written.
+bool WriteProjectFile(const QString &path, QString *error = nullptr);
+
+// Where a file named in a project is found. A name as stored is used when it exists; a
+// name written on Windows is read with "\" as separator; when the file is not where the
+// project says (a calculation folder copied from another machine), a file of the same
+// name part in the project file's own folder is taken, letter case ignored. Returns the name
+// as stored when nothing is found (the reader then reports it).
+QString LocateProjectFile(const QString &storedName, const QString &projectFile);
+
+// The full, existing form of a path; empty when there is no such file.
+QString LongPathOf(const QString &path);
+
+// The command-line scan: the parameters are joined one by one with single blanks, so that a
+// path with blanks split into several parameters is found again; the first joined text that
+// names an existing file with the extension .NMI (any letter case) is returned, made absolute
+// against `startDir` (the current folder when the program was started). Empty when none.
+QString FindCommandLineProject(const QStringList &arguments, const QString &startDir);
