@@ -1,0 +1,192 @@
+#include "view/gra_file.h"
+
+#include <QIODevice>
+#include <cmath>
+#include <limits>
+#include <string>
+
+#include "data/host.h"
+#include "data/tables.h"
+#include "platform/errors.h"
+#include "platform/numbers.h"
+
+namespace {
+
+// A4 portrait in GRA units.
+constexpr std::int64_t kPageWidth = 21000;
+constexpr std::int64_t kPageHeight = 29700;
+// Width / height of the page, as the page box compares it.
+constexpr double kPageRatio = 0.707070707;
+
+std::int64_t checkedSum(std::int64_t a, std::int64_t b) {
+  std::int64_t sum = a + b;  // both stay far inside 64 bits: each is a 32-bit value
+  if (sum < std::numeric_limits<std::int32_t>::min() ||
+      sum > std::numeric_limits<std::int32_t>::max())
+    GraFail(QStringLiteral("GRA座標が整数の範囲を超えました。"));
+  return sum;
+}
+
+GraColourTable buildColourRamp() {
+  // Round(c × 255 / 63), with 1/63 as the real 0.015873015873.
+  auto ramp = [](int c) { return pas::Round((c * 255) * 0.015873015873); };
+  GraColourTable table{};
+  for (int k = 0; k < 256; ++k) {
+    if (k <= 63)
+      table[k] = {0, ramp(k), 255};
+    else if (k <= 127)
+      table[k] = {0, 255, ramp(127 - k)};
+    else if (k <= 191)
+      table[k] = {ramp(k - 128), 255, 0};
+    else
+      table[k] = {255, ramp(255 - k), 0};
+  }
+  return table;
+}
+
+GraColourTable buildGreyRamp() {
+  GraColourTable table{};
+  for (int k = 0; k < 256; ++k) table[k] = {255 - k, 255 - k, 255 - k};
+  return table;
+}
+
+}  // namespace
+
+void GraFail(const QString &reason) { throw ArithmeticError(reason.toStdString()); }
+
+// ---- GraStream ---------------------------------------------------------------------------
+
+GraStream::GraStream(QIODevice &device) : device_(device) {}
+
+void GraStream::line(const QByteArray &text) {
+  QByteArray bytes = text;
+  bytes.append("\r\n");
+  if (device_.write(bytes) != bytes.size())
+    throw PlatformError(device_.errorString().toStdString());
+}
+
+void GraStream::command(char letter, std::initializer_list<std::int64_t> arguments) {
+  QByteArray text(1, letter);
+  text.append(',').append(QByteArray::number(static_cast<qlonglong>(arguments.size())));
+  for (std::int64_t value : arguments) {
+    if (value < std::numeric_limits<std::int32_t>::min() ||
+        value > std::numeric_limits<std::int32_t>::max())
+      GraFail(QStringLiteral("GRA座標が整数の範囲を超えました。"));
+    text.append(',').append(QByteArray::number(static_cast<qlonglong>(value)));
+  }
+  line(text);
+}
+
+void GraStream::attributes(GraWidth width) {
+  command('A', {0, static_cast<std::int64_t>(width), 0, 0, 1000});
+}
+
+void GraStream::colour(int red, int green, int blue) { command('G', {red, green, blue}); }
+
+void GraStream::moveTo(GraPoint p) { command('M', {p.x, p.y}); }
+
+void GraStream::lineTo(GraPoint p) { command('T', {p.x, p.y}); }
+
+void GraStream::line(GraPoint from, GraPoint to) { command('L', {from.x, from.y, to.x, to.y}); }
+
+void GraStream::box(GraPoint corner0, GraPoint corner1) {
+  command('B', {corner0.x, corner0.y, corner1.x, corner1.y, 1});
+}
+
+void GraStream::polygon(GraPoint p1, GraPoint p2, GraPoint p3, GraPoint p4) {
+  command('D', {5, 1, p1.x, p1.y, p2.x, p2.y, p3.x, p3.y, p4.x, p4.y, p1.x, p1.y});
+}
+
+void GraStream::circle(GraPoint centre, std::int64_t radius) {
+  command('C', {centre.x, centre.y, radius, radius, 0, 36000, 0});
+}
+
+void GraStream::font(const QString &name) { line("F" + name.toUtf8()); }
+
+void GraStream::fontHeight(std::int64_t height) { command('H', {height, 0, 0}); }
+
+void GraStream::text(const QString &text) { line("S" + text.toUtf8()); }
+
+// ---- Export values -----------------------------------------------------------------------
+
+QSize GraPageBox(double ratio) {
+  if (!(ratio > 0) || !std::isfinite(ratio))
+    GraFail(QStringLiteral("プロット画像の大きさが0です。"));
+  if (ratio >= kPageRatio)
+    return QSize(static_cast<int>(kPageWidth), pas::Round(kPageWidth / ratio));
+  return QSize(pas::Round(kPageHeight * ratio), static_cast<int>(kPageHeight));
+}
+
+GraValues ComputeGraValues(QSize picture) {
+  if (picture.width() <= 0 || picture.height() <= 0)
+    GraFail(QStringLiteral("プロット画像の大きさが0です。"));
+  const double ratio = static_cast<double>(picture.width()) / picture.height();
+  const QSize box = GraPageBox(ratio);
+  const QString noExtent = QStringLiteral("表示範囲の幅または高さが0です。");
+
+  GraValues v;
+  v.gra_width = box.width();
+  v.gra_height = box.height();
+  const double w = static_cast<double>(v.gra_width);
+  const double h = static_cast<double>(v.gra_height);
+  v.gra_scale_x = GraDivide(w * 0.9, differ_x, noExtent);
+  v.gra_scale_y = GraDivide(h * 0.9, differ_y, noExtent);
+  v.gra_scale_xy = GraDivide(w * 0.9, differ_y, noExtent);
+  v.gra_offset_x = pas::Round(w * 0.05 - x_min * v.gra_scale_x);
+  v.gra_offset_y = v.gra_height - pas::Round(h * 0.05 - y_min * v.gra_scale_y);
+  v.gra_mark_small = (v.gra_width * 3) / 500;
+  v.gra_mark_large = v.gra_width / 100;
+  return v;
+}
+
+GraPoint GraGridPoint(const GraValues &values, double x, double y) {
+  GraPoint p;
+  p.x = checkedSum(pas::Round(x * values.gra_scale_x), values.gra_offset_x);
+  p.y = checkedSum(values.gra_offset_y, -static_cast<std::int64_t>(pas::Round(y * values.gra_scale_y)));
+  return p;
+}
+
+GraPoint GraNodePoint(const GraValues &values, int i, int j) {
+  return GraGridPoint(values, grid_x[i][j], grid_y[i][j]);
+}
+
+double GraDivide(double numerator, double denominator, const QString &reason) {
+  if (denominator == 0.0) GraFail(reason);
+  const double result = numerator / denominator;
+  if (!std::isfinite(result)) GraFail(reason);
+  return result;
+}
+
+std::int64_t GraIntDiv(std::int64_t numerator, std::int64_t denominator, const QString &reason) {
+  if (denominator == 0) GraFail(reason);
+  return numerator / denominator;
+}
+
+int GraDataSlot() {
+  if (data_slot < 1 || data_slot > kDataSlotCount)
+    GraFail(QStringLiteral("ウインドウのデータが読み込まれていません。"));
+  return data_slot;
+}
+
+const GraColourTable &GraColourRamp() {
+  static const GraColourTable table = buildColourRamp();
+  return table;
+}
+
+const GraColourTable &GraGreyRamp() {
+  static const GraColourTable table = buildGreyRamp();
+  return table;
+}
+
+// ---- Progress ----------------------------------------------------------------------------
+
+GraProgress::GraProgress(int maximum, int step) : maximum_(maximum), step_(step) {
+  Host().setProgress(0, maximum_);
+}
+
+GraProgress::~GraProgress() { Host().setProgress(0, maximum_); }
+
+void GraProgress::stepIt() {
+  position_ += step_;
+  if (position_ > maximum_) position_ = maximum_;
+  Host().setProgress(position_, maximum_);
+}

@@ -1,0 +1,116 @@
+#pragma once
+// The GRA drawing file of Ngraph as the export writes it: a page of commands in 0.01 mm, x to
+// the right and y downwards from the top left corner, one command per line, CR LF line ends.
+// A command is a capital letter, a comma, the number of arguments and the arguments, all
+// separated by commas; arguments are plain decimal integers. F (font) and S (text) carry their
+// text directly after the letter.
+//
+// Also here: the export values of one export (the page box and the mapping of grid
+// coordinates onto it) and the small helpers every plot writer shares.
+#include <QByteArray>
+#include <QSize>
+#include <QString>
+#include <array>
+#include <cstdint>
+#include <initializer_list>
+
+class QIODevice;
+
+// A point on the GRA page.
+struct GraPoint {
+  std::int64_t x = 0;
+  std::int64_t y = 0;
+};
+
+// Line widths of the A command, in 0.01 mm.
+enum class GraWidth { Thin = 16, Medium = 24, Thick = 48 };
+
+class GraStream {
+ public:
+  // Writes to an open device. A failed write throws PlatformError.
+  explicit GraStream(QIODevice &device);
+
+  // A line as it is (comments and fixed lines); CR LF is appended.
+  void line(const QByteArray &text);
+  // "X,n,a1,...,an". An argument beyond the 32-bit range throws ArithmeticError, so that no
+  // file ever carries a number Ngraph cannot read.
+  void command(char letter, std::initializer_list<std::int64_t> arguments);
+
+  // The commands the writers use.
+  void attributes(GraWidth width);  // A: solid line of that width, cap 0, join 0
+  void colour(int red, int green, int blue);
+  void moveTo(GraPoint p);
+  void lineTo(GraPoint p);  // T: from the current point
+  void line(GraPoint from, GraPoint to);  // L
+  void box(GraPoint corner0, GraPoint corner1);  // B, always filled
+  void polygon(GraPoint p1, GraPoint p2, GraPoint p3, GraPoint p4);  // D, filled, p1 repeated
+  void circle(GraPoint centre, std::int64_t radius);  // C, full and unfilled
+  void font(const QString &name);                      // F
+  void fontHeight(std::int64_t height);                // H, in 0.01 point
+  void text(const QString &text);                      // S at the current point
+
+ private:
+  QIODevice &device_;
+};
+
+// The values of one export, computed from the picture's proportions and the extents of the
+// shown range as the last screen redraw left them. gra_height grows while colour bars and
+// the Detail scale are written; the mapping stays, so the plot keeps its place.
+struct GraValues {
+  std::int64_t gra_width = 0;
+  std::int64_t gra_height = 0;
+  double gra_scale_x = 0;
+  double gra_scale_y = 0;
+  double gra_scale_xy = 0;  // a y distance laid out horizontally (Detail along an i line)
+  std::int64_t gra_offset_x = 0;
+  std::int64_t gra_offset_y = 0;
+  std::int64_t gra_mark_small = 0;  // point marks and the overhang of the Detail zero line
+  std::int64_t gra_mark_large = 0;  // the mark of the maximum in the Detail plot
+};
+
+// The page box for a picture of proportions width / height = ratio: the box keeps the
+// picture's proportions and fills the width or the height of an A4 portrait page.
+QSize GraPageBox(double ratio);
+
+// The export values for a picture of that size (pixels). Throws ArithmeticError with a
+// readable reason when the picture or the shown range has no extent.
+GraValues ComputeGraValues(QSize picture);
+
+// The GRA point of the grid point (x, y) and of node (i, j).
+GraPoint GraGridPoint(const GraValues &values, double x, double y);
+GraPoint GraNodePoint(const GraValues &values, int i, int j);
+
+// Ends the export with a readable reason (ArithmeticError).
+[[noreturn]] void GraFail(const QString &reason);
+
+// a / b that ends the export with `reason` instead of giving an infinite or undefined value.
+double GraDivide(double numerator, double denominator, const QString &reason);
+// Integer division truncating towards zero; a zero divisor ends the export with `reason`.
+std::int64_t GraIntDiv(std::int64_t numerator, std::int64_t denominator, const QString &reason);
+
+// data_slot, checked to lie inside the data tables.
+int GraDataSlot();
+
+// Colour table of the colour bars and fills: red, green, blue for each of 256 entries.
+using GraRgb = std::array<int, 3>;
+using GraColourTable = std::array<GraRgb, 256>;
+// Blue through cyan, green and yellow to red.
+const GraColourTable &GraColourRamp();
+// White (entry 0) to black (entry 255).
+const GraColourTable &GraGreyRamp();
+
+// The main window's progress bar as the writers drive it: a maximum, a step, and position 0
+// when the writer is done.
+class GraProgress {
+ public:
+  GraProgress(int maximum, int step);
+  ~GraProgress();
+  GraProgress(const GraProgress &) = delete;
+  GraProgress &operator=(const GraProgress &) = delete;
+  void stepIt();
+
+ private:
+  int maximum_;
+  int step_;
+  int position_ = 0;
+};

@@ -1,0 +1,253 @@
+// Profiles of the GRA export: the scalar drawn beside its grid lines (K-e, Column, Row) and
+// the line graph along one grid line (Detail).
+#include "data/host.h"
+#include "data/tables.h"
+#include "platform/numbers.h"
+#include "view/gra_writers.h"
+
+namespace {
+
+const QString &zeroMaximum() {
+  static const QString reason = QStringLiteral("スカラーの最大値が0です。");
+  return reason;
+}
+
+// A profile line position of the window, checked to lie inside the node table.
+int checkedPosition(int position) {
+  if (position < 1 || position > kMaxNodes) GraFail(QStringLiteral("プロファイルの位置が範囲外です。"));
+  return position;
+}
+
+// The red grid line along i line i, then the black profile with S as an x offset.
+void columnProfile(GraStream &gra, const GraValues &values, const NodeArray &S, int i, double f,
+                   GraProgress *pointProgress) {
+  gra.attributes(GraWidth::Thin);
+  gra.colour(255, 0, 0);
+  gra.moveTo(GraNodePoint(values, i, cur_y_start));
+  for (int j = cur_y_start + 1; j <= cur_y_end; ++j) gra.lineTo(GraNodePoint(values, i, j));
+
+  gra.attributes(GraWidth::Medium);
+  gra.colour(0, 0, 0);
+  for (int j = cur_y_start; j <= cur_y_end; ++j) {
+    const GraPoint p = GraGridPoint(values, grid_x[i][j] + S[i][j] * f, grid_y[i][j]);
+    if (j == cur_y_start)
+      gra.moveTo(p);
+    else
+      gra.lineTo(p);
+    if (pointProgress) pointProgress->stepIt();
+  }
+}
+
+// The crossing line in light grey: along j line j, or along i line i.
+void greyRowLine(GraStream &gra, const GraValues &values, int j) {
+  gra.attributes(GraWidth::Thin);
+  gra.colour(192, 192, 192);
+  gra.moveTo(GraNodePoint(values, cur_x_start, j));
+  for (int i = cur_x_start + 1; i <= cur_x_end; ++i) gra.lineTo(GraNodePoint(values, i, j));
+}
+
+void greyColumnLine(GraStream &gra, const GraValues &values, int i) {
+  gra.attributes(GraWidth::Thin);
+  gra.colour(192, 192, 192);
+  gra.moveTo(GraNodePoint(values, i, cur_y_start));
+  for (int j = cur_y_start + 1; j <= cur_y_end; ++j) gra.lineTo(GraNodePoint(values, i, j));
+}
+
+// A pair of short scale ticks at page row y, left and right of the graph.
+void tickPair(GraStream &gra, const GraValues &values, std::int64_t e8, std::int64_t y) {
+  gra.line({values.gra_offset_x - 5 * e8, y}, {values.gra_offset_x - 3 * e8, y});
+  gra.line({values.gra_width - 5 * e8, y}, {values.gra_width - 3 * e8, y});
+}
+
+// Ticks from the zero row Yb up to the top of the graph, the span cut into 9 parts.
+void upperTicks(GraStream &gra, const GraValues &values, std::int64_t e8, std::int64_t Yb) {
+  const std::int64_t top = values.gra_height - values.gra_offset_y;
+  tickPair(gra, values, e8, top);
+  GraProgress progress(9, 1);
+  std::int64_t a = Yb;
+  for (int s = 1; s <= 9; ++s) {
+    a = a - (a - top) / (10 - s);
+    tickPair(gra, values, e8, a);
+    progress.stepIt();
+  }
+}
+
+// Ticks from the bottom row of the graph up to the zero row Yb, the span cut into 10 parts.
+void lowerTicks(GraStream &gra, const GraValues &values, std::int64_t e8, std::int64_t Yb) {
+  tickPair(gra, values, e8, values.gra_offset_y);
+  GraProgress progress(9, 1);
+  std::int64_t f = values.gra_offset_y;
+  for (int s = 0; s <= 9; ++s) {
+    f = f - (f - Yb) / (10 - s);
+    tickPair(gra, values, e8, f);
+    progress.stepIt();
+  }
+}
+
+}  // namespace
+
+void GraKEpsilon(GraStream &gra, GraValues &values, const ViewInfo &view) {
+  (void)view;
+  const int g = Host().trackBarPosition(TrackBar::XGridStep);
+  const int Lf = Host().trackBarPosition(TrackBar::VectorLength);
+  const NodeArray &S = ScalarData[GraDataSlot()].S;
+  const double Smax = ArrayMax(S);
+  const double f = GraDivide(differ_max, Smax, zeroMaximum()) * Lf * 0.04;
+
+  GraProgress progress(cur_x_end, g);
+  for (int c = cur_x_start; c <= cur_x_end; ++c) {
+    const int i = c + (c - cur_x_start) * g;
+    if (i > cur_x_end) break;
+    columnProfile(gra, values, S, i, f, nullptr);
+    progress.stepIt();
+  }
+}
+
+void GraColumn(GraStream &gra, GraValues &values, const ViewInfo &view) {
+  const int Lf = Host().trackBarPosition(TrackBar::VectorLength);
+  const NodeArray &S = ScalarData[GraDataSlot()].S;
+  const int i = checkedPosition(view.XPos);
+  const double Smax = ArrayMax(S);
+  const double f = GraDivide(differ_max, Smax, zeroMaximum()) * Lf * 0.1;
+  {
+    GraProgress progress(cur_y_end, 1);
+    columnProfile(gra, values, S, i, f, &progress);
+  }
+  if (view.Y_Axis) greyRowLine(gra, values, checkedPosition(view.YPos));
+}
+
+void GraRow(GraStream &gra, GraValues &values, const ViewInfo &view) {
+  const int Lf = Host().trackBarPosition(TrackBar::VectorLength);
+  const NodeArray &S = ScalarData[GraDataSlot()].S;
+  const int j = checkedPosition(view.YPos);
+  const double Smax = ArrayMax(S);
+  const double f = GraDivide(differ_max, Smax, zeroMaximum()) * Lf * 0.04;
+  {
+    GraProgress progress(cur_x_end, 1);
+    gra.attributes(GraWidth::Thin);
+    gra.colour(255, 0, 0);
+    gra.moveTo(GraNodePoint(values, cur_x_start, j));
+    for (int i = cur_x_start + 1; i <= cur_x_end; ++i) gra.lineTo(GraNodePoint(values, i, j));
+
+    gra.attributes(GraWidth::Medium);
+    gra.colour(0, 0, 0);
+    for (int i = cur_x_start; i <= cur_x_end; ++i) {
+      const GraPoint p = GraGridPoint(values, grid_x[i][j], grid_y[i][j] + S[i][j] * f);
+      if (i == cur_x_start)
+        gra.moveTo(p);
+      else
+        gra.lineTo(p);
+      progress.stepIt();
+    }
+  }
+  if (view.Y_Axis) greyColumnLine(gra, values, checkedPosition(view.XPos));
+}
+
+void GraDetail(GraStream &gra, GraValues &values, const ViewInfo &view) {
+  const NodeArray &S = ScalarData[GraDataSlot()].S;
+  const bool alongI = view.Detail_Axis;  // the i line XPos; else the j line YPos
+  const int i0 = checkedPosition(view.XPos);
+  const int j0 = checkedPosition(view.YPos);
+  const int first = alongI ? cur_y_start : cur_x_start;
+  const int last = alongI ? cur_y_end : cur_x_end;
+  auto valueAt = [&](int k) { return alongI ? S[i0][k] : S[k][j0]; };
+  // Horizontal page position of node k of the line.
+  auto pageX = [&](int k) -> std::int64_t {
+    const std::int64_t u = alongI ? pas::Round(grid_y[i0][k] * values.gra_scale_xy)
+                                  : pas::Round(grid_x[k][j0] * values.gra_scale_x);
+    return u + values.gra_offset_x;
+  };
+
+  if (view.Y_Scale) values.gra_height = pas::Round(values.gra_height * 1.05);
+  const double H = static_cast<double>(values.gra_height);
+  const double Smax = ArrayMax(S);
+  const double Smin = ArrayMin(S);
+
+  const QString constant = QStringLiteral("縦軸の最大値と最小値が等しいです。");
+  double Dmax = 0;
+  double Dmin = 0;
+  double sS = 0;
+  const double p = Smax * Smin;
+  if (view.Auto_Scale) {
+    Dmax = -1e38;
+    Dmin = 1e38;
+    for (int k = first; k <= last; ++k) {
+      if (valueAt(k) > Dmax) Dmax = valueAt(k);
+      if (valueAt(k) < Dmin) Dmin = valueAt(k);
+    }
+    sS = GraDivide(2.0 * values.gra_offset_y - H, Dmax - Dmin, constant);
+  } else {
+    if (p > 0 && Smin > 0) {
+      Dmax = Smax;
+      Dmin = 0;
+    } else if (p > 0) {
+      Dmax = 0;
+      Dmin = Smin;
+    } else {
+      Dmax = Smax;
+      Dmin = Smin;
+    }
+    sS = GraDivide(2.0 * values.gra_offset_y - H, Dmax - Dmin, constant) * view.length * 0.04;
+  }
+  auto pageY = [&](double v) -> std::int64_t {
+    return values.gra_offset_y - pas::Round((v - Dmin) * sS);
+  };
+  draw_magni = Host().trackBarPosition(TrackBar::Magnification);
+
+  {
+    GraProgress progress(last, 1);
+    if (view.Detail_Point) {
+      gra.attributes(GraWidth::Thin);
+      gra.colour(255, 0, 0);
+      for (int k = first; k <= last; ++k) {
+        const GraPoint mark{pageX(k), pageY(valueAt(k))};
+        gra.circle(mark, values.gra_mark_small);
+        if (valueAt(k) == Smax) gra.circle(mark, values.gra_mark_large);
+      }
+    }
+    gra.attributes(GraWidth::Medium);
+    gra.colour(0, 0, 0);
+    gra.moveTo({pageX(first), pageY(valueAt(first))});
+    for (int k = first; k <= last; ++k) {
+      gra.lineTo({pageX(k), pageY(valueAt(k))});
+      progress.stepIt();
+    }
+  }
+
+  // The zero line: the level of the value 0, or the foot of the graph when it scales itself.
+  const std::int64_t e8 = values.gra_offset_x / 8;
+  const std::int64_t Yb =
+      view.Auto_Scale ? values.gra_offset_y : values.gra_offset_y + pas::Round(Dmin * sS);
+  gra.attributes(GraWidth::Thin);
+  gra.colour(0, 0, 255);
+  gra.line({values.gra_offset_x - values.gra_mark_small, Yb},
+           {values.gra_width - values.gra_offset_x + values.gra_mark_small, Yb});
+
+  if (view.Y_Scale) {
+    gra.attributes(GraWidth::Thin);
+    gra.colour(0, 0, 255);
+    tickPair(gra, values, e8, Yb);
+    if (view.Auto_Scale) {
+      upperTicks(gra, values, e8, Yb);
+    } else {
+      if (p < 0 || Dmin >= 0) upperTicks(gra, values, e8, Yb);
+      if (p < 0 || Dmin <= 0) lowerTicks(gra, values, e8, Yb);
+    }
+    gra.colour(0, 0, 0);
+    gra.font(QStringLiteral("Times"));
+    const std::int64_t half = (values.gra_height - values.gra_offset_y) / 2;
+    gra.fontHeight(pas::Trunc(-2.0 * half * 1000 / 72));
+    gra.moveTo({values.gra_offset_x - 5 * e8, values.gra_offset_y + half});
+    gra.text(pas::Format7(Dmin));
+    gra.moveTo({values.gra_offset_x - 5 * e8, half});
+    gra.text(pas::Format7(Dmax));
+  }
+
+  if (view.Y_Axis) {
+    gra.attributes(GraWidth::Thin);
+    gra.colour(192, 192, 192);
+    const std::int64_t X = alongI ? pageX(j0) : pageX(i0);
+    gra.line({X, values.gra_offset_y},
+             {X, pas::Round((H - values.gra_offset_y) - view.magni * 0.04)});
+  }
+}

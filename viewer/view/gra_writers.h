@@ -1,0 +1,50 @@
+#pragma once
+// The plot writers of the GRA export. Each writes one plot kind of the active window (its
+// ViewInfo entry, the working range cur_x_start..cur_y_end and the data of data_slot) to an
+// open GRA stream with the values of the running export, choosing the same nodes, levels,
+// cells and lines as the screen routine of that kind. They differ from the screen where paper
+// wants it: line widths in 0.01 mm, black grid lines, fixed arrow heads, a grey ramp from
+// white to black, and the outline written last.
+//
+// A zero divisor (no extent, all vectors zero, a scale of 0 or a constant line) ends the
+// export with ArithmeticError carrying a readable reason; nothing is ever converted to an
+// integer from an infinite or undefined value.
+#include "view/gra_file.h"
+
+struct ViewInfo;
+
+// Header (the first five lines) and trailer (the last two lines) of every file.
+void GraHeader(GraStream &gra);
+void GraTrailer(GraStream &gra);
+
+// Grid lines of the shown range, black and thin. Segments across coincident grid lines are
+// left out whether or not the closed grid is shown on the screen.
+void GraGrid(GraStream &gra, GraValues &values);
+// The outline of the shown range along its boundary grid lines, thick and black.
+void GraOutline(GraStream &gra, GraValues &values);
+
+// Arrows of the vector data, thinned like the screen's arrows, in the colour last set.
+void GraVectors(GraStream &gra, GraValues &values, const ViewInfo &view);
+// One arrow in grid units: shaft and two barbs as three L lines. A is the head length, B its
+// width.
+void GraArrow(GraStream &gra, const GraValues &values, double x0, double y0, double x1,
+              double y1, double A, double B);
+
+// Contour lines of the scalar data, with the colour bar when the window draws in colour.
+void GraContours(GraStream &gra, GraValues &values, const ViewInfo &view);
+// Colour fill with its bar and end values.
+void GraFill(GraStream &gra, GraValues &values, const ViewInfo &view);
+
+// Profiles of the scalar data along grid lines.
+void GraKEpsilon(GraStream &gra, GraValues &values, const ViewInfo &view);
+void GraColumn(GraStream &gra, GraValues &values, const ViewInfo &view);
+void GraRow(GraStream &gra, GraValues &values, const ViewInfo &view);
+void GraDetail(GraStream &gra, GraValues &values, const ViewInfo &view);
+
+// The scalar range of contour lines and fill: the window's own ends where they have been
+// moved, else the data's extremes over the shown range.
+struct GraScalarRange {
+  double Smin = 0;
+  double Smax = 0;
+};
+GraScalarRange GraContourRange(const ViewInfo &view);
