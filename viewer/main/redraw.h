@@ -1,7 +1,16 @@
 #pragma once
 // The one redraw entry of the active plot window.
 
-// Redraws the active plot window from its entry. An arithmetic error while drawing is caught
-// and reported as a warning; the picture keeps what was drawn up to then. Returns false
-// when the redraw stopped on such an error.
+// The warning shown when an arithmetic error stops a redraw.
+inline constexpr char kRedrawArithmeticWarning[] =
+    "2度目のエラーなら再起動してください！ファイルが正常に読み込まれていないかもしれません。";
+
+// Redraws the active plot window from its entry: the picture emptied, the frame, the plot of
+// the window's kind, the outline of the shown range, the overlays the entry asks for and the
+// state dump. An arithmetic error while drawing is caught and reported with the warning above;
+// the picture keeps what was drawn up to then. Returns false when the redraw did not finish.
 bool RedrawActive();
+
+// The same redraw, letting an arithmetic error pass to the caller (the grid window's opener
+// reports it with its own warning).
+void RedrawActiveOrThrow();

@@ -3,6 +3,7 @@
 #include <QAction>
 #include <QActionGroup>
 #include <QCloseEvent>
+#include <QKeyEvent>
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QMouseEvent>
@@ -60,6 +61,9 @@ TNami_Sub_Form::TNami_Sub_Form(QWidget *parent) : QWidget(parent) {
   ScrollBox->setWidgetResizable(false);
   ScrollBox->setAlignment(Qt::AlignLeft | Qt::AlignTop);
   ScrollBox->setBackgroundRole(QPalette::Base);
+  // Keys go to the form's own handler, not to the scroll area (which would scroll on arrows).
+  ScrollBox->setFocusPolicy(Qt::NoFocus);
+  setFocusPolicy(Qt::StrongFocus);
   ScrollBox->horizontalScrollBar()->setSingleStep(kScrollIncrement);
   ScrollBox->verticalScrollBar()->setSingleStep(kScrollIncrement);
   ScrollBox->horizontalScrollBar()->setTracking(true);
@@ -285,6 +289,12 @@ void TNami_Sub_Form::showEvent(QShowEvent *event) {
   if (shownOnce_) return;
   shownOnce_ = true;
   PlotWindowShown(this);
+}
+
+void TNami_Sub_Form::keyPressEvent(QKeyEvent *event) {
+  int key = event->key();
+  FormKeyDown(key, event->modifiers());
+  event->accept();
 }
 
 void TNami_Sub_Form::closeEvent(QCloseEvent *event) {

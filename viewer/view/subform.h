@@ -57,6 +57,7 @@ class TNami_Sub_Form : public QWidget {
   QSize clientSize() const;
 
   // Key handler; the frame passes every key it previews to the active plot window here.
+  // `key` is a Qt key code (letters are their upper-case character codes).
   void FormKeyDown(int &key, Qt::KeyboardModifiers shift);
 
   // --- picture ----------------------------------------------------------------------
@@ -159,9 +160,15 @@ class TNami_Sub_Form : public QWidget {
   void Change_RatioClick();
   void Follow_Mode_SwitchClick();
 
+ signals:
+  // A key for keyboard area selection: keyboard mode is on and the main window has no
+  // active control.
+  void areaSelectKey(int key, Qt::KeyboardModifiers shift);
+
  protected:
   void showEvent(QShowEvent *event) override;
   void closeEvent(QCloseEvent *event) override;
+  void keyPressEvent(QKeyEvent *event) override;
 
  private:
   void createViewMenu();

@@ -1,0 +1,100 @@
+#include "main/redraw.h"
+
+#include "data/tables.h"
+#include "main/viewstate.h"
+#include "platform/canvas.h"
+#include "platform/errors.h"
+#include "platform/messages.h"
+#include "plot/contour_plot.h"
+#include "plot/fill_plot.h"
+#include "plot/frame.h"
+#include "plot/grid_plot.h"
+#include "plot/profile_plot.h"
+#include "plot/vector_plot.h"
+#include "view/subform.h"
+
+namespace {
+
+// The main plot of the window's kind. Returns false when the drawing closed the project
+// (a vector field without any length): the window is gone and the redraw ends.
+bool drawMainPlot(Canvas &canvas, const ViewInfo &entry) {
+  switch (entry.FileType) {
+    case FileType::Grid: DrawGrid(canvas); return true;
+    case FileType::Vector: return DrawVectors(canvas);
+    case FileType::Scalar:
+      switch (entry.ScalarViewType) {
+        case ScalarViewType::Contour:
+          if (!entry.Cntr_Overlap) DrawContours(canvas);
+          return true;
+        case ScalarViewType::KEpsilon: DrawAllProfiles(canvas); return true;
+        case ScalarViewType::Row: DrawRowProfile(canvas); return true;
+        case ScalarViewType::Column: DrawColumnProfile(canvas); return true;
+        case ScalarViewType::Detail: DrawDetailProfile(canvas); return true;
+        case ScalarViewType::Fill: DrawColourFill(canvas); return true;
+      }
+      return true;
+    case FileType::Freed: return true;
+  }
+  return true;
+}
+
+// The whole redraw; an arithmetic error leaves it where it happened. Returns false when the
+// drawing closed the project.
+bool drawActive(TNami_Sub_Form &form) {
+  const int n = current_active_window;
+  if (n < 0 || n > kViewInfoCount) return false;
+  QImage &picture = form.Image1->picture();
+  Canvas canvas(picture);
+  ClearPlot(canvas);
+  if (video_mode)
+    ComputeVideoFrame(picture);
+  else
+    ComputeFrame(picture);
+
+  const ViewInfo &entry = ViewInfoTable[n];
+  if (!drawMainPlot(canvas, entry)) return false;
+  if (!(entry.FileType == FileType::Scalar && entry.ScalarViewType == ScalarViewType::Detail))
+    DrawAreaOutline(canvas);
+  if (entry.Cntr_Overlap) {
+    if (entry.ScalarViewType == ScalarViewType::Contour) {
+      DrawColourFill(canvas);
+      DrawContours(canvas);
+    } else if (entry.ScalarViewType == ScalarViewType::Fill) {
+      DrawContours(canvas);
+    }
+  }
+  if ((entry.ScalarViewType == ScalarViewType::Contour ||
+       entry.ScalarViewType == ScalarViewType::Fill) &&
+      entry.Vector_Overlap) {
+    if (!DrawVectors(canvas)) return false;
+  }
+  if (entry.show_grid) DrawGrid(canvas);
+  form.Image1->pictureChanged();
+  DumpState();
+  return true;
+}
+
+}  // namespace
+
+void RedrawActiveOrThrow() {
+  TNami_Sub_Form *form = ActivePlotWindow();
+  if (!form) return;
+  try {
+    drawActive(*form);
+  } catch (const ArithmeticError &) {
+    form->Image1->pictureChanged();
+    throw;
+  }
+}
+
+bool RedrawActive() {
+  TNami_Sub_Form *form = ActivePlotWindow();
+  if (!form) return false;
+  try {
+    return drawActive(*form);
+  } catch (const ArithmeticError &) {
+    form->Image1->pictureChanged();
+    warningBox(QString::fromUtf8(kRedrawArithmeticWarning));
+    return false;
+  }
+}
