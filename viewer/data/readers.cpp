@@ -12,6 +12,7 @@
 namespace {
 
 bool loadWholeFile(const QString &path, QByteArray &bytes) {
+  if (path.isEmpty()) return false;
   QFile file(path);
   if (!file.open(QIODevice::ReadOnly)) return false;
   bytes = file.readAll();
