@@ -42,6 +42,10 @@ class TestTextScanner : public QObject {
     QTest::newRow("decimal comma") << QByteArray("1,5") << false << 0.0;
     QTest::newRow("Fortran D exponent") << QByteArray("1.0D+00") << false << 0.0;
     QTest::newRow("two signs") << QByteArray("+-1") << false << 0.0;
+    QTest::newRow("minus plus") << QByteArray("-+1") << false << 0.0;
+    QTest::newRow("infinity word") << QByteArray("-infinity") << false << 0.0;
+    QTest::newRow("exponent sign only") << QByteArray("1E+") << false << 0.0;
+    QTest::newRow("blank inside exponent") << QByteArray("1E 5") << false << 0.0;
   }
   void realTokens() {
     QFETCH(QByteArray, text);
@@ -66,6 +70,7 @@ class TestTextScanner : public QObject {
     QTest::newRow("beyond 32 bits") << QByteArray("99999999999") << false << 0;
     QTest::newRow("plus only") << QByteArray("+") << false << 0;
     QTest::newRow("trailing letter") << QByteArray("12a") << false << 0;
+    QTest::newRow("two signs") << QByteArray("+-3") << false << 0;
   }
   void integerTokens() {
     QFETCH(QByteArray, text);

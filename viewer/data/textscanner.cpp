@@ -15,8 +15,6 @@ constexpr char kEndOfFileMark = 26;
 
 bool isSeparator(char c) { return static_cast<unsigned char>(c) <= 32; }
 
-bool isDigit(char c) { return c >= '0' && c <= '9'; }
-
 // Converts a token that has passed the syntax check. from_chars refuses values beyond the
 // range of double in both directions; a value too small to hold is 0, not an error.
 bool convertReal(const char *first, const char *last, double &value) {
@@ -37,11 +35,19 @@ bool convertReal(const char *first, const char *last, double &value) {
 
 }  // namespace
 
+// from_chars reads no plus sign; one is taken off here, but never in front of a minus.
+static bool stripPlus(const char *&first, const char *last) {
+  if (first != last && *first == '+') {
+    ++first;
+    if (first == last || *first == '-') return false;
+  }
+  return true;
+}
+
 bool ParseIntToken(std::string_view token, std::int32_t &value) {
   const char *first = token.data();
   const char *last = first + token.size();
-  if (first != last && *first == '+') ++first;
-  if (first == last) return false;
+  if (!stripPlus(first, last) || first == last) return false;
   std::int32_t result = 0;
   const auto [ptr, ec] = std::from_chars(first, last, result);
   if (ec != std::errc() || ptr != last) return false;
@@ -49,30 +55,14 @@ bool ParseIntToken(std::string_view token, std::int32_t &value) {
   return true;
 }
 
+// from_chars in its general format takes exactly the decimal syntax (sign, digits, fraction,
+// exponent) plus the words inf and nan, which give no finite value and are refused with the
+// values beyond the held range.
 bool ParseRealToken(std::string_view token, double &value) {
   const char *first = token.data();
   const char *last = first + token.size();
-  const char *p = first;
-  if (p != last && (*p == '+' || *p == '-')) ++p;
-  const char *mantissa = p;
-  int digits = 0;
-  while (p != last && isDigit(*p)) ++p, ++digits;
-  if (p != last && *p == '.') {
-    ++p;
-    while (p != last && isDigit(*p)) ++p, ++digits;
-  }
-  if (digits == 0) return false;
-  if (p != last && (*p == 'E' || *p == 'e')) {
-    ++p;
-    if (p != last && (*p == '+' || *p == '-')) ++p;
-    const char *exponent = p;
-    while (p != last && isDigit(*p)) ++p;
-    if (p == exponent) return false;
-  }
-  if (p != last) return false;
-  // from_chars takes no plus sign; a minus sign it reads itself.
-  const char *start = (first != mantissa && *first == '+') ? mantissa : first;
-  return convertReal(start, last, value);
+  if (!stripPlus(first, last)) return false;
+  return convertReal(first, last, value);
 }
 
 TextScanner::TextScanner(std::string_view text) : pos_(text.data()), end_(text.data() + text.size()) {
