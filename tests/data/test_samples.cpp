@@ -3,6 +3,8 @@
 // files are exactly what the generator writes.
 #include <QtTest>
 
+#include <memory>
+
 #include "data/readers.h"
 #include "data/tables.h"
 #include "platform/messages.h"
@@ -111,6 +113,29 @@ class TestSamples : public QObject {
                                 "Scalar_File_Name_10="}) {
       QVERIFY2(text.contains(QString::fromUtf8(line) + QStringLiteral("\r\n")), line);
     }
+  }
+
+  // The solver mode leaves a project whose velocity and pressure change from step to step.
+  void solverModeRewritesResults() {
+    QTemporaryDir out;
+    auto runSolver = [&](const QString &steps) {
+      QProcess solver;
+      solver.start(QStringLiteral(NAMI_GENERATE_SAMPLES), {"--solver", out.path(), steps, "0"});
+      return solver.waitForFinished(60000) && solver.exitCode() == 0;
+    };
+    QVERIFY(runSolver("1"));
+    MessageRecorder messages;
+    QVERIFY(ReadGridFile(out.filePath("CYLINDER.GRD")));
+    // Slots are large; keep them off the stack.
+    auto first = std::make_unique<ScalarSlot>(), last = std::make_unique<ScalarSlot>();
+    auto velocity = std::make_unique<VectorSlot>();
+    QVERIFY(ReadScalarValues(out.filePath("CYLINDER.P"), *first));
+    QVERIFY(runSolver("3"));
+    QVERIFY(ReadScalarValues(out.filePath("CYLINDER.P"), *last));
+    QVERIFY(ReadVectorValues(out.filePath("CYLINDER.V"), *velocity));
+    QVERIFY(first->S[31][1] != last->S[31][1]);
+    QVERIFY(QFile::exists(out.filePath("SOLVER.NMI")));
+    QVERIFY(messages.empty());
   }
 
   void committedFilesAreGeneratorOutput() {
