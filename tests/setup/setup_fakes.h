@@ -30,7 +30,7 @@ class FakeUi : public SetupUi {
   int waitDepth = 0;
   bool ranOut = false;  // a dialog came up with no answer left
 
-  void answer(DialogResult result) { answers.push_back({result}); }
+  void answer(DialogResult result) { answers.push_back({result, false, QString()}); }
   void answerTyping(DialogResult result, const QString &text) {
     answers.push_back({result, true, text});
   }
