@@ -51,8 +51,9 @@ QString CompareWithGolden(const QImage &actualImage, const QString &name) {
   const QImage expected = opaque(QImage(baselinePath));
   if (expected.isNull()) {
     actual.save(actualPath, "PNG");
-    return QStringLiteral("%1: no baseline %2 (actual picture written to %3; "
-                          "scripts/update_golden.sh creates the baselines)")
+    return QStringLiteral(
+               "%1: no baseline %2 (actual picture written to %3; "
+               "scripts/update_golden.sh creates the baselines)")
         .arg(name, baselinePath, actualPath);
   }
 

@@ -15,8 +15,8 @@ QString CompareWithGolden(const QImage &actual, const QString &name);
 // The folder of the baselines.
 QString GoldenDirectory();
 
-#define NAMI_COMPARE_GOLDEN(image, name)                           \
-  do {                                                             \
-    const QString goldenMismatch = CompareWithGolden(image, name); \
+#define NAMI_COMPARE_GOLDEN(image, name)                            \
+  do {                                                              \
+    const QString goldenMismatch = CompareWithGolden(image, name);  \
     QVERIFY2(goldenMismatch.isEmpty(), qPrintable(goldenMismatch)); \
   } while (false)

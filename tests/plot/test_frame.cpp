@@ -48,18 +48,17 @@ void TestFrame::frameFigures_data() {
   QTest::addColumn<QPoint>("firstNode");  // pixel of node (1, 1), the corner (0, 0)
   QTest::addColumn<QPoint>("lastNode");   // pixel of the opposite corner
 
-  QTest::newRow("square at 100 %") << 100 << false << 0.0 << 10.0 << 10.0 << QSize(500, 500)
-                                   << 45.0 << 45.0 << QPoint(25, 475) << QPoint(475, 25);
+  QTest::newRow("square at 100 %") << 100 << false << 0.0 << 10.0 << 10.0 << QSize(500, 500) << 45.0
+                                   << 45.0 << QPoint(25, 475) << QPoint(475, 25);
   QTest::newRow("square at 800 %") << 800 << false << 0.0 << 10.0 << 10.0 << QSize(4000, 4000)
                                    << 360.0 << 360.0 << QPoint(200, 3800) << QPoint(3800, 200);
-  QTest::newRow("fixed ratio 2") << 100 << true << 2.0 << 10.0 << 10.0 << QSize(500, 1000)
-                                 << 45.0 << 90.0 << QPoint(25, 950) << QPoint(475, 50);
-  QTest::newRow("wide range true to scale") << 100 << false << 0.0 << 20.0 << 10.0
-                                            << QSize(500, 250) << 22.5 << 22.5
-                                            << QPoint(25, 238) << QPoint(475, 13);
-  QTest::newRow("150 % rounds the width") << 150 << false << 0.0 << 3.0 << 3.0
-                                          << QSize(750, 750) << 225.0 << 225.0
-                                          << QPoint(38, 712) << QPoint(713, 37);
+  QTest::newRow("fixed ratio 2") << 100 << true << 2.0 << 10.0 << 10.0 << QSize(500, 1000) << 45.0
+                                 << 90.0 << QPoint(25, 950) << QPoint(475, 50);
+  QTest::newRow("wide range true to scale")
+      << 100 << false << 0.0 << 20.0 << 10.0 << QSize(500, 250) << 22.5 << 22.5 << QPoint(25, 238)
+      << QPoint(475, 13);
+  QTest::newRow("150 % rounds the width") << 150 << false << 0.0 << 3.0 << 3.0 << QSize(750, 750)
+                                          << 225.0 << 225.0 << QPoint(38, 712) << QPoint(713, 37);
 }
 
 void TestFrame::frameFigures() {
@@ -324,11 +323,13 @@ void TestFrame::colourBarTwiceAndWithoutExtension() {
   ClearPlot(canvas);
   ComputeFrame(image);
 
-  StartColourBar(canvas, 10, [](int) { return 0; }, RampKind::Grey, false);
+  StartColourBar(
+      canvas, 10, [](int) { return 0; }, RampKind::Grey, false);
   QCOMPARE(image.size(), QSize(500, 500));
   QCOMPARE(PixelAt(image, QPoint(100, 440)), kBlack);
 
-  StartColourBar(canvas, 10, [](int) { return 0; }, RampKind::Grey);
+  StartColourBar(
+      canvas, 10, [](int) { return 0; }, RampKind::Grey);
   QCOMPARE(image.size(), QSize(500, 600));
   QCOMPARE(PixelAt(image, QPoint(100, 520)), kBlack);
   StartColourBar(canvas, 10, [](int) { return 0; });

@@ -158,8 +158,7 @@ void TestGridPlot::progress() {
   OpenTestEntry(FileType::Grid);
   RenderPlot([](Canvas &canvas) { DrawGrid(canvas); });
   // Maximum (4 − 1) + (3 − 1) + 1 = 6; one step per j line, then per i line; back to 0.
-  const QStringList expected = {"0/6", "1/6", "2/6", "3/6", "4/6", "5/6",
-                                "6/6", "6/6", "0/6"};
+  const QStringList expected = {"0/6", "1/6", "2/6", "3/6", "4/6", "5/6", "6/6", "6/6", "0/6"};
   QCOMPARE(host.progress, expected);
 }
 

@@ -109,8 +109,8 @@ void TestVectorPlot::thinning_data() {
 
   s = ThinningSettings();
   s.gx = 3;
-  QTest::newRow("every 3rd i from the first") << s << QStringList()
-                                              << Repeat(QStringLiteral("#..#..#..#."), 11);
+  QTest::newRow("every 3rd i from the first")
+      << s << QStringList() << Repeat(QStringLiteral("#..#..#..#."), 11);
   s = ThinningSettings();
   s.gy = 4;
   QTest::newRow("every 4th j from the first")
@@ -136,9 +136,8 @@ void TestVectorPlot::thinning_data() {
   s = ThinningSettings();
   s.gridY = false;
   s.sy = 100;
-  QTest::newRow("dot y") << s << QStringList()
-                         << QStringList{none, none, none, all, none, none, none, all, none,
-                                        none, all};
+  QTest::newRow("dot y") << s << QStringList() << QStringList{none, none, none, all,  none, none,
+                                                              none, all,  none, none, all};
   // A drawn row without any arrow resets nothing: the next row is drawn too.
   QTest::newRow("dot y, row without arrows")
       << s << QStringList{"*,4"}
@@ -182,9 +181,8 @@ void TestVectorPlot::longestArrow() {
   PlotTestHost host;
   LoadRectGrid(11, 11, 0.0, 10.0, 0.0, 10.0);
   ViewInfo &entry = OpenTestEntry(FileType::Vector);
-  LoadVectors([](double x, double y) {
-    return x == 5 && y == 5 ? QPointF(3, 4) : QPointF(0.03, 0.04);
-  });
+  LoadVectors(
+      [](double x, double y) { return x == 5 && y == 5 ? QPointF(3, 4) : QPointF(0.03, 0.04); });
   ThinningSettings s;
   s.length = length;
   applySettings(host, entry, s);

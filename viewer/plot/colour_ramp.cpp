@@ -13,13 +13,21 @@ PaletteTable BuildColourRamp(RampKind kind) {
     int red = k, green = k, blue = k;
     if (kind == RampKind::Colour) {
       if (k <= 63) {
-        red = 0; green = rampLevel(k); blue = 255;
+        red = 0;
+        green = rampLevel(k);
+        blue = 255;
       } else if (k <= 127) {
-        red = 0; green = 255; blue = rampLevel(127 - k);
+        red = 0;
+        green = 255;
+        blue = rampLevel(127 - k);
       } else if (k <= 191) {
-        red = rampLevel(k - 128); green = 255; blue = 0;
+        red = rampLevel(k - 128);
+        green = 255;
+        blue = 0;
       } else {
-        red = 255; green = rampLevel(255 - k); blue = 0;
+        red = 255;
+        green = rampLevel(255 - k);
+        blue = 0;
       }
     }
     ramp[static_cast<size_t>(k)] = qRgb(red, green, blue);

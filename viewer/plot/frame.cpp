@@ -166,8 +166,8 @@ void DrawAreaOutline(Canvas &canvas) {
 
   // The first and the last i line of a closed grid shown whole are one cut through the flow
   // field, not a boundary.
-  const bool skipIEnds = closed_grid_show && cur_x_start == file_i_first + 1 &&
-                         cur_x_end == file_i_last + 1;
+  const bool skipIEnds =
+      closed_grid_show && cur_x_start == file_i_first + 1 && cur_x_end == file_i_last + 1;
 
   auto jLine = [&canvas](int j) {
     const QPoint start = NodePixel(cur_x_start, j);
@@ -217,7 +217,7 @@ void StartColourBar(Canvas &canvas, int cellCount, const std::function<int(int)>
     const int colour = cellColour(k);
     canvas.setBrushIndex(colour);
     canvas.setPenIndex(colour);
-    canvas.rectangle(pas::Round(x + W * 0.05), pas::Round(H * 0.85),
-                     pas::Round(x + W * 0.05 + w), pas::Round(H * 0.9));
+    canvas.rectangle(pas::Round(x + W * 0.05), pas::Round(H * 0.85), pas::Round(x + W * 0.05 + w),
+                     pas::Round(H * 0.9));
   }
 }

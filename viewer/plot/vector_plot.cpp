@@ -106,7 +106,8 @@ void DrawArrow(Canvas &canvas, double x0, double y0, double x1, double y1, doubl
 
   const double halfWidth = headWidth / 2;
   const double phi = std::atan(pas::Divide(halfWidth, headLength));
-  const double barb = std::sqrt(halfWidth * halfWidth + headLength * headLength) * draw_magni * 0.01;
+  const double barb =
+      std::sqrt(halfWidth * halfWidth + headLength * headLength) * draw_magni * 0.01;
 
   lineBetween(canvas, tip,
               GridPixel(x1 - barb * std::cos(theta + phi), y1 + barb * std::sin(theta + phi)));
@@ -138,8 +139,8 @@ bool DrawVectors(Canvas &canvas) {
     scale = pas::Divide(differ_max, largestMagnitude(slot)) * lengthPercent * 0.01;
     if (!std::isfinite(scale)) throw ArithmeticError("arrow scale overflow");
   } catch (const ArithmeticError &) {
-    warningBox(QStringLiteral(
-        "ファイルが正しく読み込めていないぞ！プロジェクトを作り直して下さい｡"));
+    warningBox(
+        QStringLiteral("ファイルが正しく読み込めていないぞ！プロジェクトを作り直して下さい｡"));
     if (projectCloser()) projectCloser()();
     return false;
   }
