@@ -55,7 +55,8 @@ std::string formatValue(double v) {
 }
 
 // Writes one file of the common format; `line` gives the text of node (i, j).
-bool writeNodeFile(const fs::path &path, int ni, int nj, const std::function<std::string(int, int)> &line) {
+bool writeNodeFile(const fs::path &path, int ni, int nj,
+                   const std::function<std::string(int, int)> &line) {
   std::FILE *file = std::fopen(path.string().c_str(), "wb");
   if (!file) {
     std::fprintf(stderr, "cannot write %s\n", path.string().c_str());
@@ -115,7 +116,8 @@ Point cylinderVelocity(double r, double t, double gamma) {
 Field<Point> cylinderVelocities(double gamma) {
   Field<Point> v = makeField<Point>(kAround, kOut);
   for (int i = 0; i < kAround; ++i)
-    for (int j = 0; j < kOut; ++j) v[i][j] = cylinderVelocity(cylinderRadius(j), cylinderAngle(i), gamma);
+    for (int j = 0; j < kOut; ++j)
+      v[i][j] = cylinderVelocity(cylinderRadius(j), cylinderAngle(i), gamma);
   return v;
 }
 
@@ -132,7 +134,7 @@ Field<double> pressureCoefficient(const Field<Point> &v) {
 // like its inverse; a thin layer at the wall adds to it. epsilon follows from k and a mixing
 // length of a tenth of the wake width: eps = Cmu^(3/4) k^(3/2) / l.
 void wakeTurbulence(const Field<Point> &g, Field<double> &k, Field<double> &eps) {
-  constexpr double kFree = 1.0e-4;  // free-stream k
+  constexpr double kFree = 1.0e-4;   // free-stream k
   constexpr double kCmu34 = 0.1643;  // 0.09^(3/4)
   k = makeField<double>(kAround, kOut);
   eps = makeField<double>(kAround, kOut);
@@ -142,7 +144,8 @@ void wakeTurbulence(const Field<Point> &g, Field<double> &k, Field<double> &eps)
       const double downstream = std::max(x, 0.0) + kRadius;
       const double halfWidth = kRadius * std::sqrt(downstream / kRadius);
       const double peak = 0.08 * kRadius / downstream;
-      const double wall = 0.02 * std::exp(-(cylinderRadius(j) - kRadius) / 0.1) * (x > -0.5 ? 1.0 : 0.3);
+      const double wall =
+          0.02 * std::exp(-(cylinderRadius(j) - kRadius) / 0.1) * (x > -0.5 ? 1.0 : 0.3);
       const double value = kFree + peak * std::exp(-(y / halfWidth) * (y / halfWidth)) + wall;
       const double length = 0.1 * halfWidth;
       k[i][j] = value;
@@ -181,7 +184,8 @@ Field<Point> vortexVelocities(const Field<Point> &g, int frame) {
     for (int j = 0; j < kSeriesJ; ++j) {
       const double dx = g[i][j].x - cx, dy = g[i][j].y - cy;
       const double r2 = dx * dx + dy * dy;
-      const double swirl = r2 > 0 ? kGamma / (2.0 * kPi * r2) * (1.0 - std::exp(-r2 / (kCore * kCore))) : 0.0;
+      const double swirl =
+          r2 > 0 ? kGamma / (2.0 * kPi * r2) * (1.0 - std::exp(-r2 / (kCore * kCore))) : 0.0;
       v[i][j] = {kStream - swirl * dy, swirl * dx};
     }
   return v;
@@ -191,19 +195,23 @@ bool writeGrid(const fs::path &path, const Field<Point> &g) { return writeVector
 
 // The project file lists each file by its name alone: the viewer looks for a listed file in
 // the project file's own folder, so the sample opens wherever it is checked out.
-bool writeProject(const fs::path &path, const std::string &grid, const std::vector<std::string> &vectors,
+bool writeProject(const fs::path &path, const std::string &grid,
+                  const std::vector<std::string> &vectors,
                   const std::vector<std::string> &scalars) {
   std::FILE *file = std::fopen(path.string().c_str(), "wb");
   if (!file) return false;
-  std::fprintf(file, "[FileType]\r\nGrid_File_Type=*.DAT;*.D;*.GRD\r\nVector_File_Type=*.DAT;*.D;*.V\r\n"
-                     "Scalar_File_Type=*.DAT;*.D;*.P;*.K;*.E\r\n\r\n");
-  std::fprintf(file, "[FileNumber]\r\nVector_File_Number=%zu\r\nScalar_File_Number=%zu\r\n\r\n", vectors.size(),
-               scalars.size());
+  std::fprintf(file,
+               "[FileType]\r\nGrid_File_Type=*.DAT;*.D;*.GRD\r\nVector_File_Type=*.DAT;*.D;*.V\r\n"
+               "Scalar_File_Type=*.DAT;*.D;*.P;*.K;*.E\r\n\r\n");
+  std::fprintf(file, "[FileNumber]\r\nVector_File_Number=%zu\r\nScalar_File_Number=%zu\r\n\r\n",
+               vectors.size(), scalars.size());
   std::fprintf(file, "[FileName]\r\nGrid_File_Name=%s\r\n", grid.c_str());
   for (std::size_t k = 0; k < 10; ++k)
-    std::fprintf(file, "Vector_File_Name_%zu=%s\r\n", k + 1, k < vectors.size() ? vectors[k].c_str() : "");
+    std::fprintf(file, "Vector_File_Name_%zu=%s\r\n", k + 1,
+                 k < vectors.size() ? vectors[k].c_str() : "");
   for (std::size_t k = 0; k < 10; ++k)
-    std::fprintf(file, "Scalar_File_Name_%zu=%s\r\n", k + 1, k < scalars.size() ? scalars[k].c_str() : "");
+    std::fprintf(file, "Scalar_File_Name_%zu=%s\r\n", k + 1,
+                 k < scalars.size() ? scalars[k].c_str() : "");
   return std::fclose(file) == 0;
 }
 
@@ -218,7 +226,8 @@ bool writeCylinder(const fs::path &folder) {
   wakeTurbulence(grid, k, eps);
   closeSeam(k);
   closeSeam(eps);
-  return writeGrid(folder / "CYLINDER.GRD", grid) && writeVectorFile(folder / "CYLINDER.V", velocity) &&
+  return writeGrid(folder / "CYLINDER.GRD", grid) &&
+         writeVectorFile(folder / "CYLINDER.V", velocity) &&
          writeScalarFile(folder / "CYLINDER.P", cp) && writeScalarFile(folder / "CYLINDER.K", k) &&
          writeScalarFile(folder / "CYLINDER.E", eps) &&
          writeProject(folder / "CYLINDER.NMI", "CYLINDER.GRD", {"CYLINDER.V"},

@@ -23,7 +23,8 @@ QByteArray nodeFile(int iFirst, int iLast, int jFirst, int jLast, int columns, d
                     QByteArray::number(jFirst) + ' ' + QByteArray::number(jLast) + "\n";
   for (int a = iFirst; a <= iLast; ++a)
     for (int b = jFirst; b <= jLast; ++b) {
-      for (int c = 0; c < columns; ++c) text += QByteArray::number(base + a * 1000 + b + c * 0.5, 'g', 12) + ' ';
+      for (int c = 0; c < columns; ++c)
+        text += QByteArray::number(base + a * 1000 + b + c * 0.5, 'g', 12) + ' ';
       text += "\n";
     }
   return text;
@@ -76,38 +77,44 @@ class TestReaders : public QObject {
     QTest::addColumn<QList<Node>>("nodes");  // i, j, x, y
     QTest::newRow("header 0 2 0 1")
         << QByteArray("0 2 0 1\n1 10\n2 20\n3 30\n4 40\n5 50\n6 60\n") << false
-        << QList<int>{0, 2, 0, 1}
-        << QList<Node>{{1, 1, 1, 10}, {1, 2, 2, 20}, {2, 1, 3, 30}, {3, 2, 6, 60}, {4, 1, 0, 0}, {1, 3, 0, 0}};
-    QTest::newRow("offset header") << QByteArray("2 3 1 1\n1 2\n3 4\n") << false << QList<int>{2, 3, 1, 1}
-                                   << QList<Node>{{3, 2, 1, 2}, {4, 2, 3, 4}, {1, 1, 0, 0}};
-    QTest::newRow("extra columns") << QByteArray("0 0 0 1 header comment\n0.5 1.25 7 word\n2 3 4\n")
-                                   << false << QList<int>{0, 0, 0, 1}
-                                   << QList<Node>{{1, 1, 0.5, 1.25}, {1, 2, 2, 3}};
+        << QList<int>{0, 2, 0, 1} << QList<Node>{{1, 1, 1, 10}, {1, 2, 2, 20}, {2, 1, 3, 30},
+                                                 {3, 2, 6, 60}, {4, 1, 0, 0},  {1, 3, 0, 0}};
+    QTest::newRow("offset header")
+        << QByteArray("2 3 1 1\n1 2\n3 4\n") << false << QList<int>{2, 3, 1, 1}
+        << QList<Node>{{3, 2, 1, 2}, {4, 2, 3, 4}, {1, 1, 0, 0}};
+    QTest::newRow("extra columns")
+        << QByteArray("0 0 0 1 header comment\n0.5 1.25 7 word\n2 3 4\n") << false
+        << QList<int>{0, 0, 0, 1} << QList<Node>{{1, 1, 0.5, 1.25}, {1, 2, 2, 3}};
     QTest::newRow("tabs and line ends between numbers")
-        << QByteArray("1\t1\r\n0\r\n0\r\n\t 2.5\r\n-1.5E+01 junk\r\n") << false << QList<int>{1, 1, 0, 0}
-        << QList<Node>{{2, 1, 2.5, -15}};
-    QTest::newRow("truncated file") << QByteArray("0 1 0 0\n7 8\n") << false << QList<int>{0, 1, 0, 0}
-                                    << QList<Node>{{1, 1, 7, 8}, {2, 1, 0, 0}};
-    QTest::newRow("end-of-file mark") << QByteArray("0 0 0 1\n1 2\n3\x1a 4\n") << false
-                                      << QList<int>{0, 0, 0, 1} << QList<Node>{{1, 1, 1, 2}, {1, 2, 3, 0}};
+        << QByteArray("1\t1\r\n0\r\n0\r\n\t 2.5\r\n-1.5E+01 junk\r\n") << false
+        << QList<int>{1, 1, 0, 0} << QList<Node>{{2, 1, 2.5, -15}};
+    QTest::newRow("truncated file")
+        << QByteArray("0 1 0 0\n7 8\n") << false << QList<int>{0, 1, 0, 0}
+        << QList<Node>{{1, 1, 7, 8}, {2, 1, 0, 0}};
+    QTest::newRow("end-of-file mark")
+        << QByteArray("0 0 0 1\n1 2\n3\x1a 4\n") << false << QList<int>{0, 0, 0, 1}
+        << QList<Node>{{1, 1, 1, 2}, {1, 2, 3, 0}};
     QTest::newRow("empty file") << QByteArray() << false << QList<int>{0, 0, 0, 0}
                                 << QList<Node>{{1, 1, 0, 0}};
-    QTest::newRow("bad token") << QByteArray("0 1 0 0\n1 2\n1.2.3 4\n") << true << QList<int>{0, 1, 0, 0}
-                               << QList<Node>{{1, 1, 1, 2}, {2, 1, 0, 0}};
+    QTest::newRow("bad token") << QByteArray("0 1 0 0\n1 2\n1.2.3 4\n") << true
+                               << QList<int>{0, 1, 0, 0} << QList<Node>{{1, 1, 1, 2}, {2, 1, 0, 0}};
     QTest::newRow("y bad, x kept") << QByteArray("0 0 0 0\n1 y\n") << true << QList<int>{0, 0, 0, 0}
                                    << QList<Node>{{1, 1, 1, 0}};
-    QTest::newRow("value beyond the held range") << QByteArray("0 0 0 0\n1.8E38 1\n") << true
-                                                 << QList<int>{0, 0, 0, 0} << QList<Node>{{1, 1, 0, 0}};
+    QTest::newRow("value beyond the held range")
+        << QByteArray("0 0 0 0\n1.8E38 1\n") << true << QList<int>{0, 0, 0, 0}
+        << QList<Node>{{1, 1, 0, 0}};
     // Header values read before a bad one stay; the rest keep the last file's values.
-    QTest::newRow("header index 150") << QByteArray("0 150 0 0\n1 2\n") << true << QList<int>{0, 6, 7, 8}
-                                      << QList<Node>{{1, 1, 0, 0}};
+    QTest::newRow("header index 150") << QByteArray("0 150 0 0\n1 2\n") << true
+                                      << QList<int>{0, 6, 7, 8} << QList<Node>{{1, 1, 0, 0}};
     QTest::newRow("negative header index") << QByteArray("-1 2 0 0\n1 2\n") << true
                                            << QList<int>{5, 6, 7, 8} << QList<Node>{{1, 1, 0, 0}};
     QTest::newRow("header real") << QByteArray("0 0 0 1.0\n1 2\n") << true << QList<int>{0, 0, 0, 8}
                                  << QList<Node>{{1, 1, 0, 0}};
-    QTest::newRow("largest grid")
-        << nodeFile(0, 149, 148, 149, 2, 0) << false << QList<int>{0, 149, 148, 149}
-        << QList<Node>{{1, 149, 148, 148.5}, {150, 150, 149149, 149149.5}, {150, 148, 0, 0}};
+    QTest::newRow("largest grid") << nodeFile(0, 149, 148, 149, 2, 0) << false
+                                  << QList<int>{0, 149, 148, 149}
+                                  << QList<Node>{{1, 149, 148, 148.5},
+                                                 {150, 150, 149149, 149149.5},
+                                                 {150, 148, 0, 0}};
   }
   void gridFile() {
     QFETCH(QByteArray, content);
@@ -132,7 +139,10 @@ class TestReaders : public QObject {
     QCOMPARE(QList<int>({cur_x_start, cur_x_end, cur_y_start, cur_y_end}),
              QList<int>({h[0] + 1, h[1] + 1, h[2] + 1, h[3] + 1}));
     QCOMPARE(host.calls, QStringList{QStringLiteral("bars %1..%2 %3..%4")
-                                         .arg(h[0] + 1).arg(h[1] + 1).arg(h[2] + 1).arg(h[3] + 1)});
+                                         .arg(h[0] + 1)
+                                         .arg(h[1] + 1)
+                                         .arg(h[2] + 1)
+                                         .arg(h[3] + 1)});
     QVERIFY(!closed_grid_show);
     QVERIFY(!grid_i_closed[149] && !grid_j_closed[149]);
   }
@@ -180,18 +190,19 @@ class TestReaders : public QObject {
     QTest::addColumn<QList<int>>("jFlags");
     // A closed O-type grid: four sectors and a fifth i line on the first. The radial line at
     // y = 0 would flag the j strip, but the first and last i lines meet, so it stays drawn.
-    QTest::newRow("closed O grid") << QByteArray("0 4 0 1\n1 0\n2 0\n0 1\n0 2\n-1 0\n-2 0\n0 -1\n0 -2\n1 0\n2 0\n")
-                                   << QList<int>{} << QList<int>{};
+    QTest::newRow("closed O grid")
+        << QByteArray("0 4 0 1\n1 0\n2 0\n0 1\n0 2\n-1 0\n-2 0\n0 -1\n0 -2\n1 0\n2 0\n")
+        << QList<int>{} << QList<int>{};
     // Nodes repeating x along i: the strip from i = 1 to 2 is flagged.
-    QTest::newRow("repeated x along i") << QByteArray("0 2 0 1\n0 0\n0 1\n0 5\n1 6\n2 0\n2 1\n")
-                                        << QList<int>{1} << QList<int>{};
+    QTest::newRow("repeated x along i")
+        << QByteArray("0 2 0 1\n0 0\n0 1\n0 5\n1 6\n2 0\n2 1\n") << QList<int>{1} << QList<int>{};
     // Nodes repeating y along j on an open grid.
-    QTest::newRow("repeated y along j") << QByteArray("0 1 0 1\n0 0\n1 0\n5 3\n6 4\n") << QList<int>{}
-                                        << QList<int>{1};
+    QTest::newRow("repeated y along j")
+        << QByteArray("0 1 0 1\n0 0\n1 0\n5 3\n6 4\n") << QList<int>{} << QList<int>{1};
     // Only strips inside the range count: equal values in the last j column are not compared
     // along i.
-    QTest::newRow("last column ignored") << QByteArray("0 1 0 1\n0 0\n7 1\n1 2\n7 3\n") << QList<int>{}
-                                         << QList<int>{};
+    QTest::newRow("last column ignored")
+        << QByteArray("0 1 0 1\n0 0\n7 1\n1 2\n7 3\n") << QList<int>{} << QList<int>{};
     QTest::newRow("rectangular") << QByteArray("0 1 0 1\n0 0\n0 1\n1 0\n1 1\n") << QList<int>{}
                                  << QList<int>{};
   }
@@ -221,18 +232,20 @@ class TestReaders : public QObject {
     QTest::newRow("vector cut after the fourth of six nodes")
         << true << QByteArray("0 2 0 1\n1 1\n2 2\n3 3\n4 4\n") << QString()
         << QList<Node>{{2, 2, 4, 4}, {3, 1, 0, 0}, {3, 2, 0, 0}};
-    QTest::newRow("vector with a bad token") << true << QByteArray("0 1 0 0\n1 2\nx 4\n") << kVectorWarning
-                                             << QList<Node>{{1, 1, 1, 2}, {2, 1, 0, 0}};
-    QTest::newRow("vector beyond the range") << true << QByteArray("0 0 0 0\n1 -1E39\n") << kVectorWarning
-                                             << QList<Node>{{1, 1, 1, 0}};
-    QTest::newRow("vector header beyond the table") << true << QByteArray("0 0 0 200\n1 2\n")
-                                                    << kVectorWarning << QList<Node>{{1, 1, 0, 0}};
+    QTest::newRow("vector with a bad token")
+        << true << QByteArray("0 1 0 0\n1 2\nx 4\n") << kVectorWarning
+        << QList<Node>{{1, 1, 1, 2}, {2, 1, 0, 0}};
+    QTest::newRow("vector beyond the range")
+        << true << QByteArray("0 0 0 0\n1 -1E39\n") << kVectorWarning << QList<Node>{{1, 1, 1, 0}};
+    QTest::newRow("vector header beyond the table")
+        << true << QByteArray("0 0 0 200\n1 2\n") << kVectorWarning << QList<Node>{{1, 1, 0, 0}};
     QTest::newRow("scalar") << false << QByteArray("0 0 0 2\n1.5\n-2.5 # note\n3E1\n") << QString()
                             << QList<Node>{{1, 1, 1.5}, {1, 2, -2.5}, {1, 3, 30}};
-    QTest::newRow("scalar with 1.2.3") << false << QByteArray("0 0 0 2\n1\n1.2.3\n3\n") << kScalarWarning
-                                       << QList<Node>{{1, 1, 1}, {1, 2, 0}, {1, 3, 0}};
-    QTest::newRow("scalar truncated") << false << QByteArray("0 0 0 2\n5\n") << QString()
-                                      << QList<Node>{{1, 1, 5}, {1, 2, 0}};
+    QTest::newRow("scalar with 1.2.3")
+        << false << QByteArray("0 0 0 2\n1\n1.2.3\n3\n") << kScalarWarning
+        << QList<Node>{{1, 1, 1}, {1, 2, 0}, {1, 3, 0}};
+    QTest::newRow("scalar truncated")
+        << false << QByteArray("0 0 0 2\n5\n") << QString() << QList<Node>{{1, 1, 5}, {1, 2, 0}};
   }
   void dataFile() {
     QFETCH(bool, isVector);
@@ -265,8 +278,9 @@ class TestReaders : public QObject {
     QCOMPARE(QList<int>({entry.x_start, entry.x_end, entry.y_start, entry.y_end}),
              QList<int>({file_i_first + 1, file_i_last + 1, file_j_first + 1, file_j_last + 1}));
     const QStringList expectedCalls =
-        isVector ? QStringList{"caption " + path, "magni 100", "vector set", "redraw"}
-                 : QStringList{"caption " + path, "magni 100", "scalar set", "contour set", "redraw"};
+        isVector
+            ? QStringList{"caption " + path, "magni 100", "vector set", "redraw"}
+            : QStringList{"caption " + path, "magni 100", "scalar set", "contour set", "redraw"};
     QCOMPARE(host.calls, expectedCalls);
   }
 
@@ -308,7 +322,8 @@ class TestReaders : public QObject {
     QVERIFY(messages.empty());
     QCOMPARE(isVector ? VectorData[1].Vx[1][1] : ScalarData[1].S[1][1], 0.0);
     QCOMPARE(isVector ? vector_slot_count : scalar_slot_count, 1);
-    QCOMPARE(isVector ? VectorData[1].Name : ScalarData[1].Name, QString(isVector ? "GONE.V" : "GONE.P"));
+    QCOMPARE(isVector ? VectorData[1].Name : ScalarData[1].Name,
+             QString(isVector ? "GONE.V" : "GONE.P"));
   }
 
   // ---- Further windows on a loaded name ----
@@ -401,7 +416,8 @@ class TestReaders : public QObject {
         }
       }
     }
-    const QString path = write(isVector ? "NEW.V" : "NEW.P", isVector ? "0 0 0 0\n5 5\n" : "0 0 0 0\n5\n");
+    const QString path =
+        write(isVector ? "NEW.V" : "NEW.P", isVector ? "0 0 0 0\n5 5\n" : "0 0 0 0\n5\n");
     QCOMPARE(CanOpenWindow(path, isVector ? FileType::Vector : FileType::Scalar), refusal);
 
     const int activeBefore = current_active_window;

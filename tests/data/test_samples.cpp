@@ -2,7 +2,6 @@
 // closed O-type grid, the values are what the flow they describe gives, and the committed
 // files are exactly what the generator writes.
 #include <QtTest>
-
 #include <memory>
 
 #include "data/readers.h"
@@ -33,12 +32,18 @@ class TestSamples : public QObject {
     QTest::addColumn<QString>("grid");
     QTest::addColumn<QList<int>>("header");
     const QList<int> cylinder{0, 120, 0, 60}, series{0, 40, 0, 30};
-    QTest::newRow("cylinder grid") << "cylinder/CYLINDER.GRD" << "" << cylinder;
-    QTest::newRow("cylinder velocity") << "cylinder/CYLINDER.V" << "cylinder/CYLINDER.GRD" << cylinder;
-    QTest::newRow("pressure coefficient") << "cylinder/CYLINDER.P" << "cylinder/CYLINDER.GRD" << cylinder;
-    QTest::newRow("k") << "cylinder/CYLINDER.K" << "cylinder/CYLINDER.GRD" << cylinder;
-    QTest::newRow("epsilon") << "cylinder/CYLINDER.E" << "cylinder/CYLINDER.GRD" << cylinder;
-    QTest::newRow("vortex grid") << "series/VORTEX.GRD" << "" << series;
+    QTest::newRow("cylinder grid") << "cylinder/CYLINDER.GRD"
+                                   << "" << cylinder;
+    QTest::newRow("cylinder velocity") << "cylinder/CYLINDER.V"
+                                       << "cylinder/CYLINDER.GRD" << cylinder;
+    QTest::newRow("pressure coefficient") << "cylinder/CYLINDER.P"
+                                          << "cylinder/CYLINDER.GRD" << cylinder;
+    QTest::newRow("k") << "cylinder/CYLINDER.K"
+                       << "cylinder/CYLINDER.GRD" << cylinder;
+    QTest::newRow("epsilon") << "cylinder/CYLINDER.E"
+                             << "cylinder/CYLINDER.GRD" << cylinder;
+    QTest::newRow("vortex grid") << "series/VORTEX.GRD"
+                                 << "" << series;
     for (int k = 1; k <= 12; ++k) {
       const QString name = QStringLiteral("series/VORTEX%1.V").arg(k, 2, 10, QLatin1Char('0'));
       QTest::newRow(qPrintable(name)) << name << "series/VORTEX.GRD" << series;
@@ -92,7 +97,7 @@ class TestSamples : public QObject {
     QCOMPARE(ViewInfoTable[1].Scalar_min, -3.0);
     info_number_max += 1;
     ReadVectorFile(kSamples + "/cylinder/CYLINDER.V");
-    QCOMPARE(VectorData[1].Vx[1][1], 0.0);  // at rest at the stagnation point
+    QCOMPARE(VectorData[1].Vx[1][1], 0.0);                // at rest at the stagnation point
     QVERIFY(qAbs(VectorData[1].Vx[1][61] - 1.0) < 0.01);  // free stream far out
     info_number_max += 1;
     ReadScalarFile(kSamples + "/cylinder/CYLINDER.K");
@@ -107,10 +112,10 @@ class TestSamples : public QObject {
     QFile file(kSamples + "/cylinder/CYLINDER.NMI");
     QVERIFY(file.open(QIODevice::ReadOnly));
     const QString text = QString::fromUtf8(file.readAll());
-    for (const char *line : {"Grid_File_Name=CYLINDER.GRD", "Vector_File_Number=1", "Scalar_File_Number=3",
-                                "Vector_File_Name_1=CYLINDER.V", "Scalar_File_Name_1=CYLINDER.P",
-                                "Scalar_File_Name_2=CYLINDER.K", "Scalar_File_Name_3=CYLINDER.E",
-                                "Scalar_File_Name_10="}) {
+    for (const char *line : {"Grid_File_Name=CYLINDER.GRD", "Vector_File_Number=1",
+                             "Scalar_File_Number=3", "Vector_File_Name_1=CYLINDER.V",
+                             "Scalar_File_Name_1=CYLINDER.P", "Scalar_File_Name_2=CYLINDER.K",
+                             "Scalar_File_Name_3=CYLINDER.E", "Scalar_File_Name_10="}) {
       QVERIFY2(text.contains(QString::fromUtf8(line) + QStringLiteral("\r\n")), line);
     }
   }

@@ -155,9 +155,12 @@ class TestTables : public QObject {
     QTest::addColumn<QString>("first");
     QTest::addColumn<QString>("second");
     QTest::addColumn<bool>("isVector");
-    QTest::newRow("same path") << "/calc/U.V" << "/calc/U.V" << true;
-    QTest::newRow("same name, two folders") << "/calc/run1/U.V" << "/calc/run2/U.V" << true;
-    QTest::newRow("windows folder") << "C:\\calc\\P.P" << "/calc/P.P" << false;
+    QTest::newRow("same path") << "/calc/U.V"
+                               << "/calc/U.V" << true;
+    QTest::newRow("same name, two folders") << "/calc/run1/U.V"
+                                            << "/calc/run2/U.V" << true;
+    QTest::newRow("windows folder") << "C:\\calc\\P.P"
+                                    << "/calc/P.P" << false;
   }
   void sameNameSharesSlot() {
     QFETCH(QString, first);
@@ -247,9 +250,10 @@ class TestTables : public QObject {
     QCOMPARE(QList<int>({v.x_start, v.y_start, v.x_end, v.y_end}), QList<int>({3, 4, 41, 21}));
     QCOMPARE(QList<int>({v.pre_x_start, v.pre_y_start, v.pre_x_end, v.pre_y_end}),
              QList<int>({3, 4, 41, 21}));
-    QCOMPARE(QList<int>({cur_x_start, cur_y_start, cur_x_end, cur_y_end}), QList<int>({3, 4, 41, 21}));
-    QCOMPARE(QList<int>({v.magni, v.x_grid_step, v.y_grid_step, v.x_dot_step, v.y_dot_step, v.length,
-                         v.line_num, v.line_width, v.SB_divided, v.XPos, v.YPos}),
+    QCOMPARE(QList<int>({cur_x_start, cur_y_start, cur_x_end, cur_y_end}),
+             QList<int>({3, 4, 41, 21}));
+    QCOMPARE(QList<int>({v.magni, v.x_grid_step, v.y_grid_step, v.x_dot_step, v.y_dot_step,
+                         v.length, v.line_num, v.line_width, v.SB_divided, v.XPos, v.YPos}),
              QList<int>({100, 1, 1, 1, 1, 5, 20, 1, 255, 3, 4}));
     QCOMPARE(v.arrow_width, 0.15);
     QCOMPARE(v.arrow_span, 0.25);
@@ -293,7 +297,8 @@ class TestTables : public QObject {
                             v.Scalar_max, v.Scalar_min}),
              QList<double>({0, 0, 0, 0, 0, 0}));
     QCOMPARE(v.map_scale_xy, 6.0);
-    QCOMPARE(QList<int>({v.map_offset_x, v.map_offset_y, v.x_start, v.y_end, v.pre_x_end, v.XPos, v.YPos}),
+    QCOMPARE(QList<int>(
+                 {v.map_offset_x, v.map_offset_y, v.x_start, v.y_end, v.pre_x_end, v.XPos, v.YPos}),
              QList<int>({0, 0, 0, 0, 0, 0, 0}));
     QCOMPARE(QList<int>({v.magni, v.x_grid_step, v.y_dot_step, v.length, v.line_num, v.line_width,
                          v.SB_divided}),
@@ -375,7 +380,8 @@ class TestTables : public QObject {
     const QString names = QString::fromUtf8(kTooManyFileNamesText);
     const QString vectors = QString::fromUtf8(kTooManyVectorFilesText);
     const QString scalars = QString::fromUtf8(kTooManyScalarFilesText);
-    const int vector = int(FileType::Vector), scalar = int(FileType::Scalar), grid = int(FileType::Grid);
+    const int vector = int(FileType::Vector), scalar = int(FileType::Scalar),
+              grid = int(FileType::Grid);
     QTest::newRow("100th window") << 99 << 0 << 0 << "/c/N1.V" << vector << none;
     QTest::newRow("101st window") << 100 << 0 << 0 << "/c/N1.V" << vector << windows;
     QTest::newRow("101st grid window") << 100 << 0 << 0 << "/c/N1.V" << grid << windows;
@@ -387,8 +393,8 @@ class TestTables : public QObject {
     QTest::newRow("11th scalar") << 10 << 0 << 10 << "/c/NEW.P" << scalar << scalars;
     QTest::newRow("scalar, vectors full") << 10 << 10 << 0 << "/c/NEW.P" << scalar << none;
     QTest::newRow("loaded vector, slots full") << 10 << 10 << 0 << "/c/N4.V" << vector << none;
-    QTest::newRow("no name part")
-        << 0 << 0 << 0 << "/c/" << vector << QString::fromUtf8("計算出力結果書き込み中");
+    QTest::newRow("no name part") << 0 << 0 << 0 << "/c/" << vector
+                                  << QString::fromUtf8("計算出力結果書き込み中");
   }
   void fullTablesRefuseOpening() {
     QFETCH(int, windows);
@@ -410,7 +416,8 @@ class TestTables : public QObject {
     const TableState before = TableState::take();
     info_number_max += 1;
     const int n = FindViewSlot(path);
-    if (refusal == QString::fromUtf8(kTooManyWindowsText) || refusal == QString::fromUtf8(kTooManyFileNamesText)) {
+    if (refusal == QString::fromUtf8(kTooManyWindowsText) ||
+        refusal == QString::fromUtf8(kTooManyFileNamesText)) {
       QCOMPARE(n, 0);
       info_number_max -= 1;
       QVERIFY(TableState::take() == before);

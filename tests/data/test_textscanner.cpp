@@ -90,14 +90,21 @@ class TestTextScanner : public QObject {
     QTest::addColumn<double>("second");
     QTest::newRow("blank") << QByteArray("1 2") << false << 1.0 << 2.0;
     QTest::newRow("tab") << QByteArray("1\t2") << false << 1.0 << 2.0;
-    QTest::newRow("control byte") << QByteArray("1\x01" "2") << false << 1.0 << 2.0;
+    QTest::newRow("control byte") << QByteArray(
+                                         "1\x01"
+                                         "2")
+                                  << false << 1.0 << 2.0;
     QTest::newRow("across a line end") << QByteArray("1\r\n\r\n  2") << false << 1.0 << 2.0;
     QTest::newRow("rest of line, LF") << QByteArray("1 9 9\n2") << true << 1.0 << 2.0;
     QTest::newRow("rest of line, CR LF") << QByteArray("1 9 9\r\n2") << true << 1.0 << 2.0;
     QTest::newRow("rest of line, CR") << QByteArray("1 9\r2") << true << 1.0 << 2.0;
-    QTest::newRow("rest of line, other bytes") << QByteArray("1 \xe3\x81\x82 x\n2") << true << 1.0 << 2.0;
+    QTest::newRow("rest of line, other bytes")
+        << QByteArray("1 \xe3\x81\x82 x\n2") << true << 1.0 << 2.0;
     QTest::newRow("skip on the last line") << QByteArray("1 9") << true << 1.0 << 0.0;
-    QTest::newRow("end-of-file mark ends a token") << QByteArray("1\x1a" "2") << false << 1.0 << 0.0;
+    QTest::newRow("end-of-file mark ends a token") << QByteArray(
+                                                          "1\x1a"
+                                                          "2")
+                                                   << false << 1.0 << 0.0;
     QTest::newRow("nothing after the mark") << QByteArray("1 \x1a 2\n3") << false << 1.0 << 0.0;
   }
   void separatorsAndLines() {

@@ -79,7 +79,8 @@ void markCoincidentNodes() {
 
 QString windowCaption(const QString &path, int n) {
   if (new_file) return path;
-  return path + QStringLiteral(" (") + QString::number(ViewInfoTable[n].Same_number) + QLatin1Char(')');
+  return path + QStringLiteral(" (") + QString::number(ViewInfoTable[n].Same_number) +
+         QLatin1Char(')');
 }
 
 // Takes the view entry and the data slot of a new window on the file, or refuses with a

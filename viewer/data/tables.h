@@ -9,11 +9,11 @@
 
 // ---- Limits ------------------------------------------------------------------------------
 
-constexpr int kMaxNodes = 150;        // nodes per index direction
-constexpr int kDataSlotCount = 10;    // vector slots, and as many scalar slots
-constexpr int kViewInfoCount = 100;   // plot windows open at once
-constexpr int kOpenedFileCount = 20;  // distinct file names shown in windows per project
-constexpr int kProjectFileCount = 10; // vector files, and as many scalar files, per project
+constexpr int kMaxNodes = 150;         // nodes per index direction
+constexpr int kDataSlotCount = 10;     // vector slots, and as many scalar slots
+constexpr int kViewInfoCount = 100;    // plot windows open at once
+constexpr int kOpenedFileCount = 20;   // distinct file names shown in windows per project
+constexpr int kProjectFileCount = 10;  // vector files, and as many scalar files, per project
 // The largest magnitude a stored real may have; also the start of the extreme-value scans.
 constexpr double kRealLimit = 1.7e38;
 
@@ -47,7 +47,7 @@ struct ScalarSlot {
 
 extern std::array<VectorSlot, kDataSlotCount + 1> VectorData;  // slots 1..10
 extern std::array<ScalarSlot, kDataSlotCount + 1> ScalarData;  // slots 1..10
-extern std::int32_t vector_slot_count;  // slots 1..count are in use
+extern std::int32_t vector_slot_count;                         // slots 1..count are in use
 extern std::int32_t scalar_slot_count;
 extern std::int32_t data_slot;  // slot of the active window's data
 
@@ -161,7 +161,7 @@ extern std::int32_t info_number_max;        // plot windows open
 // ---- File names shown in windows ---------------------------------------------------------
 
 struct OpenedFileEntry {
-  QString Name;  // name part; empty = free
+  QString Name;            // name part; empty = free
   std::int32_t Count = 0;  // further windows opened on the name
 };
 

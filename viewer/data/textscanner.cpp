@@ -65,7 +65,8 @@ bool ParseRealToken(std::string_view token, double &value) {
   return convertReal(first, last, value);
 }
 
-TextScanner::TextScanner(std::string_view text) : pos_(text.data()), end_(text.data() + text.size()) {
+TextScanner::TextScanner(std::string_view text)
+    : pos_(text.data()), end_(text.data() + text.size()) {
   if (const void *mark = std::memchr(pos_, kEndOfFileMark, text.size())) {
     end_ = static_cast<const char *>(mark);
   }

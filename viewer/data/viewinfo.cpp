@@ -41,9 +41,12 @@ int loadedSlot(const QString &name, bool isVector) {
 
 const char *readWarningOf(FileType kind) {
   switch (kind) {
-    case FileType::Vector: return kVectorReadWarning;
-    case FileType::Scalar: return kScalarReadWarning;
-    default: return kGridReadWarning;
+    case FileType::Vector:
+      return kVectorReadWarning;
+    case FileType::Scalar:
+      return kScalarReadWarning;
+    default:
+      return kGridReadWarning;
   }
 }
 

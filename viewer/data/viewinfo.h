@@ -13,9 +13,11 @@ inline constexpr char kTooManyWindowsText[] =
 inline constexpr char kTooManyFileNamesText[] =
     "1つのプロジェクトで表示できるファイルは20種類までです。プロジェクトを開き直して下さい。";
 inline constexpr char kTooManyVectorFilesText[] =
-    "1つのプロジェクトで読み込めるベクトルファイルは10種類までです。プロジェクトを開き直して下さい。";
+    "1つのプロジェクトで読み込めるベクトルファイルは10種類までです。プロジェクトを開き直して下さい"
+    "。";
 inline constexpr char kTooManyScalarFilesText[] =
-    "1つのプロジェクトで読み込めるスカラーファイルは10種類までです。プロジェクトを開き直して下さい。";
+    "1つのプロジェクトで読み込めるスカラーファイルは10種類までです。プロジェクトを開き直して下さい"
+    "。";
 
 // Whether a plot window of the given kind may open on the path: empty when it may, else the
 // text to show. Call it before the window is created and counted into info_number_max; a
