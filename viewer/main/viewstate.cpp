@@ -80,6 +80,16 @@ void connectActivation(TNami_Sub_Form *form, QMdiSubWindow *window) {
                    });
 }
 
+// The sub-window's own menu would take keys of the view menu (Ctrl+W closes it on this
+// desktop); it closes with Ctrl+F4 only, as a multiple-document child does.
+void releaseViewKeys(QMdiSubWindow *window) {
+  if (QMenu *menu = window->systemMenu()) {
+    for (QAction *item : menu->actions())
+      if (item->shortcuts().contains(QKeySequence(Qt::CTRL | Qt::Key_W)))
+        item->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_F4));
+  }
+}
+
 // Creates a plot window in the frame, makes it the active one and counts it.
 TNami_Sub_Form *createPlotWindow() {
   auto *form = new TNami_Sub_Form;
@@ -87,6 +97,7 @@ TNami_Sub_Form *createPlotWindow() {
   openingWindow = true;
   QMdiSubWindow *window = Nami_Main_Form->MdiArea->addSubWindow(form);
   window->setAttribute(Qt::WA_DeleteOnClose);
+  releaseViewKeys(window);
   connectActivation(form, window);
   info_number_max += 1;
   window->show();

@@ -167,12 +167,14 @@ void TNami_Sub_Form::createViewMenu() {
   addItem(ScalarMenu, View_Cntr_YAxis_Switch, "View_Cntr_YAxis_Switch",
           QStringLiteral("注目していない方の軸の表示(&T)"), QStringLiteral("T"),
           &F::View_Cntr_YAxis_SwitchClick, true);
-  addItem(ScalarMenu, View_Cntr_Neglect_Up, "View_Cntr_Neglect_Up",
-          QStringLiteral("注目していない方のx,yを増やす(&K)"), QStringLiteral("K"),
-          &F::View_Cntr_Neglect_UpClick);
-  addItem(ScalarMenu, View_Cntr_Neglect_Down, "View_Cntr_Neglect_Down",
-          QStringLiteral("注目していない方のx,yを減らす(&J)"), QStringLiteral("J"),
-          &F::View_Cntr_Neglect_DownClick);
+  // The other-index items are hidden: they are not shown in the menu but answer their keys
+  // (K, J) while the window is active, bound below.
+  View_Cntr_Neglect_Up = new QAction(QStringLiteral("注目していない方のx,yを増やす(&K)"), this);
+  View_Cntr_Neglect_Up->setObjectName(QStringLiteral("View_Cntr_Neglect_Up"));
+  connect(View_Cntr_Neglect_Up, &QAction::triggered, this, &F::View_Cntr_Neglect_UpClick);
+  View_Cntr_Neglect_Down = new QAction(QStringLiteral("注目していない方のx,yを減らす(&J)"), this);
+  View_Cntr_Neglect_Down->setObjectName(QStringLiteral("View_Cntr_Neglect_Down"));
+  connect(View_Cntr_Neglect_Down, &QAction::triggered, this, &F::View_Cntr_Neglect_DownClick);
   addItem(ScalarMenu, View_Cntr_MinUp, "View_Cntr_MinUp", QStringLiteral("最小値のUｐ(&U)"),
           QStringLiteral("Ctrl+U"), &F::View_Cntr_MinUpClick);
   addItem(ScalarMenu, View_Cntr_MinDefault, "View_Cntr_MinDefault",
@@ -191,12 +193,8 @@ void TNami_Sub_Form::createViewMenu() {
     ViewTypeGroup->addAction(item);
   View_Cntr_Switch->setChecked(true);
 
-  // The other-index items are hidden but answer their keys; a hidden menu item does not
-  // take its shortcut here, so the keys are bound separately while the window is active.
-  View_Cntr_Neglect_Up->setVisible(false);
-  View_Cntr_Neglect_Down->setVisible(false);
-  neglectUpKey_ = new QShortcut(View_Cntr_Neglect_Up->shortcut(), this);
-  neglectDownKey_ = new QShortcut(View_Cntr_Neglect_Down->shortcut(), this);
+  neglectUpKey_ = new QShortcut(QKeySequence(Qt::Key_K), this);
+  neglectDownKey_ = new QShortcut(QKeySequence(Qt::Key_J), this);
   for (QShortcut *key : {neglectUpKey_, neglectDownKey_}) {
     key->setContext(Qt::ApplicationShortcut);
     key->setEnabled(false);
