@@ -50,6 +50,9 @@ class TestContour : public QObject {
   Q_OBJECT
 
  private slots:
+  // Texts in the plot font the program uses.
+  void initTestCase() { RegisterFontSubstitutions(); }
+
   void goldenPictures_data() {
     QTest::addColumn<QString>("name");
     QTest::addColumn<bool>("color");

@@ -1,6 +1,7 @@
 // Colour fill: the division index of a value, cell colours from the first corner, the grey
 // variant, the bar of n + 1 cells and its place, the end values, the video-mode rule, closed
 // strips, and the error of a scale without extent.
+#include <QRandomGenerator>
 #include <QtTest>
 
 #include "golden.h"
@@ -8,6 +9,7 @@
 #include "platform/numbers.h"
 #include "plot/colour_ramp.h"
 #include "plot/fill_plot.h"
+#include "plot/scalar_common.h"
 #include "scalar_fixture.h"
 
 namespace {
@@ -59,6 +61,9 @@ class TestFill : public QObject {
   Q_OBJECT
 
  private slots:
+  // Texts in the plot font the program uses.
+  void initTestCase() { RegisterFontSubstitutions(); }
+
   void cleanup() { video_mode = false; }
 
   // The division of a value: Trunc(((s - Smin) / (Smax - Smin)) · 255 / (255 / n)); values
@@ -87,6 +92,40 @@ class TestFill : public QObject {
     QFETCH(int, divisions);
     QFETCH(int, index);
     QCOMPARE(FillColourIndex(value, low, high, divisions, 255.0 / divisions), index);
+  }
+
+  // Cells filled in one run with one painter come out pixel for pixel as the canvas fills
+  // each polygon on its own: sheared, folded, degenerate and partly outside cells, in colours
+  // that change from cell to cell or stay.
+  void cellPainterMatchesTheCanvas() {
+    QImage each(120, 90, QImage::Format_RGB32), batched(120, 90, QImage::Format_RGB32);
+    each.fill(kWhite);
+    batched.fill(kWhite);
+    Canvas single(each), batch(batched);
+    for (Canvas *canvas : {&single, &batch}) {
+      canvas->setPalette(ColourRamp(RampKind::Colour));
+      canvas->setPenWidth(0);
+      canvas->setBrushStyle(BrushStyle::Solid);
+    }
+    QRandomGenerator random(1234);
+    const auto corner = [&] { return QPoint(random.bounded(-20, 140), random.bounded(-20, 110)); };
+    {
+      scalar::CellPainter cells(batch);
+      for (int n = 0; n < 400; ++n) {
+        QPoint corners[4] = {corner(), corner(), corner(), corner()};
+        if (n % 7 == 0) corners[2] = corners[1];
+        if (n % 11 == 0) corners[3] = corners[0] + QPoint(1, 0);
+        const int index = n % 5 == 0 ? 3 : random.bounded(256);
+        single.setPenIndex(index);
+        single.setBrushIndex(index);
+        single.polygon(QVector<QPoint>{corners[0], corners[1], corners[2], corners[3]});
+        batch.setPenIndex(index);
+        batch.setBrushIndex(index);
+        cells.fill(corners);
+      }
+    }
+    QVERIFY(each == batched);
+    QVERIFY(CountColour(each, kWhite) < each.width() * each.height());
   }
 
   void colourIndexWithoutExtentFails() {

@@ -79,6 +79,9 @@ class TestProfile : public QObject {
   Q_OBJECT
 
  private slots:
+  // Texts in the plot font the program uses.
+  void initTestCase() { RegisterFontSubstitutions(); }
+
   void goldenPictures_data() {
     QTest::addColumn<QString>("name");
     QTest::addColumn<Kind>("kind");

@@ -1,6 +1,5 @@
 #include "plot/fill_plot.h"
 
-#include <QVector>
 
 #include "data/tables.h"
 #include "platform/errors.h"
@@ -58,7 +57,8 @@ void DrawColourFill(Canvas &canvas) {
   canvas.setPenWidth(0);
   canvas.setPenStyle(PenStyle::Solid);
   canvas.setBrushStyle(BrushStyle::Solid);
-  QVector<QPoint> corners(4);
+  scalar::CellPainter cells(canvas);
+  QPoint corners[4];
   for (int j = cur_y_start; j < cur_y_end; ++j) {
     for (int i = cur_x_start; i < cur_x_end; ++i) {
       if (scalar::CellHidden(i, j)) continue;
@@ -69,7 +69,7 @@ void DrawColourFill(Canvas &canvas) {
       corners[1] = nodePixels.at(i + 1, j);
       corners[2] = nodePixels.at(i + 1, j + 1);
       corners[3] = nodePixels.at(i, j + 1);
-      canvas.polygon(corners);
+      cells.fill(corners);
     }
     progress.step();
   }

@@ -3,6 +3,7 @@
 #include <QFontMetrics>
 #include <QImage>
 #include <QPainter>
+#include <QVector>
 #include <stdexcept>
 
 #include "data/host.h"
@@ -35,6 +36,37 @@ Progress::~Progress() { Host().setProgress(0, maximum_); }
 void Progress::step(int by) {
   position_ += by;
   Host().setProgress(position_, maximum_);
+}
+
+CellPainter::CellPainter(Canvas &canvas) : canvas_(canvas) {
+  if (canvas.penStyle() != PenStyle::Solid || canvas.penWidth() > 1 ||
+      canvas.penMode() != PenMode::Copy || canvas.image().isNull())
+    return;
+  painter_ = std::make_unique<QPainter>(&canvas.image());
+  painter_->setRenderHint(QPainter::Antialiasing, false);
+  painter_->setCompositionMode(QPainter::CompositionMode_SourceOver);
+  penColour_ = canvas.penColor();
+  brushColour_ = canvas.brushColor();
+  painter_->setPen(QPen(QColor(penColour_), 0));
+  painter_->setBrush(QColor(brushColour_));
+}
+
+CellPainter::~CellPainter() = default;
+
+void CellPainter::fill(const QPoint (&corners)[4]) {
+  if (!painter_) {
+    canvas_.polygon(QVector<QPoint>{corners[0], corners[1], corners[2], corners[3]});
+    return;
+  }
+  if (canvas_.penColor() != penColour_) {
+    penColour_ = canvas_.penColor();
+    painter_->setPen(QPen(QColor(penColour_), 0));
+  }
+  if (canvas_.brushColor() != brushColour_) {
+    brushColour_ = canvas_.brushColor();
+    painter_->setBrush(QColor(brushColour_));
+  }
+  painter_->drawPolygon(corners, 4);
 }
 
 void ExtendPlotHeight(Canvas &canvas, int height) {

@@ -3,7 +3,10 @@
 // window's entry and scalar table, the scale ends, the cells a closed grid hides, the
 // progress bar, and the growth of the bitmap below the plot.
 #include <QFont>
+#include <QPainter>
+#include <QPoint>
 #include <QRgb>
+#include <memory>
 
 #include "data/tables.h"
 #include "platform/canvas.h"
@@ -56,6 +59,26 @@ class Progress {
  private:
   int maximum_;
   int position_ = 0;
+};
+
+// Fills grid cells one after another with one painter: a painter per cell costs more than
+// the cell itself. Each cell comes out pixel for pixel as Canvas::polygon draws it with the
+// canvas's pen and brush colours, for a solid pen of width 1 in copy mode and a solid brush
+// (the colour fill's pen); with any other pen the cell is handed to the canvas. Nothing else
+// may draw on the canvas while the painter is open.
+class CellPainter {
+ public:
+  explicit CellPainter(Canvas &canvas);
+  ~CellPainter();
+  CellPainter(const CellPainter &) = delete;
+  CellPainter &operator=(const CellPainter &) = delete;
+  void fill(const QPoint (&corners)[4]);
+
+ private:
+  Canvas &canvas_;
+  std::unique_ptr<QPainter> painter_;
+  QRgb penColour_ = 0;
+  QRgb brushColour_ = 0;
 };
 
 // Makes the bitmap `height` pixels high, keeping what is drawn and filling the added rows
