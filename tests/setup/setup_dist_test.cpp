@@ -86,14 +86,15 @@ void SetupDistTest::scriptListsTheDistribution() {
   writeFile(root_ + "/samples/grid.dat", "1 1 1 1\n");
   writeFile(root_ + "/samples/U.V", "1 1 1 1\n");
   writeFile(root_ + "/samples/make_sample.cpp", "int main(){}");
+  writeFile(root_ + "/samples/cyl/CYL.GRD", "1 1 1 1\n");
   QString errors;
   QVERIFY(!makeDist(root_, &errors).isEmpty());
   QVERIFY(errors.contains("a_help_page_name_far_too_long.html"));
 
   QStringList files = QDir(root_ + "/dist").entryList(QDir::Files);
   files.sort();
-  QCOMPARE(files, (QStringList{"Nami", "SAMPLE.NMI", "U.V", "grid.dat", "index.html", "setup",
-                               "setup.ini", "style.css"}));
+  QCOMPARE(files, (QStringList{"CYL.GRD", "Nami", "SAMPLE.NMI", "U.V", "grid.dat", "index.html",
+                               "setup", "setup.ini", "style.css"}));
   QVERIFY(QFileInfo(root_ + "/dist/Nami").isExecutable());
 
   SetupScript script;
@@ -111,8 +112,10 @@ void SetupDistTest::scriptListsTheDistribution() {
   QCOMPARE(listed, (QStringList{"%AppDir%/Nami<Nami", "%AppDir%/help/index.html<index.html",
                                 "%AppDir%/help/style.css<style.css",
                                 "%AppDir%/sample/SAMPLE.NMI<SAMPLE.NMI",
-                                "%AppDir%/sample/U.V<U.V", "%AppDir%/sample/grid.dat<grid.dat"}));
-  QCOMPARE(script.foldersToMake, (QStringList{"%AppDir%/help", "%AppDir%/sample"}));
+                                "%AppDir%/sample/U.V<U.V", "%AppDir%/sample/grid.dat<grid.dat",
+                                "%AppDir%/sample/cyl/CYL.GRD<CYL.GRD"}));
+  QCOMPARE(script.foldersToMake,
+           (QStringList{"%AppDir%/help", "%AppDir%/sample", "%AppDir%/sample/cyl"}));
   QCOMPARE(int(script.groups.size()), 1);
   QCOMPARE(script.groups[0].name, QString("Nami"));
   QCOMPARE(int(script.groups[0].items.size()), 1);
@@ -145,7 +148,7 @@ void SetupDistTest::manyFilesSpreadOverDisks() {
 
 void SetupDistTest::installsForTheUserAndTheMenuEntryStartsIt() {
   writeFile(root_ + "/help/index.html", "<html>目次</html>");
-  writeFile(root_ + "/samples/SAMPLE.NMI", "[FileType]\n");
+  writeFile(root_ + "/samples/calc/SAMPLE.NMI", "[FileType]\n");
   QVERIFY(!makeDist(root_).isEmpty());
   QDir(root_).mkdir("home");
   UserFolders user(root_ + "/home");
@@ -167,7 +170,7 @@ void SetupDistTest::installsForTheUserAndTheMenuEntryStartsIt() {
   const QString app = root_ + "/home/Nami";
   QVERIFY(QFileInfo(app + "/Nami").isExecutable());
   QVERIFY(QFileInfo::exists(app + "/help/index.html"));
-  QVERIFY(QFileInfo::exists(app + "/sample/SAMPLE.NMI"));
+  QVERIFY(QFileInfo::exists(app + "/sample/calc/SAMPLE.NMI"));
 
   const QString applications = root_ + "/home/.local/share/applications";
   const QStringList entries = QDir(applications).entryList({"*.desktop"}, QDir::Files);
