@@ -4,6 +4,7 @@
 #include <QImage>
 #include <QPainter>
 #include <QVector>
+#include <algorithm>
 #include <stdexcept>
 
 #include "data/host.h"
@@ -71,11 +72,12 @@ void CellPainter::fill(const QPoint (&corners)[4]) {
 
 void ExtendPlotHeight(Canvas &canvas, int height) {
   QImage &image = canvas.image();
-  QImage extended(image.width(), height, QImage::Format_RGB32);
-  extended.fill(kWhite);
-  {
-    QPainter painter(&extended);
-    painter.drawImage(0, 0, image);
+  const int oldHeight = image.height();
+  // copy() gives the rows beyond the old picture as zeros; they become white.
+  QImage extended = image.convertToFormat(QImage::Format_RGB32).copy(0, 0, image.width(), height);
+  for (int y = oldHeight; y < height; ++y) {
+    QRgb *row = reinterpret_cast<QRgb *>(extended.scanLine(y));
+    std::fill(row, row + extended.width(), kWhite);
   }
   image = extended;
   Host().fitActivePlotWindow(image.width(), height);
