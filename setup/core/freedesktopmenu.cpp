@@ -35,8 +35,10 @@ QString entryValue(const QString &path, const QString &key) {
   const QString prefix = key + QLatin1Char('=');
   while (!in.atEnd()) {
     const QString line = in.readLine();
-    if (line.startsWith(QLatin1Char('['))) inEntry = line == QStringLiteral("[Desktop Entry]");
-    else if (inEntry && line.startsWith(prefix)) return line.mid(prefix.size());
+    if (line.startsWith(QLatin1Char('[')))
+      inEntry = line == QStringLiteral("[Desktop Entry]");
+    else if (inEntry && line.startsWith(prefix))
+      return line.mid(prefix.size());
   }
   return {};
 }
@@ -49,11 +51,16 @@ QString unescapeValue(const QString &text) {
       continue;
     }
     const QChar next = text[++i];
-    if (next == QLatin1Char('s')) out += QLatin1Char(' ');
-    else if (next == QLatin1Char('n')) out += QLatin1Char('\n');
-    else if (next == QLatin1Char('t')) out += QLatin1Char('\t');
-    else if (next == QLatin1Char('r')) out += QLatin1Char('\r');
-    else out += next;
+    if (next == QLatin1Char('s'))
+      out += QLatin1Char(' ');
+    else if (next == QLatin1Char('n'))
+      out += QLatin1Char('\n');
+    else if (next == QLatin1Char('t'))
+      out += QLatin1Char('\t');
+    else if (next == QLatin1Char('r'))
+      out += QLatin1Char('\r');
+    else
+      out += next;
   }
   return out;
 }
@@ -132,10 +139,14 @@ bool FreedesktopMenu::Execute(const QString &text) {
   for (const ProgmanCommand &command : commands) {
     const QStringList &a = command.arguments;
     bool ok = false;
-    if (command.name == QStringLiteral("ShowGroup") && !a.isEmpty()) ok = showGroup(a[0]);
-    else if (command.name == QStringLiteral("CreateGroup") && !a.isEmpty()) ok = createGroup(a[0]);
-    else if (command.name == QStringLiteral("ReplaceItem") && !a.isEmpty()) ok = replaceItem(a[0]);
-    else if (command.name == QStringLiteral("AddItem") && a.size() >= 2) ok = addItem(a[0], a[1]);
+    if (command.name == QStringLiteral("ShowGroup") && !a.isEmpty())
+      ok = showGroup(a[0]);
+    else if (command.name == QStringLiteral("CreateGroup") && !a.isEmpty())
+      ok = createGroup(a[0]);
+    else if (command.name == QStringLiteral("ReplaceItem") && !a.isEmpty())
+      ok = replaceItem(a[0]);
+    else if (command.name == QStringLiteral("AddItem") && a.size() >= 2)
+      ok = addItem(a[0], a[1]);
     if (!ok) return false;
   }
   return true;
@@ -153,17 +164,23 @@ QString FreedesktopMenu::MakeId(const QString &name) {
   if (id == name && !id.isEmpty()) return id;
   const QByteArray hash =
       QCryptographicHash::hash(name.toUtf8(), QCryptographicHash::Sha1).toHex().left(8);
-  return id.isEmpty() ? QString::fromLatin1(hash) : id + QLatin1Char('-') + QString::fromLatin1(hash);
+  return id.isEmpty() ? QString::fromLatin1(hash)
+                      : id + QLatin1Char('-') + QString::fromLatin1(hash);
 }
 
 QString FreedesktopMenu::EscapeValue(const QString &text) {
   QString out;
   for (QChar c : text) {
-    if (c == QLatin1Char('\\')) out += QStringLiteral("\\\\");
-    else if (c == QLatin1Char('\n')) out += QStringLiteral("\\n");
-    else if (c == QLatin1Char('\t')) out += QStringLiteral("\\t");
-    else if (c == QLatin1Char('\r')) out += QStringLiteral("\\r");
-    else out += c;
+    if (c == QLatin1Char('\\'))
+      out += QStringLiteral("\\\\");
+    else if (c == QLatin1Char('\n'))
+      out += QStringLiteral("\\n");
+    else if (c == QLatin1Char('\t'))
+      out += QStringLiteral("\\t");
+    else if (c == QLatin1Char('\r'))
+      out += QStringLiteral("\\r");
+    else
+      out += c;
   }
   return out;
 }
@@ -230,8 +247,8 @@ bool FreedesktopMenu::createGroup(const QString &group) {
 QStringList FreedesktopMenu::itemFilesOfCurrentGroup() const {
   QStringList files;
   const QDir folder(applicationsFolder());
-  const QStringList names = folder.entryList(
-      {currentGroupId_ + QStringLiteral("-*.desktop")}, QDir::Files);
+  const QStringList names =
+      folder.entryList({currentGroupId_ + QStringLiteral("-*.desktop")}, QDir::Files);
   for (const QString &name : names) files << folder.filePath(name);
   return files;
 }
@@ -249,13 +266,13 @@ bool FreedesktopMenu::addItem(const QString &commandLine, const QString &title) 
   if (currentGroupId_.isEmpty()) return false;
   const QString path = applicationsFolder() + QLatin1Char('/') + currentGroupId_ +
                        QLatin1Char('-') + MakeId(title) + QStringLiteral(".desktop");
-  const QString entry = QStringLiteral(
-                            "[Desktop Entry]\n"
-                            "Type=Application\n"
-                            "Name=") +
-                        EscapeValue(title) + QStringLiteral("\nExec=") +
-                        DesktopExecValue(commandLine) + QStringLiteral("\nTerminal=false\nCategories=X-") +
-                        currentGroupId_ + QStringLiteral(";\n");
+  const QString entry =
+      QStringLiteral(
+          "[Desktop Entry]\n"
+          "Type=Application\n"
+          "Name=") +
+      EscapeValue(title) + QStringLiteral("\nExec=") + DesktopExecValue(commandLine) +
+      QStringLiteral("\nTerminal=false\nCategories=X-") + currentGroupId_ + QStringLiteral(";\n");
   return writeText(path, entry);
 }
 

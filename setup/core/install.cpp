@@ -61,7 +61,8 @@ int Installer::CopyFiles() {
       while (!stopped && CheckDisk(disk.checkFile) != 0) {
         ui_.AsteriskBeep();
         QString drive = script_.sourceFolder;
-        const DialogResult answer = ui_.DiskPrompt(QString(QStringLiteral("'%1'")).arg(disk.label), drive);
+        const DialogResult answer =
+            ui_.DiskPrompt(QString(QStringLiteral("'%1'")).arg(disk.label), drive);
         if (answer != DialogResult::Ok) {
           ui_.Beep();
           if (ui_.CancelConfirmation() == DialogResult::Ok) {
@@ -134,9 +135,8 @@ Installer::FileStep Installer::copyOneFile(const FileEntry &file) {
   const QString sourceName = sourcePath.mid(split);
   for (int call = 0; call < 2; ++call) {
     const bool force = call > 0;
-    const unsigned result =
-        versions_.InstallFile(force, sourceName, file.targetName, sourceFolder,
-                              found.destinationFolder, found.currentFolder);
+    const unsigned result = versions_.InstallFile(force, sourceName, file.targetName, sourceFolder,
+                                                  found.destinationFolder, found.currentFolder);
     bool forceAgain = false;
     if (result & install_result::SourceOlder) return FileStep::Next;
     if (result & install_result::DifferentLanguage) {

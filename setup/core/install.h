@@ -42,8 +42,8 @@ class Installer {
  private:
   enum class FileStep { Next, Stop };
   FileStep copyOneFile(const FileEntry &file);
-  FileStep askAboutDifference(const std::array<QString, 2> &lines,
-                              const QString &destinationPath, bool &forceAgain);
+  FileStep askAboutDifference(const std::array<QString, 2> &lines, const QString &destinationPath,
+                              bool &forceAgain);
 
   SetupScript &script_;
   SetupUi &ui_;

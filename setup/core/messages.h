@@ -43,7 +43,6 @@ inline const QString kNoProgramManager =
     QStringLiteral("ﾌﾟﾛｸﾞﾗﾑﾏﾈｰｼﾞｬｰとDDEﾌﾟﾛﾄｺﾙが確立できません。");
 inline const QString kGroupFailed =
     QStringLiteral("ﾌﾟﾛｸﾞﾗﾑﾏﾈｰｼﾞｬｰのｸﾞﾙｰﾌﾟ作成要求に失敗しました。");
-inline const QString kItemFailed =
-    QStringLiteral("ﾌﾟﾛｸﾞﾗﾑﾏﾈｰｼﾞｬｰのｱｲﾃﾑ作成要求に失敗しました。");
+inline const QString kItemFailed = QStringLiteral("ﾌﾟﾛｸﾞﾗﾑﾏﾈｰｼﾞｬｰのｱｲﾃﾑ作成要求に失敗しました。");
 inline const QString kFinished = QStringLiteral("セットアップが終了しました。");
 }  // namespace setup_text

@@ -1,7 +1,8 @@
 #include "core/scripttext.h"
 
-#include <QStringDecoder>
 #include <iconv.h>
+
+#include <QStringDecoder>
 
 ScriptEncoding DetectScriptEncoding(const QByteArray &bytes) {
   QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);

@@ -29,8 +29,10 @@ RunOutcome RunInstallation(Installer &installer) {
   for (;;) {
     switch (step) {
       case Step::Welcome:
-        if (ui.Welcome(script.startMessages) == DialogResult::Ok) step = Step::Folder;
-        else if (confirmCancel(ui)) return RunOutcome::Cancelled;
+        if (ui.Welcome(script.startMessages) == DialogResult::Ok)
+          step = Step::Folder;
+        else if (confirmCancel(ui))
+          return RunOutcome::Cancelled;
         break;
       case Step::Folder: {
         QString folder = script.installFolder;

@@ -50,9 +50,9 @@ QString field(const QStringList &fields, int number) {
 }
 
 void readSettings(ScriptFile &file, SetupScript &script) {
-  static const QString startKeys[5] = {
-      QStringLiteral("StartMsg1="), QStringLiteral("StartMsg2="), QStringLiteral("StartMsg3="),
-      QStringLiteral("StartMsg4="), QStringLiteral("StartMsg5=")};
+  static const QString startKeys[5] = {QStringLiteral("StartMsg1="), QStringLiteral("StartMsg2="),
+                                       QStringLiteral("StartMsg3="), QStringLiteral("StartMsg4="),
+                                       QStringLiteral("StartMsg5=")};
   QString line;
   QString value;
   while (file.readLine(line)) {

@@ -12,9 +12,9 @@ constexpr int kMaxFilesPerDisk = 98;
 constexpr int kMaxFoldersToMake = 99;
 constexpr int kMaxGroups = 99;
 constexpr int kMaxItemsPerGroup = 98;
-constexpr int kMaxLineBytes = 1023;         // longer lines are cut; the rest is ignored
-constexpr int kMaxFieldBytes = 29;          // longer fields are cut
-constexpr int kFieldSlots = 30;             // fields after the 30th are ignored
+constexpr int kMaxLineBytes = 1023;  // longer lines are cut; the rest is ignored
+constexpr int kMaxFieldBytes = 29;   // longer fields are cut
+constexpr int kFieldSlots = 30;      // fields after the 30th are ignored
 
 struct FileEntry {
   QString targetFolder;  // the "CopyDir=" value in force, macros not yet expanded

@@ -7,12 +7,12 @@
 
 // Results of the modal dialogs, numbered as the dialog resources number them.
 enum class DialogResult {
-  Ok = 1,       // "継続", "ｲﾝｽﾄｰﾙ開始", "終了" in the cancel confirmation
-  Cancel = 2,   // "中止", "戻る" in the cancel confirmation, Escape, the close box
-  Stop = 3,     // problem dialog "中止" (1015)
-  Force = 4,    // problem dialog "強行" (1014)
-  Back = 101,   // confirmation "戻る" (1004)
-  Skip = 102,   // problem dialog "ｽｷｯﾌﾟ" (1013)
+  Ok = 1,      // "継続", "ｲﾝｽﾄｰﾙ開始", "終了" in the cancel confirmation
+  Cancel = 2,  // "中止", "戻る" in the cancel confirmation, Escape, the close box
+  Stop = 3,    // problem dialog "中止" (1015)
+  Force = 4,   // problem dialog "強行" (1014)
+  Back = 101,  // confirmation "戻る" (1004)
+  Skip = 102,  // problem dialog "ｽｷｯﾌﾟ" (1013)
 };
 
 // The problem dialog (136): five text lines, unset ones empty, and which buttons are enabled.

@@ -25,7 +25,8 @@ QString VersionStamp(const QByteArray &contents) {
     if (c == '\0' || c == '\n' || c == '"' || c == '>' || c == '\\') break;
     ++end;
   }
-  const QString text = QString::fromLatin1(contents.mid(at + marker.size(), end - at - marker.size()));
+  const QString text =
+      QString::fromLatin1(contents.mid(at + marker.size(), end - at - marker.size()));
   const QStringList words = text.split(QLatin1Char(' '), Qt::SkipEmptyParts);
   if (words.isEmpty() || !dotted.match(words.last()).hasMatch()) return {};
   return words.last();
@@ -50,8 +51,8 @@ bool IsRunningProgram(const QString &path) {
     bool numeric = false;
     pid.toLongLong(&numeric);
     if (!numeric) continue;
-    const QString program = QFileInfo(QStringLiteral("/proc/") + pid + QStringLiteral("/exe"))
-                                .symLinkTarget();
+    const QString program =
+        QFileInfo(QStringLiteral("/proc/") + pid + QStringLiteral("/exe")).symLinkTarget();
     if (program == target) return true;
   }
   return false;
@@ -112,7 +113,8 @@ unsigned FileVersionCheck::InstallFile(bool force, const QString &sourceName,
   if (destinationInfo.isDir()) return install_result::CannotWrite;
 
   const QStorageInfo volume(destinationFolder);
-  if (volume.isValid() && volume.bytesAvailable() >= 0 && volume.bytesAvailable() < sourceInfo.size())
+  if (volume.isValid() && volume.bytesAvailable() >= 0 &&
+      volume.bytesAvailable() < sourceInfo.size())
     return install_result::OutOfSpace;
 
   QSaveFile destination(destinationPath);

@@ -4,9 +4,9 @@
 #include <QString>
 
 struct FoundFile {
-  QString destinationFolder;  // where the file goes
-  QString currentFolder;      // where an installed copy lies; empty when there is none
-  bool inUse = false;         // the installed copy is a running program
+  QString destinationFolder;     // where the file goes
+  QString currentFolder;         // where an installed copy lies; empty when there is none
+  bool inUse = false;            // the installed copy is a running program
   bool buffersTooSmall = false;  // a folder name does not fit the 1024-byte buffers
 };
 

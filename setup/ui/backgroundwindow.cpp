@@ -18,9 +18,9 @@ void BackgroundWindow::Paint(QPainter &painter, const QRect &client, const QStri
   // 30 bands of height/29 each: they run over the bottom edge rather than leave a gap.
   const int bandHeight = client.height() / 29;
   for (int s = 1; s <= 30; ++s) {
-    painter.fillRect(QRect(client.left(), client.top() + (s - 1) * bandHeight, client.width(),
-                           bandHeight),
-                     QColor(0, 0, 217 - 7 * s));
+    painter.fillRect(
+        QRect(client.left(), client.top() + (s - 1) * bandHeight, client.width(), bandHeight),
+        QColor(0, 0, 217 - 7 * s));
   }
 
   painter.setBackgroundMode(Qt::TransparentMode);

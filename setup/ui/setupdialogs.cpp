@@ -42,6 +42,7 @@ QLabel *SetupDialog::addLine(const QString &text, const QString &objectName) {
 QLabel *SetupDialog::addLabelledValue(const QString &caption, const QString &objectName,
                                       bool framed) {
   auto *row = new QHBoxLayout;
+  row->setSpacing(8);
   row->addWidget(new QLabel(caption, this));
   auto *value = new QLabel(this);
   value->setObjectName(objectName);
@@ -56,6 +57,7 @@ QLabel *SetupDialog::addLabelledValue(const QString &caption, const QString &obj
 
 QLineEdit *SetupDialog::addLabelledEdit(const QString &caption, const QString &objectName) {
   auto *row = new QHBoxLayout;
+  row->setSpacing(8);
   row->addWidget(new QLabel(caption, this));
   auto *edit = new QLineEdit(this);
   edit->setObjectName(objectName);
@@ -162,8 +164,7 @@ CancelDialog::CancelDialog(QWidget *parent) : SetupDialog(134, parent) {
   for (const char *line :
        {"セットアップを中止します。", "よろしければ、終了ﾎﾞﾀﾝを押して", "下さい。",
         "現時点で中止すると正常にセット", "アップが行われていません。",
-        "セットアップをやり直して下さい。", "戻るﾎﾞﾀﾝを押すと、セットアップ",
-        "を継続できます。"})
+        "セットアップをやり直して下さい。", "戻るﾎﾞﾀﾝを押すと、セットアップ", "を継続できます。"})
     addLine(QString::fromUtf8(line));
   QPushButton *end = addButton(QStringLiteral("終了"), kOk, DialogResult::Ok);
   addButton(QStringLiteral("戻る"), kCancel, DialogResult::Cancel);

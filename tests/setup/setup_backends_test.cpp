@@ -222,9 +222,12 @@ void SetupBackendsTest::execValue() {
 void SetupBackendsTest::makeId_data() {
   QTest::addColumn<QString>("name");
   QTest::addColumn<QString>("pattern");
-  QTest::newRow("plain") << "Nami_1-x" << "^Nami_1-x$";
-  QTest::newRow("blank") << "My Group" << "^MyGroup-[0-9a-f]{8}$";
-  QTest::newRow("japanese") << "ナミ" << "^[0-9a-f]{8}$";
+  QTest::newRow("plain") << "Nami_1-x"
+                         << "^Nami_1-x$";
+  QTest::newRow("blank") << "My Group"
+                         << "^MyGroup-[0-9a-f]{8}$";
+  QTest::newRow("japanese") << "ナミ"
+                            << "^[0-9a-f]{8}$";
 }
 
 void SetupBackendsTest::makeId() {
@@ -258,7 +261,7 @@ void SetupBackendsTest::installsNewFile() {
 }
 
 void SetupBackendsTest::installedCopy_data() {
-  QTest::addColumn<int>("sourceAgeDays");     // days before now
+  QTest::addColumn<int>("sourceAgeDays");  // days before now
   QTest::addColumn<int>("installedAgeDays");
   QTest::addColumn<bool>("sourceExecutable");
   QTest::addColumn<bool>("installedExecutable");
@@ -271,8 +274,8 @@ void SetupBackendsTest::installedCopy_data() {
   QTest::newRow("source older") << 5 << 1 << false << false << false << unsigned(SourceOlder)
                                 << false;
   QTest::newRow("source older, forced") << 5 << 1 << false << false << true << 0u << true;
-  QTest::newRow("program over data") << 1 << 5 << true << false << false
-                                     << unsigned(DifferentType) << false;
+  QTest::newRow("program over data")
+      << 1 << 5 << true << false << false << unsigned(DifferentType) << false;
   QTest::newRow("data over program, older too")
       << 5 << 1 << false << true << false << unsigned(DifferentType | SourceOlder) << false;
   QTest::newRow("type differs, forced") << 1 << 5 << true << false << true << 0u << true;
@@ -332,8 +335,8 @@ void SetupBackendsTest::versionStamp_data() {
                                 << false;
   QTest::newRow("stamp equal") << QByteArray("@(#)Nami 1.1") << QByteArray("@(#)Nami 1.1.0")
                                << false;
-  QTest::newRow("one stamp only: time decides") << QByteArray("@(#)Nami 1.0")
-                                                << QByteArray("plain") << false;
+  QTest::newRow("one stamp only: time decides")
+      << QByteArray("@(#)Nami 1.0") << QByteArray("plain") << false;
 }
 
 void SetupBackendsTest::versionStamp() {

@@ -82,8 +82,10 @@ class DialogDriver : public QObject {
     if (steps.empty()) {
       ranOut = true;
       // End the installer: "終了" in the cancel confirmation, Cancel elsewhere.
-      if (dialog->objectName() == "IDD_134") dialog->done(int(DialogResult::Ok));
-      else dialog->reject();
+      if (dialog->objectName() == "IDD_134")
+        dialog->done(int(DialogResult::Ok));
+      else
+        dialog->reject();
       return;
     }
     auto step = steps.front();
@@ -131,16 +133,25 @@ void SetupDialogsTest::texts_data() {
                                              "ｲﾝｽﾄｰﾙ先:",
                                              "ｲﾝｽﾄｰﾙを中止する場合は、中止ﾎﾞﾀﾝを押して下さい。"}
                               << "IDC_1003";
-  QTest::newRow("131 confirmation")
-      << "131"
-      << QStringList{"次のﾃﾞｨﾚｸﾄﾘにｲﾝｽﾄｰﾙを行います。", "これでよければ、開始ﾎﾞﾀﾝを押して下さい。",
-                     "Windowsﾃﾞｨﾚｸﾄﾘ /", "/w", "System ﾃﾞｨﾚｸﾄﾘ /", "/s", "ｲﾝｽﾄｰﾙﾃﾞｨﾚｸﾄﾘ:",
-                     "/home/u/Nami", "ｲﾝｽﾄｰﾙを中止するには、中止ﾎﾞﾀﾝ",
-                     "ｲﾝｽﾄｰﾙ先ﾃﾞｨﾚｸﾄﾘを変更するには、戻るﾎﾞﾀﾝを", "押して下さい。"}
-      << "IDOK";
-  QTest::newRow("132 copying") << "132"
-                               << QStringList{"しばらくお待ち下さい。", "ﾌｧｲﾙをｺﾋﾟｰしています。",
-                                              "転送元：", "", "転送先：", ""}
+  QTest::newRow("131 confirmation") << "131"
+                                    << QStringList{"次のﾃﾞｨﾚｸﾄﾘにｲﾝｽﾄｰﾙを行います。",
+                                                   "これでよければ、開始ﾎﾞﾀﾝを押して下さい。",
+                                                   "Windowsﾃﾞｨﾚｸﾄﾘ /",
+                                                   "/w",
+                                                   "System ﾃﾞｨﾚｸﾄﾘ /",
+                                                   "/s",
+                                                   "ｲﾝｽﾄｰﾙﾃﾞｨﾚｸﾄﾘ:",
+                                                   "/home/u/Nami",
+                                                   "ｲﾝｽﾄｰﾙを中止するには、中止ﾎﾞﾀﾝ",
+                                                   "ｲﾝｽﾄｰﾙ先ﾃﾞｨﾚｸﾄﾘを変更するには、戻るﾎﾞﾀﾝを",
+                                                   "押して下さい。"}
+                                    << "IDOK";
+  QTest::newRow("132 copying") << "132" << QStringList{"しばらくお待ち下さい。",
+                                                       "ﾌｧｲﾙをｺﾋﾟｰしています。",
+                                                       "転送元：",
+                                                       "",
+                                                       "転送先：",
+                                                       ""}
                                << "";
   QTest::newRow("133 disk") << "133"
                             << QStringList{"以下のﾗﾍﾞﾙの付いたﾌﾛｯﾋﾟｰﾃﾞｨｽｸを挿入", "して下さい。",
@@ -148,16 +159,19 @@ void SetupDialogsTest::texts_data() {
                             << "IDC_1011";
   QTest::newRow("134 cancel") << "134"
                               << QStringList{"セットアップを中止します。",
-                                             "よろしければ、終了ﾎﾞﾀﾝを押して", "下さい。",
+                                             "よろしければ、終了ﾎﾞﾀﾝを押して",
+                                             "下さい。",
                                              "現時点で中止すると正常にセット",
                                              "アップが行われていません。",
                                              "セットアップをやり直して下さい。",
-                                             "戻るﾎﾞﾀﾝを押すと、セットアップ", "を継続できます。"}
+                                             "戻るﾎﾞﾀﾝを押すと、セットアップ",
+                                             "を継続できます。"}
                               << "IDOK";
   QTest::newRow("136 problem") << "136" << QStringList{"l1", "l2", "", "", "l5"} << "IDC_1013";
-  QTest::newRow("138 menu wait")
-      << "138"
-      << QStringList{"しばらくお待ち下さい。", "フォルダとアイテムの作成を要求しています。"} << "";
+  QTest::newRow("138 menu wait") << "138"
+                                 << QStringList{"しばらくお待ち下さい。",
+                                                "フォルダとアイテムの作成を要求しています。"}
+                                 << "";
 }
 
 void SetupDialogsTest::texts() {
@@ -183,8 +197,7 @@ void SetupDialogsTest::buttons_data() {
                        << QList<int>{ok, cancel};
   QTest::newRow("130") << "130" << QStringList{"IDOK=継続", "IDCANCEL=中止"}
                        << QList<int>{ok, cancel};
-  QTest::newRow("131") << "131"
-                       << QStringList{"IDOK=ｲﾝｽﾄｰﾙ開始", "IDC_1004=戻る", "IDCANCEL=中止"}
+  QTest::newRow("131") << "131" << QStringList{"IDOK=ｲﾝｽﾄｰﾙ開始", "IDC_1004=戻る", "IDCANCEL=中止"}
                        << QList<int>{ok, 101, cancel};
   QTest::newRow("132") << "132" << QStringList{} << QList<int>{};
   QTest::newRow("133") << "133" << QStringList{"IDOK=継続", "IDCANCEL=中止"}
@@ -221,9 +234,8 @@ void SetupDialogsTest::escapeCancels() {
   QFETCH(QString, dialog);
   std::unique_ptr<QDialog> d(makeDialog(dialog));
   int result = -1;
-  QTimer::singleShot(0, d.get(), [&] {
-    QTest::keyClick(QApplication::activeModalWidget(), Qt::Key_Escape);
-  });
+  QTimer::singleShot(0, d.get(),
+                     [&] { QTest::keyClick(QApplication::activeModalWidget(), Qt::Key_Escape); });
   result = d->exec();
   QCOMPARE(result, int(DialogResult::Cancel));
 }
@@ -396,7 +408,7 @@ void SetupDialogsTest::wholeSequenceThroughTheDialogs() {
         notes << child<QLineEdit>(d, "IDC_1003")->text();
         click("IDOK")(d);
       },
-      click("IDOK"),    // 131: start
+      click("IDOK"),     // 131: start
       [&](QDialog *d) {  // 133: the disk is elsewhere
         notes << child<QLabel>(d, "IDC_1010")->text() + "|" +
                      child<QLineEdit>(d, "IDC_1011")->text();

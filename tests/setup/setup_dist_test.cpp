@@ -111,8 +111,8 @@ void SetupDistTest::scriptListsTheDistribution() {
     listed << f.targetFolder + "/" + f.targetName + "<" + f.sourceName;
   QCOMPARE(listed, (QStringList{"%AppDir%/Nami<Nami", "%AppDir%/help/index.html<index.html",
                                 "%AppDir%/help/style.css<style.css",
-                                "%AppDir%/sample/SAMPLE.NMI<SAMPLE.NMI",
-                                "%AppDir%/sample/U.V<U.V", "%AppDir%/sample/grid.dat<grid.dat",
+                                "%AppDir%/sample/SAMPLE.NMI<SAMPLE.NMI", "%AppDir%/sample/U.V<U.V",
+                                "%AppDir%/sample/grid.dat<grid.dat",
                                 "%AppDir%/sample/cyl/CYL.GRD<CYL.GRD"}));
   QCOMPARE(script.foldersToMake,
            (QStringList{"%AppDir%/help", "%AppDir%/sample", "%AppDir%/sample/cyl"}));

@@ -48,7 +48,8 @@ class FakeUi : public SetupUi {
   void RedrawBackground() override { log << QStringLiteral("redraw"); }
 
   DialogResult Welcome(const std::array<QString, 5> &messages) override {
-    log << QStringLiteral("129:") + QStringList(messages.begin(), messages.end()).join(QLatin1Char('|'));
+    log << QStringLiteral("129:") +
+               QStringList(messages.begin(), messages.end()).join(QLatin1Char('|'));
     return next(nullptr, DialogResult::Cancel);
   }
   DialogResult InstallFolder(QString &folder) override {

@@ -159,9 +159,9 @@ void SetupInstallTest::diskPrompt_data() {
       << QList<int>{ok, ok} << QStringList{"", "<root>/disk/"} << 0
       << QStringList{"asterisk", prompt, "asterisk", prompt, "find:a", "install:a"}
       << "<root>/disk/";
-  QTest::newRow("cancel and end")
-      << QList<int>{cancel, ok} << QStringList{"", ""} << 1
-      << QStringList{"asterisk", prompt, "beep", "134"} << "<root>/src/";
+  QTest::newRow("cancel and end") << QList<int>{cancel, ok} << QStringList{"", ""} << 1
+                                  << QStringList{"asterisk", prompt, "beep", "134"}
+                                  << "<root>/src/";
   QTest::newRow("cancel, back, the typed folder counts")
       << QList<int>{cancel, cancel} << QStringList{"<root>/disk", ""} << 0
       << QStringList{"asterisk", prompt, "beep", "134", "find:a", "install:a"} << "<root>/disk/";
@@ -181,8 +181,10 @@ void SetupInstallTest::diskPrompt() {
   for (int i = 0; i < results.size(); ++i) {
     QString text = typed[i];
     text.replace("<root>", rig.root);
-    if (text.isEmpty()) rig.ui.answer(DialogResult(results[i]));
-    else rig.ui.answerTyping(DialogResult(results[i]), text);
+    if (text.isEmpty())
+      rig.ui.answer(DialogResult(results[i]));
+    else
+      rig.ui.answerTyping(DialogResult(results[i]), text);
   }
   QCOMPARE(rig.installer.CopyFiles(), copyResult);
   QCOMPARE(rig.logOf({"asterisk", "133", "beep", "134", "find", "install"}), expected);
@@ -204,9 +206,9 @@ void SetupInstallTest::copyWindowShowsBothPaths() {
 }
 
 void SetupInstallTest::versionResults_data() {
-  QTest::addColumn<QList<unsigned>>("results");   // install results for the file "one"
-  QTest::addColumn<int>("found");                  // 1: in use, 2: buffers too small
-  QTest::addColumn<QList<int>>("answers");         // problem dialog answers
+  QTest::addColumn<QList<unsigned>>("results");  // install results for the file "one"
+  QTest::addColumn<int>("found");                // 1: in use, 2: buffers too small
+  QTest::addColumn<QList<int>>("answers");       // problem dialog answers
   QTest::addColumn<QStringList>("calls");
   QTest::addColumn<QStringList>("problems");
   QTest::addColumn<int>("copyResult");
@@ -216,28 +218,34 @@ void SetupInstallTest::versionResults_data() {
             stop = int(DialogResult::Stop), close = int(DialogResult::Cancel);
   const QStringList bothInstalled{"find:one", "install:one", "find:two", "install:two"};
   const QString dest = "<root>/inst/one";
-  const QString codePage = "136:ｲﾝｽﾄｰﾙするﾌｧｲﾙは、現在実行中のWindows|"
-                           "では、正常に表示できないと思われます。|強行するとWindowsの動作に影響が|"
-                           "でる可能性があります。|" + dest + "|111";
-  const QString type = "136:ｲﾝｽﾄｰﾙするﾌｧｲﾙは、既に存在するﾌｧｲﾙと|内部種別が違っています。|"
-                       "強行するとWindowsの動作に影響が|でる可能性があります。|" + dest + "|111";
-  const QString space = "136:ｲﾝｽﾄｰﾙ先のﾄﾞﾗｲﾌﾞの空き容量が不足|しています。|"
-                        "ｾｯﾄｱｯﾌﾟを継続することはできません。|||001";
+  const QString codePage =
+      "136:ｲﾝｽﾄｰﾙするﾌｧｲﾙは、現在実行中のWindows|"
+      "では、正常に表示できないと思われます。|強行するとWindowsの動作に影響が|"
+      "でる可能性があります。|" +
+      dest + "|111";
+  const QString type =
+      "136:ｲﾝｽﾄｰﾙするﾌｧｲﾙは、既に存在するﾌｧｲﾙと|内部種別が違っています。|"
+      "強行するとWindowsの動作に影響が|でる可能性があります。|" +
+      dest + "|111";
+  const QString space =
+      "136:ｲﾝｽﾄｰﾙ先のﾄﾞﾗｲﾌﾞの空き容量が不足|しています。|"
+      "ｾｯﾄｱｯﾌﾟを継続することはできません。|||001";
   const QString memory = "136:ﾒﾓﾘが不足しています。|ｾｯﾄｱｯﾌﾟを継続することはできません。||||001";
-  const QString source = "136:転送元のﾌｧｲﾙが読み込めないか|または、下記のﾌｧｲﾙが見つかりません。|||"
-                         "<root>/src/one|101";
-  const QString write = "136:ｲﾝｽﾄｰﾙ先のﾌｧｲﾙに書き込めません。|書き込みの権限を確かめて下さい。|||" +
-                        dest + "|101";
-  const QString inUse = "136:ｲﾝｽﾄｰﾙを行うﾌｧｲﾙが使用されています。|全てのｱﾌﾟﾘｹｰｼｮﾝを終了して下さい。|||" +
-                        dest + "|101";
+  const QString source =
+      "136:転送元のﾌｧｲﾙが読み込めないか|または、下記のﾌｧｲﾙが見つかりません。|||"
+      "<root>/src/one|101";
+  const QString write =
+      "136:ｲﾝｽﾄｰﾙ先のﾌｧｲﾙに書き込めません。|書き込みの権限を確かめて下さい。|||" + dest + "|101";
+  const QString inUse =
+      "136:ｲﾝｽﾄｰﾙを行うﾌｧｲﾙが使用されています。|全てのｱﾌﾟﾘｹｰｼｮﾝを終了して下さい。|||" + dest +
+      "|101";
   const QString buffers = "136:この環境ではｾｯﾄｱｯﾌﾟを継続|できません。||||001";
 
   QTest::newRow("installed") << R{} << 0 << QList<int>{} << bothInstalled << QStringList{} << 0;
   QTest::newRow("installed copy newer is kept")
       << R{SourceOlder} << 0 << QList<int>{} << bothInstalled << QStringList{} << 0;
   QTest::newRow("older wins over a type difference")
-      << R{SourceOlder | DifferentType} << 0 << QList<int>{} << bothInstalled << QStringList{}
-      << 0;
+      << R{SourceOlder | DifferentType} << 0 << QList<int>{} << bothInstalled << QStringList{} << 0;
   QTest::newRow("language forced without asking")
       << R{DifferentLanguage, 0} << 0 << QList<int>{}
       << QStringList{"find:one", "install:one", "force:one", "find:two", "install:two"}
@@ -250,13 +258,13 @@ void SetupInstallTest::versionResults_data() {
       << R{DifferentCodePage, 0} << 0 << QList<int>{force}
       << QStringList{"find:one", "install:one", "force:one", "find:two", "install:two"}
       << QStringList{codePage} << 0;
-  QTest::newRow("code page, skip") << R{DifferentCodePage} << 0 << QList<int>{skip}
-                                   << bothInstalled << QStringList{codePage} << 0;
+  QTest::newRow("code page, skip") << R{DifferentCodePage} << 0 << QList<int>{skip} << bothInstalled
+                                   << QStringList{codePage} << 0;
   QTest::newRow("code page, closed") << R{DifferentCodePage} << 0 << QList<int>{close}
                                      << bothInstalled << QStringList{codePage} << 0;
-  QTest::newRow("code page, stop") << R{DifferentCodePage} << 0 << QList<int>{stop}
-                                   << QStringList{"find:one", "install:one"}
-                                   << QStringList{codePage} << 1;
+  QTest::newRow("code page, stop")
+      << R{DifferentCodePage} << 0 << QList<int>{stop} << QStringList{"find:one", "install:one"}
+      << QStringList{codePage} << 1;
   QTest::newRow("type, forced, differs again: no second question")
       << R{DifferentType, DifferentType} << 0 << QList<int>{force}
       << QStringList{"find:one", "install:one", "force:one", "find:two", "install:two"}
@@ -268,29 +276,29 @@ void SetupInstallTest::versionResults_data() {
       << R{DifferentLanguage, OutOfSpace} << 0 << QList<int>{close}
       << QStringList{"find:one", "install:one", "force:one"} << QStringList{space} << 1;
   QTest::newRow("out of memory") << R{OutOfMemory} << 0 << QList<int>{close}
-                                 << QStringList{"find:one", "install:one"}
-                                 << QStringList{memory} << 1;
-  QTest::newRow("source unreadable, skip") << R{CannotReadSource} << 0 << QList<int>{skip}
-                                           << bothInstalled << QStringList{source} << 0;
-  QTest::newRow("source unreadable, closed") << R{CannotReadSource} << 0 << QList<int>{close}
-                                             << bothInstalled << QStringList{source} << 0;
-  QTest::newRow("source unreadable, stop") << R{CannotReadSource} << 0 << QList<int>{stop}
-                                           << QStringList{"find:one", "install:one"}
-                                           << QStringList{source} << 1;
-  QTest::newRow("cannot write, closed") << R{CannotWrite} << 0 << QList<int>{close}
-                                        << bothInstalled << QStringList{write} << 0;
-  QTest::newRow("cannot write, stop") << R{CannotWrite} << 0 << QList<int>{stop}
-                                      << QStringList{"find:one", "install:one"}
-                                      << QStringList{write} << 1;
+                                 << QStringList{"find:one", "install:one"} << QStringList{memory}
+                                 << 1;
+  QTest::newRow("source unreadable, skip")
+      << R{CannotReadSource} << 0 << QList<int>{skip} << bothInstalled << QStringList{source} << 0;
+  QTest::newRow("source unreadable, closed")
+      << R{CannotReadSource} << 0 << QList<int>{close} << bothInstalled << QStringList{source} << 0;
+  QTest::newRow("source unreadable, stop")
+      << R{CannotReadSource} << 0 << QList<int>{stop} << QStringList{"find:one", "install:one"}
+      << QStringList{source} << 1;
+  QTest::newRow("cannot write, closed")
+      << R{CannotWrite} << 0 << QList<int>{close} << bothInstalled << QStringList{write} << 0;
+  QTest::newRow("cannot write, stop")
+      << R{CannotWrite} << 0 << QList<int>{stop} << QStringList{"find:one", "install:one"}
+      << QStringList{write} << 1;
   QTest::newRow("in use, skip") << R{} << 1 << QList<int>{skip}
                                 << QStringList{"find:one", "find:two", "install:two"}
                                 << QStringList{inUse} << 0;
-  QTest::newRow("in use, closed: installs anyway") << R{} << 1 << QList<int>{close}
-                                                   << bothInstalled << QStringList{inUse} << 0;
+  QTest::newRow("in use, closed: installs anyway")
+      << R{} << 1 << QList<int>{close} << bothInstalled << QStringList{inUse} << 0;
   QTest::newRow("in use, stop") << R{} << 1 << QList<int>{stop} << QStringList{"find:one"}
                                 << QStringList{inUse} << 1;
-  QTest::newRow("buffers too small") << R{} << 2 << QList<int>{close} << QStringList{"find:one"}
-                                     << QStringList{buffers} << 1;
+  QTest::newRow("buffers too small")
+      << R{} << 2 << QList<int>{close} << QStringList{"find:one"} << QStringList{buffers} << 1;
 }
 
 void SetupInstallTest::versionResults() {
@@ -343,7 +351,8 @@ void SetupInstallTest::makeDirCreatesTheParentFirst() {
   Rig rig;
   rig.addSource("a");
   Rig::addFile(rig.addDisk(), "a", "%AppDir%/x/y");
-  rig.script.foldersToMake << "%AppDir%/x" << "%AppDir%/no/such";
+  rig.script.foldersToMake << "%AppDir%/x"
+                           << "%AppDir%/no/such";
   QCOMPARE(rig.installer.InstallAll(), InstallOutcome::Finished);
   QVERIFY(QFileInfo::exists(rig.root + "/inst/x/y/a"));
   QCOMPARE(rig.logOf({"msg:"}), QStringList{"msg:" + setup_text::kFinished});
@@ -374,12 +383,12 @@ void SetupInstallTest::menuCommands() {
   rig.script.groups.push_back({"Nami", {{"Nami", "%AppDir%/Nami"}, {"Readme", "less %AppDir%/R"}}});
   rig.menu.failingCommands["[ShowGroup("] = true;
   rig.installer.RegisterProgramGroups();
-  QCOMPARE(rig.menu.commands,
-           (QStringList{"[ShowGroup(\"Nami\",1)]", "[CreateGroup(\"Nami\")]",
-                        "[ReplaceItem(\"Nami\")]",
-                        "[AddItem(/home/u/Nami/Nami,\"Nami\",\"\",0,,,\"\",0,0)]",
-                        "[ReplaceItem(\"Readme\")]",
-                        "[AddItem(less /home/u/Nami/R,\"Readme\",\"\",0,,,\"\",0,0)]"}));
+  QCOMPARE(
+      rig.menu.commands,
+      (QStringList{"[ShowGroup(\"Nami\",1)]", "[CreateGroup(\"Nami\")]", "[ReplaceItem(\"Nami\")]",
+                   "[AddItem(/home/u/Nami/Nami,\"Nami\",\"\",0,,,\"\",0,0)]",
+                   "[ReplaceItem(\"Readme\")]",
+                   "[AddItem(less /home/u/Nami/R,\"Readme\",\"\",0,,,\"\",0,0)]"}));
   QCOMPARE(rig.log().first(), QString("connect:ok"));
   QCOMPARE(rig.log()[1], QString("138open"));
   QCOMPARE(rig.log().mid(rig.log().size() - 3), (QStringList{"138close", "wait-", "disconnect"}));
@@ -485,7 +494,12 @@ void SetupInstallTest::sequence_data() {
       << QStringList{welcome, folder, "beep", "134", folder, "beep", "134"} << cancelled;
   QTest::newRow("cancel at the confirmation, back shows it again, then start")
       << QList<int>{ok, ok, cancel, cancel, ok} << QStringList{"-", "-", "-", "-", "-"}
-      << QStringList{welcome, folder, confirm, "beep", "134", confirm,
+      << QStringList{welcome,
+                     folder,
+                     confirm,
+                     "beep",
+                     "134",
+                     confirm,
                      "msg:" + setup_text::kFinished}
       << finished;
   QTest::newRow("trailing separator removed")
@@ -499,12 +513,18 @@ void SetupInstallTest::sequence_data() {
   QTest::newRow("back in the confirmation keeps the typed folder")
       << QList<int>{ok, ok, back, cancel, ok} << QStringList{"-", "<root>/typed", "-", "-", "-"}
       << QStringList{welcome, folder, "131:<root>/win|<root>/sys|<root>/typed", "130:<root>/typed",
-                     "beep", "134"}
+                     "beep",  "134"}
       << cancelled;
   QTest::newRow("empty folder fails and returns to the folder dialog")
       << QList<int>{ok, ok, ok, cancel, ok} << QStringList{"-", "", "-", "-", "-"}
-      << QStringList{welcome, folder, "131:<root>/win|<root>/sys|", "beep",
-                     "msg:" + setup_text::kInstallFolderFailed, "130:", "beep", "134"}
+      << QStringList{welcome,
+                     folder,
+                     "131:<root>/win|<root>/sys|",
+                     "beep",
+                     "msg:" + setup_text::kInstallFolderFailed,
+                     "130:",
+                     "beep",
+                     "134"}
       << cancelled;
   QTest::newRow("straight through")
       << QList<int>{ok, ok, ok} << QStringList{"-", "-", "-"}
@@ -519,8 +539,10 @@ void SetupInstallTest::sequence() {
   Rig rig;
   rig.script.startMessages = {"line 1", "", "line 3", "", ""};
   for (int i = 0; i < results.size(); ++i) {
-    if (typed[i] == "-") rig.ui.answer(DialogResult(results[i]));
-    else rig.ui.answerTyping(DialogResult(results[i]), QString(typed[i]).replace("<root>", rig.root));
+    if (typed[i] == "-")
+      rig.ui.answer(DialogResult(results[i]));
+    else
+      rig.ui.answerTyping(DialogResult(results[i]), QString(typed[i]).replace("<root>", rig.root));
   }
   QCOMPARE(int(RunInstallation(rig.installer)), outcome);
   QCOMPARE(rig.logOf(kDialogs), expected);

@@ -62,12 +62,18 @@ class SetupScriptTest : public QObject {
 void SetupScriptTest::trimValue_data() {
   QTest::addColumn<QString>("text");
   QTest::addColumn<QString>("expected");
-  QTest::newRow("comment after blanks") << "Nami Setup   ; the title" << "Nami Setup";
-  QTest::newRow("leading blanks stay") << "  x \t" << "  x";
-  QTest::newRow("line feed ends the value") << "a b\nc" << "a b";
-  QTest::newRow("return removed") << "value\r" << "value";
-  QTest::newRow("only a comment") << ";nothing" << "";
-  QTest::newRow("full-width blank is text") << "ナミ\u3000" << "ナミ\u3000";
+  QTest::newRow("comment after blanks") << "Nami Setup   ; the title"
+                                        << "Nami Setup";
+  QTest::newRow("leading blanks stay") << "  x \t"
+                                       << "  x";
+  QTest::newRow("line feed ends the value") << "a b\nc"
+                                            << "a b";
+  QTest::newRow("return removed") << "value\r"
+                                  << "value";
+  QTest::newRow("only a comment") << ";nothing"
+                                  << "";
+  QTest::newRow("full-width blank is text") << "ナミ\u3000"
+                                            << "ナミ\u3000";
 }
 
 void SetupScriptTest::trimValue() {
@@ -81,14 +87,22 @@ void SetupScriptTest::matchKey_data() {
   QTest::addColumn<QString>("key");
   QTest::addColumn<bool>("matches");
   QTest::addColumn<QString>("value");
-  QTest::newRow("at the start") << "Title=Nami" << "Title=" << true << "Nami";
-  QTest::newRow("anywhere in the line") << "  xx Title=Nami ; c" << "Title=" << true << "Nami";
-  QTest::newRow("semicolon before") << ";Title=Nami" << "Title=" << false << "";
-  QTest::newRow("semicolon further before") << "a ; b File=x,y" << "File=" << false << "";
-  QTest::newRow("semicolon after") << "File=x,y ; c" << "File=" << true << "x,y";
-  QTest::newRow("case matters") << "title=Nami" << "Title=" << false << "";
-  QTest::newRow("inside a longer key") << "ProfFile=a" << "File=" << true << "a";
-  QTest::newRow("empty value") << "DefDir=" << "DefDir=" << true << "";
+  QTest::newRow("at the start") << "Title=Nami"
+                                << "Title=" << true << "Nami";
+  QTest::newRow("anywhere in the line") << "  xx Title=Nami ; c"
+                                        << "Title=" << true << "Nami";
+  QTest::newRow("semicolon before") << ";Title=Nami"
+                                    << "Title=" << false << "";
+  QTest::newRow("semicolon further before") << "a ; b File=x,y"
+                                            << "File=" << false << "";
+  QTest::newRow("semicolon after") << "File=x,y ; c"
+                                   << "File=" << true << "x,y";
+  QTest::newRow("case matters") << "title=Nami"
+                                << "Title=" << false << "";
+  QTest::newRow("inside a longer key") << "ProfFile=a"
+                                       << "File=" << true << "a";
+  QTest::newRow("empty value") << "DefDir="
+                               << "DefDir=" << true << "";
 }
 
 void SetupScriptTest::matchKey() {
@@ -116,14 +130,14 @@ void SetupScriptTest::splitFields_data() {
   QTest::newRow("30 bytes cut") << QString(30, 'y') + ",z" << utf8
                                 << QStringList{QString(29, 'y'), "z"};
   // Ten kana take 30 bytes in UTF-8 and 20 in Shift-JIS.
-  QTest::newRow("utf-8 cut at a character") << QString(10, QChar(0x30CA)) << utf8
-                                            << QStringList{QString(9, QChar(0x30CA))};
-  QTest::newRow("shift-jis counts two bytes") << QString(10, QChar(0x30CA)) << sjis
-                                              << QStringList{QString(10, QChar(0x30CA))};
-  QTest::newRow("shift-jis cut at a character") << QString(15, QChar(0x30CA)) << sjis
-                                                << QStringList{QString(14, QChar(0x30CA))};
-  QTest::newRow("half-width kana one byte") << QString(29, QChar(0xFF85)) << sjis
-                                            << QStringList{QString(29, QChar(0xFF85))};
+  QTest::newRow("utf-8 cut at a character")
+      << QString(10, QChar(0x30CA)) << utf8 << QStringList{QString(9, QChar(0x30CA))};
+  QTest::newRow("shift-jis counts two bytes")
+      << QString(10, QChar(0x30CA)) << sjis << QStringList{QString(10, QChar(0x30CA))};
+  QTest::newRow("shift-jis cut at a character")
+      << QString(15, QChar(0x30CA)) << sjis << QStringList{QString(14, QChar(0x30CA))};
+  QTest::newRow("half-width kana one byte")
+      << QString(29, QChar(0xFF85)) << sjis << QStringList{QString(29, QChar(0xFF85))};
   QStringList many;
   for (int i = 1; i <= 32; ++i) many << QString::number(i);
   QTest::newRow("thirty fields at most") << many.join(',') << utf8 << many.mid(0, 30);
@@ -193,8 +207,7 @@ void SetupScriptTest::refusesScript_data() {
   QTest::addColumn<bool>("writeFile");
   QTest::newRow("no file") << QByteArray() << false;
   QTest::newRow("no [Setting]") << lines({"[Files]", "Disk=1", "File=a,b"}) << true;
-  QTest::newRow("no [Files]") << lines({"[Setting]", "Title=T", "[MakeDir]", "MakeDir=x"})
-                              << true;
+  QTest::newRow("no [Files]") << lines({"[Setting]", "Title=T", "[MakeDir]", "MakeDir=x"}) << true;
   QTest::newRow("section name in other case") << lines({"[setting]", "[Files]"}) << true;
   QTest::newRow("empty file") << QByteArray() << true;
 }
@@ -221,11 +234,16 @@ void SetupScriptTest::diskFields_data() {
   QTest::addColumn<int>("number");
   QTest::addColumn<QString>("checkFile");
   QTest::addColumn<QString>("label");
-  QTest::newRow("number only") << "Disk=3" << 3 << "" << "";
-  QTest::newRow("empty second field") << "Disk=2,,LABEL" << 2 << "LABEL" << "";
-  QTest::newRow("all three") << "Disk=1,A.EXE,Disk One ; c" << 1 << "A.EXE" << "Disk One";
-  QTest::newRow("number not a number") << "Disk=x,A" << 0 << "A" << "";
-  QTest::newRow("number with text after") << "Disk=12ab,A" << 12 << "A" << "";
+  QTest::newRow("number only") << "Disk=3" << 3 << ""
+                               << "";
+  QTest::newRow("empty second field") << "Disk=2,,LABEL" << 2 << "LABEL"
+                                      << "";
+  QTest::newRow("all three") << "Disk=1,A.EXE,Disk One ; c" << 1 << "A.EXE"
+                             << "Disk One";
+  QTest::newRow("number not a number") << "Disk=x,A" << 0 << "A"
+                                       << "";
+  QTest::newRow("number with text after") << "Disk=12ab,A" << 12 << "A"
+                                          << "";
 }
 
 void SetupScriptTest::diskFields() {
@@ -269,9 +287,9 @@ void SetupScriptTest::filesBeforeFirstDiskAreLost() {
 
 // Every section is read to the end of the file.
 void SetupScriptTest::keysAreRecognisedInLaterSections() {
-  ScriptFolder folder(lines({"[Setting]", "Title=First", "[Files]", "Disk=1", "File=a,a",
-                             "[ProgMan]", "MakeGroup=G", "Title=Second", "[MakeDir]",
-                             "MakeDir=x", "File=b,b"}));
+  ScriptFolder folder(
+      lines({"[Setting]", "Title=First", "[Files]", "Disk=1", "File=a,a", "[ProgMan]",
+             "MakeGroup=G", "Title=Second", "[MakeDir]", "MakeDir=x", "File=b,b"}));
   QCOMPARE(folder.read(), 0);
   QCOMPARE(folder.script.title, QString("Second"));
   QCOMPARE(int(folder.script.disks[0].files.size()), 2);
@@ -290,8 +308,7 @@ void SetupScriptTest::limits_data() {
 
   QStringList manyDisks;
   for (int i = 1; i <= 101; ++i) manyDisks << QString("Disk=%1").arg(i) << "File=f,f";
-  QTest::newRow("99 disks, the 99th without files")
-      << minimal(manyDisks) << 99 << 1 << 0 << 0 << 0;
+  QTest::newRow("99 disks, the 99th without files") << minimal(manyDisks) << 99 << 1 << 0 << 0 << 0;
 
   QStringList manyFiles{"Disk=1"};
   for (int i = 1; i <= 100; ++i) manyFiles << QString("File=f%1,f%1").arg(i);
@@ -369,12 +386,16 @@ void SetupScriptTest::capitalisedScriptName() {
 void SetupScriptTest::expandMacros_data() {
   QTest::addColumn<QString>("text");
   QTest::addColumn<QString>("expected");
-  QTest::newRow("app folder") << "%AppDir%/help" << "/home/u/Nami/help";
-  QTest::newRow("only the first") << "%AppDir%/x %AppDir%/y" << "/home/u/Nami/x %AppDir%/y";
+  QTest::newRow("app folder") << "%AppDir%/help"
+                              << "/home/u/Nami/help";
+  QTest::newRow("only the first") << "%AppDir%/x %AppDir%/y"
+                                  << "/home/u/Nami/x %AppDir%/y";
   QTest::newRow("all three") << "%SysDir%:%WinDir%:%AppDir%"
                              << "/home/u/.local/lib:/home/u/.local/share:/home/u/Nami";
-  QTest::newRow("case matters") << "%appdir%/%APPDIR%" << "%appdir%/%APPDIR%";
-  QTest::newRow("nothing to do") << "plain" << "plain";
+  QTest::newRow("case matters") << "%appdir%/%APPDIR%"
+                                << "%appdir%/%APPDIR%";
+  QTest::newRow("nothing to do") << "plain"
+                                 << "plain";
 }
 
 void SetupScriptTest::expandMacros() {
