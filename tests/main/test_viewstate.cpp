@@ -1,7 +1,5 @@
 // Opening, activating and closing plot windows: the entry each window finds, the working
 // values restored on activation, the last-window rules and the state dump.
-#include "test_viewstate_fixture.h"
-
 #include <QLineEdit>
 #include <QPushButton>
 #include <QToolButton>
@@ -9,6 +7,7 @@
 #include "main/controlsets.h"
 #include "main/redraw.h"
 #include "platform/trackbarex.h"
+#include "test_viewstate_fixture.h"
 #include "view/interaction_state.h"
 
 using namespace fixture;
@@ -148,9 +147,10 @@ class TestViewState : public QObject {
     flushDeletes();
     QCOMPARE(info_number_max, 0);
     QVERIFY(ViewInfoTable[1].Caption.isEmpty());
-    for (QWidget *w : {static_cast<QWidget *>(main_->PrintSB), static_cast<QWidget *>(main_->MagniUpSB),
-                       static_cast<QWidget *>(main_->MagniDownSB),
-                       static_cast<QWidget *>(main_->WholeShowSB), static_cast<QWidget *>(main_->FollowSB)})
+    for (QWidget *w :
+         {static_cast<QWidget *>(main_->PrintSB), static_cast<QWidget *>(main_->MagniUpSB),
+          static_cast<QWidget *>(main_->MagniDownSB), static_cast<QWidget *>(main_->WholeShowSB),
+          static_cast<QWidget *>(main_->FollowSB)})
       QVERIFY2(!w->isEnabled(), qPrintable(w->objectName()));
     QVERIFY(!main_->Window1->isEnabled());
     QVERIFY(!main_->ScalarLineNumberBar->isVisibleTo(main_));
@@ -171,13 +171,33 @@ class TestViewState : public QObject {
     v.Detail_Point = true;
     v.ratio = 1;
     DumpState();
-    const QStringList expected = {
-        "active=1", "Caption=square.p", "Same_number=0", "x_start=1", "y_start=1", "x_end=5",
-        "y_end=5", "magni=100", "x_grid_step=1", "y_grid_step=1", "x_dot_step=1", "y_dot_step=1",
-        "length=5", "line num=20", "XPos=1", "YPos=1", "Detail_Axis_Location=2",
-        "Scalar_min=-0.5", "Scalar_max=1.5E-5", "show_grid=True", "FileType=Scalar",
-        "ScalarViewType=Row", "Color=True", "Broken=False", "grid_x_step", "dot_y_step",
-        "Detail = Line + Point"};
+    const QStringList expected = {"active=1",
+                                  "Caption=square.p",
+                                  "Same_number=0",
+                                  "x_start=1",
+                                  "y_start=1",
+                                  "x_end=5",
+                                  "y_end=5",
+                                  "magni=100",
+                                  "x_grid_step=1",
+                                  "y_grid_step=1",
+                                  "x_dot_step=1",
+                                  "y_dot_step=1",
+                                  "length=5",
+                                  "line num=20",
+                                  "XPos=1",
+                                  "YPos=1",
+                                  "Detail_Axis_Location=2",
+                                  "Scalar_min=-0.5",
+                                  "Scalar_max=1.5E-5",
+                                  "show_grid=True",
+                                  "FileType=Scalar",
+                                  "ScalarViewType=Row",
+                                  "Color=True",
+                                  "Broken=False",
+                                  "grid_x_step",
+                                  "dot_y_step",
+                                  "Detail = Line + Point"};
     QCOMPARE(Host().memoLines(Memo::Memo1), expected);
     const QStringList memo3 = Host().memoLines(Memo::Memo3);
     QCOMPARE(memo3.mid(memo3.size() - 2),

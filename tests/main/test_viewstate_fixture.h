@@ -1,17 +1,16 @@
 #pragma once
 // A main window with a 5 × 5 square grid loaded (x = i − 1, y = j − 1), one vector file and two
 // scalar files beside it, and helpers to open, find and drive plot windows.
-#include <QtTest>
-
 #include <QAction>
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
+#include <QtTest>
 
 #include "data/readers.h"
-#include "data/viewinfo.h"
 #include "data/tables.h"
+#include "data/viewinfo.h"
 #include "main/mainform.h"
 #include "main/viewstate.h"
 #include "platform/messages.h"

@@ -1,7 +1,5 @@
 // The plot window's view menu driven through its keys, and the control sets each plot kind
 // shows on the main window's control bar and in the plot window's menus.
-#include "test_viewstate_fixture.h"
-
 #include <QLabel>
 #include <QMenuBar>
 #include <QPushButton>
@@ -9,6 +7,7 @@
 #include "main/controlsets.h"
 #include "main/redraw.h"
 #include "platform/trackbarex.h"
+#include "test_viewstate_fixture.h"
 #include "view/interaction_state.h"
 
 using namespace fixture;
@@ -17,10 +16,14 @@ namespace {
 
 // The slider groups of the control bar by name, each as its slider.
 QMap<QString, TTrackBarEx *> groups(TNami_Main_Form *main) {
-  return {{"LineNumber", main->ScalarLineNumberBar}, {"Band", main->SBDividedNumberBar},
-          {"XGridStep", main->XGridStepBar},         {"YGridStep", main->YGridStepBar},
-          {"XDotStep", main->XStepBar},              {"YDotStep", main->YStepBar},
-          {"Length", main->VectorLengthBar},         {"XPos", main->XPosBar},
+  return {{"LineNumber", main->ScalarLineNumberBar},
+          {"Band", main->SBDividedNumberBar},
+          {"XGridStep", main->XGridStepBar},
+          {"YGridStep", main->YGridStepBar},
+          {"XDotStep", main->XStepBar},
+          {"YDotStep", main->YStepBar},
+          {"Length", main->VectorLengthBar},
+          {"XPos", main->XPosBar},
           {"YPos", main->YPosBar}};
 }
 
@@ -47,9 +50,9 @@ bool itemChecked(TNami_Sub_Form *form, const QString &name) {
   return qobject_cast<QAction *>(menuObject(form, name))->isChecked();
 }
 
-const QStringList kProfileItems = {"View_Cntr_SwitchAxis",   "View_Cntr_Point_Switch",
+const QStringList kProfileItems = {"View_Cntr_SwitchAxis",       "View_Cntr_Point_Switch",
                                    "View_Cntr_AutoScale_Switch", "View_Cntr_YAxis_Switch",
-                                   "View_Cntr_YScale_Switch", "View_Cntr_Neglect_Up",
+                                   "View_Cntr_YScale_Switch",    "View_Cntr_Neglect_Up",
                                    "View_Cntr_Neglect_Down"};
 const QStringList kContourItems = {"View_Cntr_Color_Switch", "View_Cntr_Broken_Switch",
                                    "Scalar_Line_Width"};
@@ -95,10 +98,11 @@ class TestViewStateSwitches : public QObject {
     QTest::addColumn<QStringList>("disabled");
     QTest::addColumn<QStringList>("checked");
 
-    const int grid = int(FileType::Grid), vector = int(FileType::Vector), scalar = int(FileType::Scalar);
+    const int grid = int(FileType::Grid), vector = int(FileType::Vector),
+              scalar = int(FileType::Scalar);
     const int contour = int(ScalarViewType::Contour), fill = int(ScalarViewType::Fill);
-    const QStringList notOverlays = QStringList{"Cntr_Overlap_Switch", "Vector_Overlap_Switch",
-                                                "Beta_Color_Gray_Switch"};
+    const QStringList notOverlays =
+        QStringList{"Cntr_Overlap_Switch", "Vector_Overlap_Switch", "Beta_Color_Gray_Switch"};
 
     // The grid set leaves the y-position group as it was.
     QTest::newRow("grid") << grid << contour << QStringList{} << QStringList{"YPos"}
@@ -116,15 +120,16 @@ class TestViewStateSwitches : public QObject {
         << QStringList{"X_Dot_Mode", "Y_Dot_Mode"};
     QTest::newRow("contour")
         << scalar << contour << QStringList{} << QStringList{"LineNumber"}
-        << QStringList{"ScalarMenu", "Cntr_Overlap_Switch", "Vector_Overlap_Switch",
-                       "View_Cntr_MinUp", "View_Cntr_MaxDown", "Grid_Overlap_Show"} + kContourItems
+        << QStringList{"ScalarMenu",      "Cntr_Overlap_Switch", "Vector_Overlap_Switch",
+                       "View_Cntr_MinUp", "View_Cntr_MaxDown",   "Grid_Overlap_Show"} +
+               kContourItems
         << QStringList{"VectorMenu", "Beta_Color_Gray_Switch", "View_Cntr_MinDefault",
-                       "View_Cntr_MaxDefault"} + kProfileItems
+                       "View_Cntr_MaxDefault"} +
+               kProfileItems
         << QStringList{"View_Cntr_Switch"};
     QTest::newRow("contour, bounds moved, colour")
         << scalar << contour << QStringList{"min_changed", "max_changed", "Color"}
-        << QStringList{"LineNumber"}
-        << QStringList{"View_Cntr_MinDefault", "View_Cntr_MaxDefault"}
+        << QStringList{"LineNumber"} << QStringList{"View_Cntr_MinDefault", "View_Cntr_MaxDefault"}
         << QStringList{"VectorMenu"} << QStringList{"View_Cntr_Switch", "View_Cntr_Color_Switch"};
     QTest::newRow("contour over fill")
         << scalar << contour << QStringList{"Cntr_Overlap"} << QStringList{"Band", "LineNumber"}
@@ -133,44 +138,45 @@ class TestViewStateSwitches : public QObject {
         << scalar << contour << QStringList{"Vector_Overlap", "grid_x_mode"}
         << QStringList{"Length", "LineNumber", "XGridStep", "YDotStep"}
         << QStringList{"VectorMenu", "ScalarMenu"} << QStringList{} << QStringList{"Y_Dot_Mode"};
-    QTest::newRow("fill")
-        << scalar << fill << QStringList{} << QStringList{"Band"}
-        << QStringList{"ScalarMenu", "Beta_Color_Gray_Switch", "Cntr_Overlap_Switch",
-                       "Vector_Overlap_Switch", "View_Cntr_MinUp", "View_Cntr_MaxDown",
-                       "Grid_Overlap_Show"}
-        << QStringList{"VectorMenu", "View_Cntr_MinDefault", "View_Cntr_MaxDefault"} +
-               kContourItems + kProfileItems
-        << QStringList{"View_Cntr_Beta_Switch"};
+    QTest::newRow("fill") << scalar << fill << QStringList{} << QStringList{"Band"}
+                          << QStringList{"ScalarMenu",          "Beta_Color_Gray_Switch",
+                                         "Cntr_Overlap_Switch", "Vector_Overlap_Switch",
+                                         "View_Cntr_MinUp",     "View_Cntr_MaxDown",
+                                         "Grid_Overlap_Show"}
+                          << QStringList{"VectorMenu", "View_Cntr_MinDefault",
+                                         "View_Cntr_MaxDefault"} +
+                                 kContourItems + kProfileItems
+                          << QStringList{"View_Cntr_Beta_Switch"};
     QTest::newRow("fill under contour lines")
         << scalar << fill << QStringList{"Cntr_Overlap"} << QStringList{"Band", "LineNumber"}
         << QStringList{} << QStringList{} << QStringList{"View_Cntr_Beta_Switch"};
-    QTest::newRow("K-e")
-        << scalar << int(ScalarViewType::KEpsilon) << QStringList{}
-        << QStringList{"Length", "XGridStep"} << QStringList{"ScalarMenu", "Grid_Overlap_Show"}
-        << QStringList{"VectorMenu"} + kContourItems + kBoundItems + notOverlays + kProfileItems
-        << QStringList{"View_Cntr_KEpsilon_Switch"};
-    QTest::newRow("row")
-        << scalar << int(ScalarViewType::Row) << QStringList{} << QStringList{"Length", "YPos"}
-        << QStringList{"View_Cntr_SwitchAxis", "View_Cntr_YAxis_Switch", "View_Cntr_Neglect_Up",
-                       "View_Cntr_Neglect_Down"}
-        << QStringList{"View_Cntr_Point_Switch", "View_Cntr_AutoScale_Switch",
-                       "View_Cntr_YScale_Switch", "Grid_Overlap_Show"} +
-               kContourItems + kBoundItems + notOverlays
-        << QStringList{"View_Cntr_Row_Switch"};
-    QTest::newRow("column")
-        << scalar << int(ScalarViewType::Column) << QStringList{"Detail_Axis"}
-        << QStringList{"Length", "XPos"}
-        << QStringList{"View_Cntr_SwitchAxis", "View_Cntr_YAxis_Switch"}
-        << QStringList{"View_Cntr_Point_Switch", "Grid_Overlap_Show"}
-        << QStringList{"View_Cntr_Column_Switch"};
+    QTest::newRow("K-e") << scalar << int(ScalarViewType::KEpsilon) << QStringList{}
+                         << QStringList{"Length", "XGridStep"}
+                         << QStringList{"ScalarMenu", "Grid_Overlap_Show"}
+                         << QStringList{"VectorMenu"} + kContourItems + kBoundItems + notOverlays +
+                                kProfileItems
+                         << QStringList{"View_Cntr_KEpsilon_Switch"};
+    QTest::newRow("row") << scalar << int(ScalarViewType::Row) << QStringList{}
+                         << QStringList{"Length", "YPos"}
+                         << QStringList{"View_Cntr_SwitchAxis", "View_Cntr_YAxis_Switch",
+                                        "View_Cntr_Neglect_Up", "View_Cntr_Neglect_Down"}
+                         << QStringList{"View_Cntr_Point_Switch", "View_Cntr_AutoScale_Switch",
+                                        "View_Cntr_YScale_Switch", "Grid_Overlap_Show"} +
+                                kContourItems + kBoundItems + notOverlays
+                         << QStringList{"View_Cntr_Row_Switch"};
+    QTest::newRow("column") << scalar << int(ScalarViewType::Column) << QStringList{"Detail_Axis"}
+                            << QStringList{"Length", "XPos"}
+                            << QStringList{"View_Cntr_SwitchAxis", "View_Cntr_YAxis_Switch"}
+                            << QStringList{"View_Cntr_Point_Switch", "Grid_Overlap_Show"}
+                            << QStringList{"View_Cntr_Column_Switch"};
     QTest::newRow("detail along i")
         << scalar << int(ScalarViewType::Detail) << QStringList{"Detail_Axis"}
         << QStringList{"Length", "XPos"} << kProfileItems
         << QStringList{"Grid_Overlap_Show"} + kContourItems + kBoundItems + notOverlays
         << QStringList{"View_Cntr_Detail_Switch"};
     QTest::newRow("detail along j, each line scaled")
-        << scalar << int(ScalarViewType::Detail) << QStringList{"Auto_Scale"}
-        << QStringList{"YPos"} << kProfileItems << QStringList{"Grid_Overlap_Show"}
+        << scalar << int(ScalarViewType::Detail) << QStringList{"Auto_Scale"} << QStringList{"YPos"}
+        << kProfileItems << QStringList{"Grid_Overlap_Show"}
         << QStringList{"View_Cntr_Detail_Switch"};
   }
   void controlSets() {
@@ -224,9 +230,9 @@ class TestViewStateSwitches : public QObject {
     key(Qt::Key_F7);
     QCOMPARE(activeEntry().ScalarViewType, ScalarViewType::Row);
     int checkedCount = 0;
-    for (QAction *item : {form->View_Cntr_Switch, form->View_Cntr_KEpsilon_Switch,
-                          form->View_Cntr_Column_Switch, form->View_Cntr_Row_Switch,
-                          form->View_Cntr_Detail_Switch, form->View_Cntr_Beta_Switch})
+    for (QAction *item :
+         {form->View_Cntr_Switch, form->View_Cntr_KEpsilon_Switch, form->View_Cntr_Column_Switch,
+          form->View_Cntr_Row_Switch, form->View_Cntr_Detail_Switch, form->View_Cntr_Beta_Switch})
       checkedCount += item->isChecked() ? 1 : 0;
     QCOMPARE(checkedCount, 1);
     QVERIFY(form->View_Cntr_Row_Switch->isChecked());
@@ -238,7 +244,8 @@ class TestViewStateSwitches : public QObject {
     QTest::addColumn<int>("keyCode");
     QTest::addColumn<int>("expectedView");
     QTest::addColumn<bool>("redrawn");
-    QTest::newRow("F2 on contour lines") << int(Qt::Key_F2) << int(ScalarViewType::Contour) << false;
+    QTest::newRow("F2 on contour lines")
+        << int(Qt::Key_F2) << int(ScalarViewType::Contour) << false;
     QTest::newRow("F3 colour fill") << int(Qt::Key_F3) << int(ScalarViewType::Fill) << true;
     QTest::newRow("F5 K-e") << int(Qt::Key_F5) << int(ScalarViewType::KEpsilon) << true;
     QTest::newRow("F6 column") << int(Qt::Key_F6) << int(ScalarViewType::Column) << true;
@@ -341,7 +348,8 @@ class TestViewStateSwitches : public QObject {
     MessageRecorder messages;
     key(Qt::Key_V, Qt::ControlModifier);
     QCOMPARE(messages.texts(),
-             QStringList{QStringLiteral("オーバラップ表示したいベクトル線図を表示した直後に再描画して下さい｡")});
+             QStringList{QStringLiteral(
+                 "オーバラップ表示したいベクトル線図を表示した直後に再描画して下さい｡")});
     QVERIFY(!activeEntry().Vector_Overlap);
     QVERIFY(!form->Vector_Overlap_Switch->isChecked());
   }
@@ -474,12 +482,11 @@ class TestViewStateSwitches : public QObject {
     QVERIFY(!form->View_Cntr_MinDefault->isEnabled());
     key(Qt::Key_X, Qt::ControlModifier);
     QCOMPARE(activeEntry().Scalar_max, 24.0);
-    QCOMPARE(messages.texts(),
-             (QStringList{"最小値は(2,1)の-19.0000000に設定されました",
-                          "最小値は(3,1)の-18.0000000に設定されました",
-                          "最大値は(4,5)の23.0000000に設定されました",
-                          "最小値は(1,1)の-20.0000000に設定されました",
-                          "最大値は(5,5)の24.0000000に設定されました"}));
+    QCOMPARE(messages.texts(), (QStringList{"最小値は(2,1)の-19.0000000に設定されました",
+                                            "最小値は(3,1)の-18.0000000に設定されました",
+                                            "最大値は(4,5)の23.0000000に設定されました",
+                                            "最小値は(1,1)の-20.0000000に設定されました",
+                                            "最大値は(5,5)の24.0000000に設定されました"}));
     for (const MessageRequest &m : messages.messages()) QCOMPARE(m.icon, MessageIcon::Information);
   }
 
@@ -503,7 +510,8 @@ class TestViewStateSwitches : public QObject {
       for (int x = 0; x < before.width(); ++x)
         if (duringMessage.pixel(x, y) != before.pixel(x, y)) {
           ++changed;
-          QVERIFY2((x - 137) * (x - 137) + (y - 475) * (y - 475) <= 25, qPrintable(QString("%1,%2").arg(x).arg(y)));
+          QVERIFY2((x - 137) * (x - 137) + (y - 475) * (y - 475) <= 25,
+                   qPrintable(QString("%1,%2").arg(x).arg(y)));
         }
     QVERIFY(changed > 30);
   }
@@ -597,8 +605,8 @@ class TestViewStateSwitches : public QObject {
         if (a->isVisible()) list << a->text();
       return list;
     };
-    const QStringList expected = {"ファイル(&F)", "プロジェクト(&P)", "編集(&E)",   "表示(&V)",
-                                  "オプション(&O)", "ウインドウ(&W)", "ヘルプ(&H)"};
+    const QStringList expected = {"ファイル(&F)",   "プロジェクト(&P)", "編集(&E)",  "表示(&V)",
+                                  "オプション(&O)", "ウインドウ(&W)",   "ヘルプ(&H)"};
     QCOMPARE(titles(), expected);
     QVERIFY(main_->menuBar()->actions().contains(second->viewMenu->menuAction()));
     QVERIFY(!main_->menuBar()->actions().contains(first->viewMenu->menuAction()));

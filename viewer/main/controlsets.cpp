@@ -23,15 +23,24 @@ ViewInfo &entry() { return ViewInfoTable[current_active_window]; }
 int groupValue(Group group) {
   const ViewInfo &info = entry();
   switch (group) {
-    case Group::LineNumber: return info.line_num;
-    case Group::Band: return info.SB_divided;
-    case Group::XGridStep: return info.x_grid_step;
-    case Group::YGridStep: return info.y_grid_step;
-    case Group::XDotStep: return info.x_dot_step;
-    case Group::YDotStep: return info.y_dot_step;
-    case Group::Length: return info.length;
-    case Group::XPos: return info.XPos;
-    case Group::YPos: return info.YPos;
+    case Group::LineNumber:
+      return info.line_num;
+    case Group::Band:
+      return info.SB_divided;
+    case Group::XGridStep:
+      return info.x_grid_step;
+    case Group::YGridStep:
+      return info.y_grid_step;
+    case Group::XDotStep:
+      return info.x_dot_step;
+    case Group::YDotStep:
+      return info.y_dot_step;
+    case Group::Length:
+      return info.length;
+    case Group::XPos:
+      return info.XPos;
+    case Group::YPos:
+      return info.YPos;
   }
   return 0;
 }
@@ -44,15 +53,24 @@ struct GroupControls {
 
 GroupControls controls(TNami_Main_Form &form, Group group) {
   switch (group) {
-    case Group::LineNumber: return {form.ScalarLineNumber, form.LineNumber, form.ScalarLineNumberBar};
-    case Group::Band: return {form.SBDivided, form.SBDividedNumber, form.SBDividedNumberBar};
-    case Group::XGridStep: return {form.XGridStep, form.XGridStepNumber, form.XGridStepBar};
-    case Group::YGridStep: return {form.YGridStep, form.YGridStepNumber, form.YGridStepBar};
-    case Group::XDotStep: return {form.XStep, form.XStepNumber, form.XStepBar};
-    case Group::YDotStep: return {form.YStep, form.YStepNumber, form.YStepBar};
-    case Group::Length: return {form.VectorLength, form.Length, form.VectorLengthBar};
-    case Group::XPos: return {form.XPosition, form.XPosEdit, form.XPosBar};
-    case Group::YPos: return {form.YPosition, form.YPosEdit, form.YPosBar};
+    case Group::LineNumber:
+      return {form.ScalarLineNumber, form.LineNumber, form.ScalarLineNumberBar};
+    case Group::Band:
+      return {form.SBDivided, form.SBDividedNumber, form.SBDividedNumberBar};
+    case Group::XGridStep:
+      return {form.XGridStep, form.XGridStepNumber, form.XGridStepBar};
+    case Group::YGridStep:
+      return {form.YGridStep, form.YGridStepNumber, form.YGridStepBar};
+    case Group::XDotStep:
+      return {form.XStep, form.XStepNumber, form.XStepBar};
+    case Group::YDotStep:
+      return {form.YStep, form.YStepNumber, form.YStepBar};
+    case Group::Length:
+      return {form.VectorLength, form.Length, form.VectorLengthBar};
+    case Group::XPos:
+      return {form.XPosition, form.XPosEdit, form.XPosBar};
+    case Group::YPos:
+      return {form.YPosition, form.YPosEdit, form.YPosBar};
   }
   return {nullptr, nullptr, nullptr};
 }
@@ -102,8 +120,7 @@ void setEnabled(std::initializer_list<QAction *> items, bool enabled) {
 void setProfileItemsEnabled(TNami_Sub_Form &plot, bool enabled) {
   setEnabled({plot.View_Cntr_SwitchAxis, plot.View_Cntr_Point_Switch,
               plot.View_Cntr_AutoScale_Switch, plot.View_Cntr_YAxis_Switch,
-              plot.View_Cntr_YScale_Switch, plot.View_Cntr_Neglect_Up,
-              plot.View_Cntr_Neglect_Down},
+              plot.View_Cntr_YScale_Switch, plot.View_Cntr_Neglect_Up, plot.View_Cntr_Neglect_Down},
              enabled);
 }
 
@@ -180,13 +197,13 @@ void FillControlSet(TNami_Main_Form &form) {
   hideGroup(form, Group::YPos);
   if (TNami_Sub_Form *plot = ActivePlotWindow()) {
     plot->View_Cntr_Beta_Switch->setChecked(true);
-    setEnabled({plot->Beta_Color_Gray_Switch, plot->Cntr_Overlap_Switch,
-                plot->Vector_Overlap_Switch, plot->View_Cntr_MinUp, plot->View_Cntr_MaxDown,
-                plot->Grid_Overlap_Show},
-               true);
-    setEnabled({plot->View_Cntr_Color_Switch, plot->View_Cntr_Broken_Switch,
-                plot->Scalar_Line_Width},
-               false);
+    setEnabled(
+        {plot->Beta_Color_Gray_Switch, plot->Cntr_Overlap_Switch, plot->Vector_Overlap_Switch,
+         plot->View_Cntr_MinUp, plot->View_Cntr_MaxDown, plot->Grid_Overlap_Show},
+        true);
+    setEnabled(
+        {plot->View_Cntr_Color_Switch, plot->View_Cntr_Broken_Switch, plot->Scalar_Line_Width},
+        false);
     setProfileItemsEnabled(*plot, false);
     setBoundDefaultItems(*plot);
   }
@@ -199,8 +216,8 @@ void OverlapControlSet(TNami_Main_Form &form) {
     showGroup(form, Group::Length);
     showStepGroups(form);
   } else {
-    for (Group group : {Group::Length, Group::XGridStep, Group::YGridStep, Group::XDotStep,
-                        Group::YDotStep})
+    for (Group group :
+         {Group::Length, Group::XGridStep, Group::YGridStep, Group::XDotStep, Group::YDotStep})
       hideGroup(form, group);
   }
   if (info.ScalarViewType == ScalarViewType::Contour) {
@@ -297,8 +314,12 @@ void DetailControlSet(TNami_Main_Form &form) {
 void ControlSetsForActiveEntry(TNami_Main_Form &form) {
   const ViewInfo &info = entry();
   switch (info.FileType) {
-    case FileType::Grid: GridControlSet(form); break;
-    case FileType::Vector: VectorControlSet(form); break;
+    case FileType::Grid:
+      GridControlSet(form);
+      break;
+    case FileType::Vector:
+      VectorControlSet(form);
+      break;
     case FileType::Scalar:
       ScalarControlSet(form);
       switch (info.ScalarViewType) {
@@ -306,16 +327,25 @@ void ControlSetsForActiveEntry(TNami_Main_Form &form) {
           ContourControlSet(form);
           OverlapControlSet(form);
           break;
-        case ScalarViewType::KEpsilon: KEpsilonControlSet(form); break;
-        case ScalarViewType::Row: RowControlSet(form); break;
-        case ScalarViewType::Column: ColumnControlSet(form); break;
-        case ScalarViewType::Detail: DetailControlSet(form); break;
+        case ScalarViewType::KEpsilon:
+          KEpsilonControlSet(form);
+          break;
+        case ScalarViewType::Row:
+          RowControlSet(form);
+          break;
+        case ScalarViewType::Column:
+          ColumnControlSet(form);
+          break;
+        case ScalarViewType::Detail:
+          DetailControlSet(form);
+          break;
         case ScalarViewType::Fill:
           FillControlSet(form);
           OverlapControlSet(form);
           break;
       }
       break;
-    case FileType::Freed: break;
+    case FileType::Freed:
+      break;
   }
 }

@@ -19,21 +19,35 @@ namespace {
 // (a vector field without any length): the window is gone and the redraw ends.
 bool drawMainPlot(Canvas &canvas, const ViewInfo &entry) {
   switch (entry.FileType) {
-    case FileType::Grid: DrawGrid(canvas); return true;
-    case FileType::Vector: return DrawVectors(canvas);
+    case FileType::Grid:
+      DrawGrid(canvas);
+      return true;
+    case FileType::Vector:
+      return DrawVectors(canvas);
     case FileType::Scalar:
       switch (entry.ScalarViewType) {
         case ScalarViewType::Contour:
           if (!entry.Cntr_Overlap) DrawContours(canvas);
           return true;
-        case ScalarViewType::KEpsilon: DrawAllProfiles(canvas); return true;
-        case ScalarViewType::Row: DrawRowProfile(canvas); return true;
-        case ScalarViewType::Column: DrawColumnProfile(canvas); return true;
-        case ScalarViewType::Detail: DrawDetailProfile(canvas); return true;
-        case ScalarViewType::Fill: DrawColourFill(canvas); return true;
+        case ScalarViewType::KEpsilon:
+          DrawAllProfiles(canvas);
+          return true;
+        case ScalarViewType::Row:
+          DrawRowProfile(canvas);
+          return true;
+        case ScalarViewType::Column:
+          DrawColumnProfile(canvas);
+          return true;
+        case ScalarViewType::Detail:
+          DrawDetailProfile(canvas);
+          return true;
+        case ScalarViewType::Fill:
+          DrawColourFill(canvas);
+          return true;
       }
       return true;
-    case FileType::Freed: return true;
+    case FileType::Freed:
+      return true;
   }
   return true;
 }

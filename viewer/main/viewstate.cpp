@@ -25,9 +25,13 @@
 #include "platform/namepart.h"
 #include "platform/numbers.h"
 #include "platform/trackbarex.h"
+#include "plot/arrow_shape_dialog.h"
 #include "plot/frame.h"
 #include "plot/grid_plot.h"
+#include "plot/linewidth_dialog.h"
+#include "plot/maxmin_dialog.h"
 #include "plot/profile_plot.h"
+#include "plot/ratio_dialog.h"
 #include "view/interaction_state.h"
 #include "view/subform.h"
 
@@ -136,7 +140,8 @@ void toggleBoundDot(TNami_Sub_Form &form, int i, int j) {
 void announceBound(ScalarBound bound, int i, int j, double value) {
   TNami_Sub_Form *form = ActivePlotWindow();
   if (form) toggleBoundDot(*form, i, j);
-  const QString head = bound == ScalarBound::Min ? QStringLiteral("最小値は(") : QStringLiteral("最大値は(");
+  const QString head =
+      bound == ScalarBound::Min ? QStringLiteral("最小値は(") : QStringLiteral("最大値は(");
   informationBox(head + QString::number(i) + QLatin1Char(',') + QString::number(j) +
                  QStringLiteral(")の") + pas::Format7(value) + QStringLiteral("に設定されました"));
   if (form) toggleBoundDot(*form, i, j);
@@ -171,7 +176,9 @@ int FindViewEntry(const QString &windowCaption) {
     const ViewInfo &info = ViewInfoTable[n];
     if (info.Caption.isEmpty()) continue;
     if (info.Caption == t) return n;
-    if (info.Caption + QStringLiteral(" (") + QString::number(info.Same_number) + QLatin1Char(')') == t)
+    if (info.Caption + QStringLiteral(" (") + QString::number(info.Same_number) +
+            QLatin1Char(')') ==
+        t)
       return n;
   }
   return 0;
@@ -228,8 +235,8 @@ void PlotWindowShown(TNami_Sub_Form *form) {
   if (!Nami_Main_Form) return;
   TNami_Main_Form &main = mainForm();
   if (!sequential_mode) {
-    for (QWidget *w : {static_cast<QWidget *>(main.SaveOvewriteSB), static_cast<QWidget *>(main.PrintSB),
-                       static_cast<QWidget *>(main.FollowSB)})
+    for (QWidget *w : {static_cast<QWidget *>(main.SaveOvewriteSB),
+                       static_cast<QWidget *>(main.PrintSB), static_cast<QWidget *>(main.FollowSB)})
       if (w) w->setEnabled(true);
     if (!video_mode) {
       for (QWidget *w :
@@ -305,9 +312,10 @@ void PlotWindowClosing(TNami_Sub_Form *form) {
   }
   if (info_number_max == 0 && Nami_Main_Form) {
     TNami_Main_Form &main = mainForm();
-    for (QWidget *w : {static_cast<QWidget *>(main.PrintSB), static_cast<QWidget *>(main.MagniUpSB),
-                       static_cast<QWidget *>(main.MagniDownSB),
-                       static_cast<QWidget *>(main.WholeShowSB), static_cast<QWidget *>(main.FollowSB)})
+    for (QWidget *w :
+         {static_cast<QWidget *>(main.PrintSB), static_cast<QWidget *>(main.MagniUpSB),
+          static_cast<QWidget *>(main.MagniDownSB), static_cast<QWidget *>(main.WholeShowSB),
+          static_cast<QWidget *>(main.FollowSB)})
       if (w) w->setEnabled(false);
     if (main.Window1) main.Window1->setEnabled(false);
     main.HideControls();
@@ -325,37 +333,56 @@ QStringList StateDumpLines(int n) {
   QStringList lines;
   lines << QStringLiteral("active=%1").arg(n) << QStringLiteral("Caption=") + v.Caption
         << QStringLiteral("Same_number=%1").arg(v.Same_number)
-        << QStringLiteral("x_start=%1").arg(v.x_start) << QStringLiteral("y_start=%1").arg(v.y_start)
-        << QStringLiteral("x_end=%1").arg(v.x_end) << QStringLiteral("y_end=%1").arg(v.y_end)
-        << QStringLiteral("magni=%1").arg(v.magni)
+        << QStringLiteral("x_start=%1").arg(v.x_start)
+        << QStringLiteral("y_start=%1").arg(v.y_start) << QStringLiteral("x_end=%1").arg(v.x_end)
+        << QStringLiteral("y_end=%1").arg(v.y_end) << QStringLiteral("magni=%1").arg(v.magni)
         << QStringLiteral("x_grid_step=%1").arg(v.x_grid_step)
         << QStringLiteral("y_grid_step=%1").arg(v.y_grid_step)
         << QStringLiteral("x_dot_step=%1").arg(v.x_dot_step)
         << QStringLiteral("y_dot_step=%1").arg(v.y_dot_step)
-        << QStringLiteral("length=%1").arg(v.length) << QStringLiteral("line num=%1").arg(v.line_num)
-        << QStringLiteral("XPos=%1").arg(v.XPos) << QStringLiteral("YPos=%1").arg(v.YPos)
+        << QStringLiteral("length=%1").arg(v.length)
+        << QStringLiteral("line num=%1").arg(v.line_num) << QStringLiteral("XPos=%1").arg(v.XPos)
+        << QStringLiteral("YPos=%1").arg(v.YPos)
         << QStringLiteral("Detail_Axis_Location=%1").arg(pas::Round(v.Detail_Axis_Location))
         << QStringLiteral("Scalar_min=") + pas::FormatGeneral(v.Scalar_min)
         << QStringLiteral("Scalar_max=") + pas::FormatGeneral(v.Scalar_max)
         << QStringLiteral("show_grid=") + boolText(v.show_grid);
   switch (v.FileType) {
-    case FileType::Grid: lines << QStringLiteral("FileType=Grid"); break;
-    case FileType::Vector: lines << QStringLiteral("FileType=Vector"); break;
-    case FileType::Scalar: lines << QStringLiteral("FileType=Scalar"); break;
-    case FileType::Freed: break;
+    case FileType::Grid:
+      lines << QStringLiteral("FileType=Grid");
+      break;
+    case FileType::Vector:
+      lines << QStringLiteral("FileType=Vector");
+      break;
+    case FileType::Scalar:
+      lines << QStringLiteral("FileType=Scalar");
+      break;
+    case FileType::Freed:
+      break;
   }
   switch (v.ScalarViewType) {
-    case ScalarViewType::KEpsilon: lines << QStringLiteral("ScalarViewType=K-e"); break;
-    case ScalarViewType::Row: lines << QStringLiteral("ScalarViewType=Row"); break;
-    case ScalarViewType::Column: lines << QStringLiteral("ScalarViewType=Column"); break;
-    case ScalarViewType::Detail: lines << QStringLiteral("ScalarViewType=Detail"); break;
+    case ScalarViewType::KEpsilon:
+      lines << QStringLiteral("ScalarViewType=K-e");
+      break;
+    case ScalarViewType::Row:
+      lines << QStringLiteral("ScalarViewType=Row");
+      break;
+    case ScalarViewType::Column:
+      lines << QStringLiteral("ScalarViewType=Column");
+      break;
+    case ScalarViewType::Detail:
+      lines << QStringLiteral("ScalarViewType=Detail");
+      break;
     case ScalarViewType::Contour:
-    case ScalarViewType::Fill: break;
+    case ScalarViewType::Fill:
+      break;
   }
-  lines << QStringLiteral("Color=") + boolText(v.Color) << QStringLiteral("Broken=") + boolText(v.Broken)
+  lines << QStringLiteral("Color=") + boolText(v.Color)
+        << QStringLiteral("Broken=") + boolText(v.Broken)
         << (v.grid_x_mode ? QStringLiteral("grid_x_step") : QStringLiteral("dot_x_step"))
         << (v.grid_y_mode ? QStringLiteral("grid_y_step") : QStringLiteral("dot_y_step"))
-        << (v.Detail_Point ? QStringLiteral("Detail = Line + Point") : QStringLiteral("Detail = Line"));
+        << (v.Detail_Point ? QStringLiteral("Detail = Line + Point")
+                           : QStringLiteral("Detail = Line"));
   return lines;
 }
 
@@ -385,12 +412,24 @@ void SwitchViewType(ScalarViewType type) {
   TNami_Main_Form &main = mainForm();
   ScalarControlSet(main);
   switch (type) {
-    case ScalarViewType::Contour: ContourControlSet(main); break;
-    case ScalarViewType::KEpsilon: KEpsilonControlSet(main); break;
-    case ScalarViewType::Row: RowControlSet(main); break;
-    case ScalarViewType::Column: ColumnControlSet(main); break;
-    case ScalarViewType::Detail: DetailControlSet(main); break;
-    case ScalarViewType::Fill: FillControlSet(main); break;
+    case ScalarViewType::Contour:
+      ContourControlSet(main);
+      break;
+    case ScalarViewType::KEpsilon:
+      KEpsilonControlSet(main);
+      break;
+    case ScalarViewType::Row:
+      RowControlSet(main);
+      break;
+    case ScalarViewType::Column:
+      ColumnControlSet(main);
+      break;
+    case ScalarViewType::Detail:
+      DetailControlSet(main);
+      break;
+    case ScalarViewType::Fill:
+      FillControlSet(main);
+      break;
   }
   RedrawActive();
 }
@@ -398,8 +437,12 @@ void SwitchViewType(ScalarViewType type) {
 void SwitchProfileAxis() {
   ViewInfo &entry = activeEntry();
   switch (entry.ScalarViewType) {
-    case ScalarViewType::Row: SwitchViewType(ScalarViewType::Column); break;
-    case ScalarViewType::Column: SwitchViewType(ScalarViewType::Row); break;
+    case ScalarViewType::Row:
+      SwitchViewType(ScalarViewType::Column);
+      break;
+    case ScalarViewType::Column:
+      SwitchViewType(ScalarViewType::Row);
+      break;
     default:
       entry.Detail_Axis = !entry.Detail_Axis;
       SwitchViewType(ScalarViewType::Detail);
@@ -490,7 +533,8 @@ void ToggleViewFlag(ViewFlag flag) {
         RedrawActive();
       } else {
         if (form) syncCheck(form->Vector_Overlap_Switch, entry.Vector_Overlap);
-        warningBox(QStringLiteral("オーバラップ表示したいベクトル線図を表示した直後に再描画して下さい｡"));
+        warningBox(
+            QStringLiteral("オーバラップ表示したいベクトル線図を表示した直後に再描画して下さい｡"));
       }
       break;
     case ViewFlag::DetailPoint:
@@ -530,8 +574,10 @@ void ToggleViewFlag(ViewFlag flag) {
     }
     case ViewFlag::ClosedGrid:
       // The item's own check mark decides: each window has its own item, the flag is shared.
-      if (form) closed_grid_show = form->Closed_Grid_Show->isChecked();
-      else closed_grid_show = !closed_grid_show;
+      if (form)
+        closed_grid_show = form->Closed_Grid_Show->isChecked();
+      else
+        closed_grid_show = !closed_grid_show;
       RedrawActive();
       break;
   }
@@ -543,7 +589,8 @@ void StepOtherIndex(int step) {
   ViewInfo &entry = activeEntry();
   const ScalarViewType view = entry.ScalarViewType;
   if (entry.FileType != FileType::Scalar ||
-      (view != ScalarViewType::Row && view != ScalarViewType::Column && view != ScalarViewType::Detail))
+      (view != ScalarViewType::Row && view != ScalarViewType::Column &&
+       view != ScalarViewType::Detail))
     return;
 
   QImage &picture = form->Image1->picture();
@@ -560,7 +607,8 @@ void StepOtherIndex(int step) {
 
   try {
     if (entry.Y_Axis) toggleMark();
-    const bool otherIsY = view == ScalarViewType::Column || (view == ScalarViewType::Detail && entry.Detail_Axis);
+    const bool otherIsY =
+        view == ScalarViewType::Column || (view == ScalarViewType::Detail && entry.Detail_Axis);
     std::int32_t &index = otherIsY ? entry.YPos : entry.XPos;
     TTrackBarEx *bar = otherIsY ? Nami_Main_Form->YPosBar : Nami_Main_Form->XPosBar;
     if (step > 0)
@@ -656,7 +704,8 @@ void ToggleKeyboardAreaSelect() {
     setKbModeColour(QColor::fromRgb(kKbModeRed));
   } else {
     if (form) form->KeyBoardAreaSelect->setChecked(false);
-    if (Nami_Main_Form && Nami_Main_Form->RightStatusBar) Nami_Main_Form->RightStatusBar->setFocus();
+    if (Nami_Main_Form && Nami_Main_Form->RightStatusBar)
+      Nami_Main_Form->RightStatusBar->setFocus();
     kb_select = false;
     const QColor buttonFace = Nami_Main_Form && Nami_Main_Form->KBMode_Edit
                                   ? Nami_Main_Form->KBMode_Edit->palette().color(QPalette::Button)
@@ -665,6 +714,24 @@ void ToggleKeyboardAreaSelect() {
   }
 }
 
+// The dialogs are created once at program start; each works on current_active_window.
 void ShowSettingsDialog(SettingsDialog dialog) {
-  (void)dialog;
+  QDialog *box = nullptr;
+  switch (dialog) {
+    case SettingsDialog::Ratio:
+      box = ChangeRatio;
+      break;
+    case SettingsDialog::MaxMin:
+      box = MaxMinSet;
+      break;
+    case SettingsDialog::LineWidth:
+      box = ScalarLineWidth;
+      break;
+    case SettingsDialog::ArrowShape:
+      box = Arrow_Shape_Change;
+      break;
+    case SettingsDialog::FollowMode:
+      break;  // the follow-mode setup dialog is not built yet
+  }
+  if (box) box->exec();
 }

@@ -127,8 +127,8 @@ void TNami_Sub_Form::createViewMenu() {
           &F::View_Cntr_Color_SwitchClick, true);
   addItem(ScalarMenu, View_Cntr_Broken_Switch, "View_Cntr_Broken_Switch",
           QStringLiteral("負の値を破線表示(&N)"), {}, &F::View_Cntr_Broken_SwitchClick, true);
-  addItem(ScalarMenu, Scalar_Line_Width, "Scalar_Line_Width",
-          QStringLiteral("線の太さの変更(&W)"), QStringLiteral("W"), &F::Scalar_Line_WidthClick);
+  addItem(ScalarMenu, Scalar_Line_Width, "Scalar_Line_Width", QStringLiteral("線の太さの変更(&W)"),
+          QStringLiteral("W"), &F::Scalar_Line_WidthClick);
   addItem(ScalarMenu, View_Cntr_Beta_Switch, "View_Cntr_Beta_Switch",
           QStringLiteral("べた塗り(&B)"), QStringLiteral("F3"), &F::View_Cntr_Beta_SwitchClick,
           true);
@@ -200,7 +200,8 @@ void TNami_Sub_Form::createViewMenu() {
     key->setEnabled(false);
   }
   connect(neglectUpKey_, &QShortcut::activated, this, [this] {
-    if (View_Cntr_Neglect_Up->isEnabled() && ScalarMenu->isEnabled()) View_Cntr_Neglect_Up->trigger();
+    if (View_Cntr_Neglect_Up->isEnabled() && ScalarMenu->isEnabled())
+      View_Cntr_Neglect_Up->trigger();
   });
   connect(neglectDownKey_, &QShortcut::activated, this, [this] {
     if (View_Cntr_Neglect_Down->isEnabled() && ScalarMenu->isEnabled())
@@ -212,8 +213,9 @@ void TNami_Sub_Form::createViewMenu() {
   addItem(GridMenu, Grid_Overlap_Show, "Grid_Overlap_Show",
           QStringLiteral("グリッドの表示・非表示(&G)"), QStringLiteral("Ctrl+G"),
           &F::Grid_Overlap_ShowClick, true);
-  addItem(GridMenu, Closed_Grid_Show, "Closed_Grid_Show", QStringLiteral("閉じたグリッドの表示(&C)"),
-          QStringLiteral("Ctrl+Shift+C"), &F::Closed_Grid_ShowClick, true);
+  addItem(GridMenu, Closed_Grid_Show, "Closed_Grid_Show",
+          QStringLiteral("閉じたグリッドの表示(&C)"), QStringLiteral("Ctrl+Shift+C"),
+          &F::Closed_Grid_ShowClick, true);
 
   addItem(viewMenu, KeyBoardAreaSelect, "KeyBoardAreaSelect",
           QStringLiteral("キーボードで範囲選択(&K)"), QStringLiteral("R"),

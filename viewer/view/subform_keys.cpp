@@ -23,9 +23,15 @@ void applyFocusShortcuts(TNami_Main_Form &main, int key) {
   const bool vectors = v.FileType == FileType::Vector || v.Vector_Overlap;
   const ScalarViewType view = v.ScalarViewType;
   switch (key) {
-    case Qt::Key_V: focus(main.VectorListBox); break;
-    case Qt::Key_S: focus(main.ScalarListBox); break;
-    case Qt::Key_G: focus(main.GridListBox); break;
+    case Qt::Key_V:
+      focus(main.VectorListBox);
+      break;
+    case Qt::Key_S:
+      focus(main.ScalarListBox);
+      break;
+    case Qt::Key_G:
+      focus(main.GridListBox);
+      break;
     case Qt::Key_M:
       if (info_number_max > 0 && !video_mode) focus(main.MagnificationBar);
       break;
@@ -55,14 +61,23 @@ void applyFocusShortcuts(TNami_Main_Form &main, int key) {
       if (view == ScalarViewType::Row || (view == ScalarViewType::Detail && !v.Detail_Axis))
         focus(main.YPosBar);
       break;
-    default: break;
+    default:
+      break;
   }
 }
 
 bool isFocusLetter(int key) {
   switch (key) {
-    case Qt::Key_V: case Qt::Key_S: case Qt::Key_G: case Qt::Key_M: case Qt::Key_P:
-    case Qt::Key_X: case Qt::Key_Y: case Qt::Key_L: case Qt::Key_N: case Qt::Key_B:
+    case Qt::Key_V:
+    case Qt::Key_S:
+    case Qt::Key_G:
+    case Qt::Key_M:
+    case Qt::Key_P:
+    case Qt::Key_X:
+    case Qt::Key_Y:
+    case Qt::Key_L:
+    case Qt::Key_N:
+    case Qt::Key_B:
       return true;
     default:
       return false;

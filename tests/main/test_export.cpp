@@ -1,0 +1,169 @@
+// The headless export run in this process: the outputs it writes and its exit status for
+// each kind of request.
+#include <QImage>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include "data/tables.h"
+#include "main/headless_export.h"
+
+namespace {
+
+QString fixture(const char *name) {
+  return QStringLiteral(NAMI_TEST_DIR "/fixtures/") + QString::fromLatin1(name);
+}
+
+// The smallest rectangle holding every pixel that is not white.
+QRect inkBox(const QImage &image) {
+  QRect box;
+  for (int y = 0; y < image.height(); ++y)
+    for (int x = 0; x < image.width(); ++x)
+      if ((image.pixel(x, y) & 0xFFFFFFu) != 0xFFFFFFu) box |= QRect(x, y, 1, 1);
+  return box;
+}
+
+}  // namespace
+
+class TestExport : public QObject {
+  Q_OBJECT
+
+  QTemporaryDir dir_;
+
+  int run(const QStringList &arguments) {
+    HeadlessExportRequest request;
+    QString error;
+    if (!ParseHeadlessExportArguments(arguments, &request, &error)) return -1;
+    return RunHeadlessExportRequest(request);
+  }
+
+ private slots:
+  void initTestCase() { QVERIFY(dir_.isValid()); }
+
+  // The picture's size follows the magnification, a fixed ratio and video mode.
+  void bitmapSize_data() {
+    QTest::addColumn<QString>("open");
+    QTest::addColumn<QStringList>("sets");
+    QTest::addColumn<QSize>("size");
+    QTest::newRow("grid at 100 %") << "square.grd" << QStringList{} << QSize(500, 500);
+    QTest::newRow("grid at 800 %") << "square.grd" << QStringList{"magni=800"} << QSize(4000, 4000);
+    QTest::newRow("fixed ratio 2")
+        << "square.grd" << QStringList{"ratio_set=1", "ratio=2"} << QSize(500, 1000);
+    QTest::newRow("video mode") << "square.grd" << QStringList{"video_mode=1", "magni=300"}
+                                << QSize(640, 480);
+    QTest::newRow("vector window") << "square.v" << QStringList{} << QSize(500, 500);
+    QTest::newRow("colour fill adds its bar")
+        << "square.p" << QStringList{"ScalarViewType=5"} << QSize(500, 600);
+  }
+  void bitmapSize() {
+    QFETCH(QString, open);
+    QFETCH(QStringList, sets);
+    QFETCH(QSize, size);
+    const QString out = dir_.filePath(QStringLiteral("size.bmp"));
+    QStringList arguments{"--project", fixture("square.NMI"), "--open", open, "--bmp", out};
+    for (const QString &set : sets) arguments << "--set" << set;
+    QCOMPARE(run(arguments), 0);
+    QImage picture(out, "BMP");
+    QVERIFY(!picture.isNull());
+    QCOMPARE(picture.size(), size);
+  }
+
+  // The square range of the square grid fills columns and rows 25..475 of the 500 × 500
+  // picture: the outline, 3 pixels wide, is centred on them.
+  void squareRangeFillsNinetyPercent() {
+    const QString out = dir_.filePath(QStringLiteral("square.bmp"));
+    QCOMPARE(run({"--grid", fixture("square.grd"), "--open", "square.grd", "--bmp", out}), 0);
+    const QImage picture(out, "BMP");
+    QCOMPARE(inkBox(picture), QRect(QPoint(24, 24), QPoint(476, 476)));
+    QCOMPARE(picture.pixel(25, 250), qRgb(0, 0, 0));
+    QCOMPARE(picture.pixel(475, 250), qRgb(0, 0, 0));
+    QCOMPARE(picture.pixel(250, 25), qRgb(0, 0, 0));
+    // The inner grid lines lie every 112.5 pixels, rounded halves to even.
+    QCOMPARE(picture.pixel(137, 250), qRgb(192, 192, 192));
+    QCOMPARE(picture.pixel(250, 363), qRgb(192, 192, 192));
+  }
+
+  // The settings reach the entry before the redraw: a narrowed range is what is drawn.
+  void rangeSetting() {
+    const QString out = dir_.filePath(QStringLiteral("range.bmp"));
+    QCOMPARE(run({"--project", fixture("square.NMI"), "--open", "square.grd", "--set", "x_start=3",
+                  "--bmp", out}),
+             0);
+    const QImage picture(out, "BMP");
+    // Two columns of cells over four rows: half as wide as high.
+    QCOMPARE(picture.size(), QSize(500, 1000));
+  }
+
+  void refusals_data() {
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<int>("status");
+    const QString project = fixture("square.NMI");
+    QTest::newRow("unknown field")
+        << QStringList{"--project", project, "--open", "square.p", "--set", "colour=1"} << 2;
+    QTest::newRow("bad value") << QStringList{"--project", project, "--open",
+                                              "square.p",  "--set", "magni=big"}
+                               << 2;
+    QTest::newRow("value out of range")
+        << QStringList{"--project", project, "--open", "square.p", "--set", "magni=900"} << 2;
+    QTest::newRow("window's name")
+        << QStringList{"--project", project, "--open", "square.p", "--set", "Caption=x"} << 2;
+    QTest::newRow("unreadable project")
+        << QStringList{"--project", fixture("missing.NMI"), "--open", "square.p"} << 2;
+    QTest::newRow("no such file in the project")
+        << QStringList{"--project", project, "--open", "other.p"} << 2;
+    QTest::newRow("unreadable grid")
+        << QStringList{"--grid", fixture("missing.grd"), "--open", "missing.grd"} << 2;
+    QTest::newRow("grid without extent")
+        << QStringList{"--grid", fixture("line.grd"), "--open", "line.grd"} << 3;
+    QTest::newRow("bitmap into a missing folder")
+        << QStringList{"--project", project, "--open",
+                       "square.p",  "--bmp", "/nonexistent/folder/x.bmp"}
+        << 4;
+  }
+  void refusals() {
+    QFETCH(QStringList, arguments);
+    QFETCH(int, status);
+    QCOMPARE(run(arguments), status);
+  }
+
+  void commandLine_data() {
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<bool>("accepted");
+    QTest::newRow("project") << QStringList{"--project", "p.NMI", "--open", "g"} << true;
+    QTest::newRow("files") << QStringList{"--grid",   "g", "--vector", "v", "--scalar", "s",
+                                          "--scalar", "t", "--open",   "s", "--dump"}
+                           << true;
+    QTest::newRow("neither project nor grid") << QStringList{"--open", "g"} << false;
+    QTest::newRow("both") << QStringList{"--project", "p", "--grid", "g", "--open", "g"} << false;
+    QTest::newRow("vectors with a project")
+        << QStringList{"--project", "p", "--vector", "v", "--open", "v"} << false;
+    QTest::newRow("no window named") << QStringList{"--project", "p"} << false;
+    QTest::newRow("set without value")
+        << QStringList{"--project", "p", "--open", "g", "--set", "magni"} << false;
+    QTest::newRow("option without value") << QStringList{"--project", "p", "--open"} << false;
+    QTest::newRow("unknown option")
+        << QStringList{"--project", "p", "--open", "g", "--png", "x"} << false;
+    QTest::newRow("twice") << QStringList{"--project", "p", "--open", "g",
+                                          "--bmp",     "a", "--bmp",  "b"}
+                           << false;
+  }
+  void commandLine() {
+    QFETCH(QStringList, arguments);
+    QFETCH(bool, accepted);
+    HeadlessExportRequest request;
+    QString error;
+    QCOMPARE(ParseHeadlessExportArguments(arguments, &request, &error), accepted);
+    QCOMPARE(error.isEmpty(), accepted);
+  }
+
+  // The GRA export is written when asked for.
+  void graFile() {
+    const QString out = dir_.filePath(QStringLiteral("plot.gra"));
+    QCOMPARE(run({"--project", fixture("square.NMI"), "--open", "square.grd", "--gra", out}), 0);
+    QFile file(out);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QVERIFY(file.size() > 0);
+  }
+};
+
+QTEST_MAIN(TestExport)
+#include "test_export.moc"

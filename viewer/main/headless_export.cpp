@@ -1,0 +1,486 @@
+#include "main/headless_export.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QListWidget>
+#include <QSaveFile>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <functional>
+#include <map>
+
+#include "data/readers.h"
+#include "data/tables.h"
+#include "main/mainform.h"
+#include "main/redraw.h"
+#include "main/viewstate.h"
+#include "platform/messages.h"
+#include "platform/namepart.h"
+#include "platform/namiapplication.h"
+#include "platform/numbers.h"
+#include "project/project_commands.h"
+#include "view/gra_export.h"
+#include "view/subform.h"
+
+namespace {
+
+constexpr int kExitOk = 0;
+constexpr int kExitUnusable = 2;
+constexpr int kExitRedrawFailed = 3;
+constexpr int kExitOutputFailed = 4;
+
+const char kUsage[] =
+    "usage: Nami --export (--project P.NMI | --grid G [--vector V]... [--scalar S]...) "
+    "--open NAME [--set FIELD=VALUE]... [--bmp OUT.bmp] [--gra OUT.gra] [--dump]";
+
+void printLine(std::FILE *stream, const QString &text) {
+  const QByteArray bytes = text.toUtf8();
+  std::fwrite(bytes.constData(), 1, static_cast<size_t>(bytes.size()), stream);
+  std::fputc('\n', stream);
+  std::fflush(stream);
+}
+
+void fail(const QString &text) { printLine(stderr, QStringLiteral("Nami --export: ") + text); }
+
+// ---- fields that --set may change ------------------------------------------------------------
+
+using FieldSetter = std::function<bool(ViewInfo &, const QString &)>;
+
+bool parseBool(const QString &text, bool *value) {
+  const QString t = text.trimmed().toLower();
+  if (t == QLatin1String("1") || t == QLatin1String("true")) {
+    *value = true;
+    return true;
+  }
+  if (t == QLatin1String("0") || t == QLatin1String("false")) {
+    *value = false;
+    return true;
+  }
+  return false;
+}
+
+FieldSetter intField(std::int32_t ViewInfo::*field, int min, int max) {
+  return [field, min, max](ViewInfo &v, const QString &text) {
+    int value = 0;
+    if (!pas::ParseInt(text, &value) || value < min || value > max) return false;
+    v.*field = value;
+    return true;
+  };
+}
+
+FieldSetter realField(double ViewInfo::*field) {
+  return [field](ViewInfo &v, const QString &text) {
+    double value = 0;
+    if (!pas::ParseReal(text, &value) || !std::isfinite(value) || std::fabs(value) > kRealLimit)
+      return false;
+    v.*field = value;
+    return true;
+  };
+}
+
+FieldSetter boolField(bool ViewInfo::*field) {
+  return [field](ViewInfo &v, const QString &text) {
+    bool value = false;
+    if (!parseBool(text, &value)) return false;
+    v.*field = value;
+    return true;
+  };
+}
+
+// Every settable field with the range the program's own controls keep it in.
+const std::map<QString, FieldSetter> &fieldSetters() {
+  static const std::map<QString, FieldSetter> setters = [] {
+    constexpr int kAnyInt = 2147483647;
+    std::map<QString, FieldSetter> m;
+    m["FileType"] = [](ViewInfo &v, const QString &text) {
+      int value = 0;
+      if (!pas::ParseInt(text, &value) || value < 0 || value > 2) return false;
+      v.FileType = static_cast<FileType>(value);
+      return true;
+    };
+    m["ScalarViewType"] = [](ViewInfo &v, const QString &text) {
+      int value = 0;
+      if (!pas::ParseInt(text, &value) || value < 0 || value > 5) return false;
+      v.ScalarViewType = static_cast<ScalarViewType>(value);
+      return true;
+    };
+    for (auto [name, field] : {std::pair{"Color", &ViewInfo::Color},
+                               {"Broken", &ViewInfo::Broken},
+                               {"Beta_Gray", &ViewInfo::Beta_Gray},
+                               {"Cntr_Overlap", &ViewInfo::Cntr_Overlap},
+                               {"Vector_Overlap", &ViewInfo::Vector_Overlap},
+                               {"show_grid", &ViewInfo::show_grid},
+                               {"grid_x_mode", &ViewInfo::grid_x_mode},
+                               {"grid_y_mode", &ViewInfo::grid_y_mode},
+                               {"Detail_Axis", &ViewInfo::Detail_Axis},
+                               {"Detail_Point", &ViewInfo::Detail_Point},
+                               {"Auto_Scale", &ViewInfo::Auto_Scale},
+                               {"Y_Scale", &ViewInfo::Y_Scale},
+                               {"Y_Axis", &ViewInfo::Y_Axis},
+                               {"ratio_set", &ViewInfo::ratio_set},
+                               {"min_changed", &ViewInfo::min_changed},
+                               {"max_changed", &ViewInfo::max_changed}})
+      m[QString::fromLatin1(name)] = boolField(field);
+    for (auto [name, field] : {std::pair{"map_scale_x", &ViewInfo::map_scale_x},
+                               {"map_scale_xy", &ViewInfo::map_scale_xy},
+                               {"map_scale_y", &ViewInfo::map_scale_y},
+                               {"arrow_width", &ViewInfo::arrow_width},
+                               {"arrow_span", &ViewInfo::arrow_span},
+                               {"Detail_Axis_Location", &ViewInfo::Detail_Axis_Location},
+                               {"ratio", &ViewInfo::ratio},
+                               {"Scalar_max", &ViewInfo::Scalar_max},
+                               {"Scalar_min", &ViewInfo::Scalar_min}})
+      m[QString::fromLatin1(name)] = realField(field);
+    struct IntRange {
+      const char *name;
+      std::int32_t ViewInfo::*field;
+      int min;
+      int max;
+    };
+    for (const IntRange &f : {IntRange{"map_offset_x", &ViewInfo::map_offset_x, -kAnyInt, kAnyInt},
+                              {"map_offset_y", &ViewInfo::map_offset_y, -kAnyInt, kAnyInt},
+                              {"x_start", &ViewInfo::x_start, 1, kMaxNodes},
+                              {"y_start", &ViewInfo::y_start, 1, kMaxNodes},
+                              {"x_end", &ViewInfo::x_end, 1, kMaxNodes},
+                              {"y_end", &ViewInfo::y_end, 1, kMaxNodes},
+                              {"pre_x_start", &ViewInfo::pre_x_start, 1, kMaxNodes},
+                              {"pre_y_start", &ViewInfo::pre_y_start, 1, kMaxNodes},
+                              {"pre_x_end", &ViewInfo::pre_x_end, 1, kMaxNodes},
+                              {"pre_y_end", &ViewInfo::pre_y_end, 1, kMaxNodes},
+                              {"magni", &ViewInfo::magni, 100, 800},
+                              {"x_grid_step", &ViewInfo::x_grid_step, 1, 20},
+                              {"y_grid_step", &ViewInfo::y_grid_step, 1, 20},
+                              {"x_dot_step", &ViewInfo::x_dot_step, 1, 40},
+                              {"y_dot_step", &ViewInfo::y_dot_step, 1, 40},
+                              {"length", &ViewInfo::length, 1, 100},
+                              {"line_num", &ViewInfo::line_num, 1, 100},
+                              {"line_width", &ViewInfo::line_width, 1, 30},
+                              {"SB_divided", &ViewInfo::SB_divided, 10, 255},
+                              {"XPos", &ViewInfo::XPos, 1, kMaxNodes},
+                              {"YPos", &ViewInfo::YPos, 1, kMaxNodes}})
+      m[QString::fromLatin1(f.name)] = intField(f.field, f.min, f.max);
+    return m;
+  }();
+  return setters;
+}
+
+// ---- running -------------------------------------------------------------------------------
+
+// Every box becomes a line on standard error; a question takes its first answer.
+MessageResult printMessage(const MessageRequest &request) {
+  printLine(stderr, request.text);
+  switch (request.buttons) {
+    case MessageButtons::YesNo:
+    case MessageButtons::YesNoCancel:
+      return MessageResult::Yes;
+    default:
+      return MessageResult::Ok;
+  }
+}
+
+// Restores the message layer and closes the windows when the run ends, however it ends.
+class ExportSession {
+ public:
+  ExportSession() : previous_(setMessageBackend(printMessage)) {}
+  ~ExportSession() {
+    CloseAllPlotWindows();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    delete main_;
+    setMessageBackend(std::move(previous_));
+  }
+  ExportSession(const ExportSession &) = delete;
+  ExportSession &operator=(const ExportSession &) = delete;
+
+  TNami_Main_Form &createMainForm() {
+    main_ = new TNami_Main_Form;
+    main_->show();
+    QCoreApplication::processEvents();
+    return *main_;
+  }
+
+ private:
+  MessageBackend previous_;
+  TNami_Main_Form *main_ = nullptr;
+};
+
+QString absolute(const QString &path, const QDir &base) {
+  return path.isEmpty() ? path : QDir::cleanPath(base.absoluteFilePath(path));
+}
+
+bool readable(const QString &path) {
+  const QFileInfo info(path);
+  return info.isFile() && info.isReadable();
+}
+
+// The project's file list from --grid, --vector and --scalar, as the project dialog's OK sets it.
+bool setFileList(const HeadlessExportRequest &r, TNami_Main_Form &main) {
+  if (r.vectors.size() > kProjectFileCount || r.scalars.size() > kProjectFileCount) {
+    fail(QStringLiteral("a project holds at most %1 vector and %1 scalar files")
+             .arg(kProjectFileCount));
+    return false;
+  }
+  ProjectFileName = QString();
+  Grid_File_Name = r.grid;
+  grid_count = 1;
+  Vector_File_Number = static_cast<std::int32_t>(r.vectors.size());
+  Scalar_File_Number = static_cast<std::int32_t>(r.scalars.size());
+  for (int k = 1; k <= kProjectFileCount; ++k) {
+    Vector_File_Name[k] = k <= r.vectors.size() ? r.vectors[k - 1] : QString();
+    Scalar_File_Name[k] = k <= r.scalars.size() ? r.scalars[k - 1] : QString();
+  }
+  main.ShowFileList();
+  ReadGridFile(Grid_File_Name);
+  main.EnableProjectCommands();
+  return true;
+}
+
+enum class ListKind { Grid, Vector, Scalar };
+struct ListItem {
+  ListKind kind;
+  int row;
+  QString path;
+};
+
+// The project file that NAME names: by its name part, or by its path.
+bool findProjectFile(const QString &name, const QDir &base, ListItem *found) {
+  QList<ListItem> candidates;
+  auto consider = [&](ListKind kind, int row, const QString &path) {
+    if (path.isEmpty()) return;
+    if (NamePart(path) == name || path == name || absolute(path, base) == absolute(name, base))
+      candidates << ListItem{kind, row, path};
+  };
+  consider(ListKind::Grid, 0, Grid_File_Name);
+  for (int k = 1; k <= std::min(Vector_File_Number, kProjectFileCount); ++k)
+    consider(ListKind::Vector, k - 1, Vector_File_Name[k]);
+  for (int k = 1; k <= std::min(Scalar_File_Number, kProjectFileCount); ++k)
+    consider(ListKind::Scalar, k - 1, Scalar_File_Name[k]);
+  if (candidates.isEmpty()) {
+    fail(QStringLiteral("the project has no file %1").arg(name));
+    return false;
+  }
+  if (candidates.size() > 1) {
+    fail(QStringLiteral("%1 names more than one file of the project; give its path").arg(name));
+    return false;
+  }
+  *found = candidates.first();
+  return true;
+}
+
+// Opens the window as a double click on the item of its list does.
+void doubleClick(TNami_Main_Form &main, const ListItem &item) {
+  switch (item.kind) {
+    case ListKind::Grid:
+      main.GridListBox->setCurrentRow(item.row);
+      main.GridListBoxDblClick();
+      break;
+    case ListKind::Vector:
+      main.VectorListBox->setCurrentRow(item.row);
+      main.VectorListBoxDblClick();
+      break;
+    case ListKind::Scalar:
+      main.ScalarListBox->setCurrentRow(item.row);
+      main.ScalarListBoxDblClick();
+      break;
+  }
+  QCoreApplication::processEvents();
+}
+
+bool writeBitmap(const QImage &picture, const QString &path) {
+  QSaveFile file(path);
+  if (!file.open(QIODevice::WriteOnly)) {
+    fail(QStringLiteral("cannot create %1: %2").arg(path, file.errorString()));
+    return false;
+  }
+  if (!picture.save(&file, "BMP")) {
+    file.cancelWriting();
+    fail(QStringLiteral("cannot write the bitmap %1").arg(path));
+    return false;
+  }
+  if (!file.commit()) {
+    fail(QStringLiteral("cannot write %1: %2").arg(path, file.errorString()));
+    return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+bool IsHeadlessExport(int argc, char **argv) {
+  return argc > 1 && std::strcmp(argv[1], "--export") == 0;
+}
+
+bool ParseHeadlessExportArguments(const QStringList &arguments, HeadlessExportRequest *request,
+                                  QString *error) {
+  HeadlessExportRequest r;
+  auto refuse = [error](const QString &text) {
+    if (error) *error = text;
+    return false;
+  };
+  for (int k = 0; k < arguments.size(); ++k) {
+    const QString &option = arguments[k];
+    if (option == QLatin1String("--dump")) {
+      r.dump = true;
+      continue;
+    }
+    const bool takesValue =
+        option == QLatin1String("--project") || option == QLatin1String("--grid") ||
+        option == QLatin1String("--vector") || option == QLatin1String("--scalar") ||
+        option == QLatin1String("--open") || option == QLatin1String("--set") ||
+        option == QLatin1String("--bmp") || option == QLatin1String("--gra");
+    if (!takesValue) return refuse(QStringLiteral("unknown option %1").arg(option));
+    if (k + 1 >= arguments.size()) return refuse(QStringLiteral("%1 needs a value").arg(option));
+    const QString value = arguments[++k];
+    auto once = [&](QString &slot) {
+      if (!slot.isEmpty()) return refuse(QStringLiteral("%1 is given twice").arg(option));
+      slot = value;
+      return true;
+    };
+    if (option == QLatin1String("--project")) {
+      if (!once(r.project)) return false;
+    } else if (option == QLatin1String("--grid")) {
+      if (!once(r.grid)) return false;
+    } else if (option == QLatin1String("--open")) {
+      if (!once(r.open)) return false;
+    } else if (option == QLatin1String("--bmp")) {
+      if (!once(r.bmp)) return false;
+    } else if (option == QLatin1String("--gra")) {
+      if (!once(r.gra)) return false;
+    } else if (option == QLatin1String("--vector")) {
+      r.vectors << value;
+    } else if (option == QLatin1String("--scalar")) {
+      r.scalars << value;
+    } else if (option == QLatin1String("--set")) {
+      if (!value.contains(QLatin1Char('=')))
+        return refuse(QStringLiteral("--set needs FIELD=VALUE, not %1").arg(value));
+      r.sets << value;
+    }
+  }
+  if (r.project.isEmpty() == r.grid.isEmpty())
+    return refuse(QStringLiteral("give either --project or --grid"));
+  if (!r.project.isEmpty() && (!r.vectors.isEmpty() || !r.scalars.isEmpty()))
+    return refuse(QStringLiteral("--vector and --scalar go with --grid, not with --project"));
+  if (r.open.isEmpty()) return refuse(QStringLiteral("--open NAME is missing"));
+  *request = r;
+  return true;
+}
+
+bool SetViewField(const QString &assignment, QString *error) {
+  const int equals = assignment.indexOf(QLatin1Char('='));
+  const QString field = assignment.left(equals).trimmed();
+  const QString value = assignment.mid(equals + 1);
+  auto refuse = [error](const QString &text) {
+    if (error) *error = text;
+    return false;
+  };
+  // Two program-wide flags besides the entry's fields: the closed-grid display and the fixed
+  // 640 × 480 pictures of video mode.
+  if (field == QLatin1String("closed_grid_show") || field == QLatin1String("video_mode")) {
+    bool flag = false;
+    if (!parseBool(value, &flag))
+      return refuse(QStringLiteral("bad value %1 for %2 (0 or 1)").arg(value, field));
+    (field == QLatin1String("video_mode") ? video_mode : closed_grid_show) = flag;
+    return true;
+  }
+  if (field == QLatin1String("Caption") || field == QLatin1String("Same_number"))
+    return refuse(QStringLiteral("%1 names the window and cannot be set").arg(field));
+  const auto &setters = fieldSetters();
+  const auto it = setters.find(field);
+  if (it == setters.end()) return refuse(QStringLiteral("unknown field %1").arg(field));
+  if (current_active_window < 1 || current_active_window > kViewInfoCount)
+    return refuse(QStringLiteral("no plot window is open"));
+  if (!it->second(ViewInfoTable[current_active_window], value))
+    return refuse(QStringLiteral("bad value %1 for %2").arg(value, field));
+  return true;
+}
+
+int RunHeadlessExportRequest(const HeadlessExportRequest &request) {
+  // Paths are taken from the folder the export was started in; the main window changes the
+  // current folder while it checks the remembered folders.
+  const QDir base = QDir::current();
+  HeadlessExportRequest r = request;
+  r.project = absolute(r.project, base);
+  r.grid = absolute(r.grid, base);
+  for (QString &v : r.vectors) v = absolute(v, base);
+  for (QString &s : r.scalars) s = absolute(s, base);
+  r.bmp = absolute(r.bmp, base);
+  r.gra = absolute(r.gra, base);
+
+  ExportSession session;
+  if (!r.project.isEmpty() && !readable(r.project)) {
+    fail(QStringLiteral("cannot read the project file %1").arg(r.project));
+    return kExitUnusable;
+  }
+  TNami_Main_Form &main = session.createMainForm();
+  // As Open project does: whatever was open before is closed first.
+  CloseProject();
+
+  if (!r.project.isEmpty()) {
+    ProjectFileName = r.project;
+    LoadProject();
+  } else if (!setFileList(r, main)) {
+    return kExitUnusable;
+  }
+  if (!readable(Grid_File_Name)) {
+    fail(QStringLiteral("cannot read the grid file %1").arg(Grid_File_Name));
+    return kExitUnusable;
+  }
+
+  ListItem item{};
+  if (!findProjectFile(r.open, base, &item)) return kExitUnusable;
+  if (!readable(item.path)) {
+    fail(QStringLiteral("cannot read %1").arg(item.path));
+    return kExitUnusable;
+  }
+  const int windowsBefore = info_number_max;
+  doubleClick(main, item);
+  TNami_Sub_Form *form = ActivePlotWindow();
+  if (info_number_max == windowsBefore || !form) {
+    fail(QStringLiteral("no window could be opened on %1").arg(item.path));
+    return kExitUnusable;
+  }
+
+  for (const QString &assignment : r.sets) {
+    QString error;
+    if (!SetViewField(assignment, &error)) {
+      fail(error);
+      return kExitUnusable;
+    }
+  }
+  FormActivate(form);
+  const bool drawn = RedrawActive();
+  QCoreApplication::processEvents();
+
+  int status = drawn ? kExitOk : kExitRedrawFailed;
+  if (!drawn) fail(QStringLiteral("the redraw stopped on an arithmetic error"));
+  if (!r.bmp.isEmpty() && !writeBitmap(form->Image1->picture(), r.bmp)) status = kExitOutputFailed;
+  if (!r.gra.isEmpty()) {
+    QString error;
+    if (!ExportGraToFile(r.gra, form->Image1->picture().size(), &error)) {
+      printLine(stderr, error);
+      fail(QStringLiteral("cannot write the GRA file %1").arg(r.gra));
+      status = kExitOutputFailed;
+    }
+  }
+  if (r.dump) {
+    for (const QString &line : Host().memoLines(Memo::Memo1)) printLine(stdout, line);
+  }
+  return status;
+}
+
+int RunHeadlessExport(int argc, char **argv) {
+  QStringList arguments;
+  for (int k = 2; k < argc; ++k) arguments << QString::fromLocal8Bit(argv[k]);
+  HeadlessExportRequest request;
+  QString error;
+  if (!ParseHeadlessExportArguments(arguments, &request, &error)) {
+    fail(error);
+    printLine(stderr, QString::fromLatin1(kUsage));
+    return kExitUnusable;
+  }
+  // No display: the offscreen platform carries the same windows as the screen.
+  qputenv("QT_QPA_PLATFORM", "offscreen");
+  NamiApplication app(argc, argv);
+  return RunHeadlessExportRequest(request);
+}
