@@ -12,6 +12,7 @@
 #include "main/mainform.h"
 #include "main/redraw.h"
 #include "main/viewstate.h"
+#include "platform/messages.h"
 #include "plot/frame.h"
 #include "view/subform.h"
 
@@ -39,6 +40,7 @@ void WriteCalculation(const QString &folder) {
   write("overlay.p", [](int fi, int fj) {
     return QString::number((fi - 3.0) * (fi - 3.0) - 1.5 * (fj - 2.5) * (fj - 2.5) + 0.3 * fi);
   });
+  write("zero.p", [](int, int) { return QStringLiteral("0"); });
   write("overlay.v", [](int fi, int fj) {
     return QStringLiteral("%1 %2").arg(0.5 + 0.2 * (fj - 2.5)).arg(0.3 - 0.1 * (fi - 3));
   });
@@ -66,7 +68,7 @@ class TestContourOverlay : public QObject {
 
   // Opens the vector file (so that its data is loaded for the arrows), then the scalar file,
   // sets the overlays on the scalar window and redraws it.
-  QImage Redraw(const Overlay &overlay, QSize *frame) {
+  QImage Redraw(const Overlay &overlay, QSize *frame, const char *scalarFile = "overlay.p") {
     CloseAllPlotWindows();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     ResetProject();
@@ -75,7 +77,7 @@ class TestContourOverlay : public QObject {
     grid_count = 1;
     Vector_File_Name[1] = path("overlay.v");
     Vector_File_Number = 1;
-    Scalar_File_Name[1] = path("overlay.p");
+    Scalar_File_Name[1] = path(scalarFile);
     Scalar_File_Number = 1;
     if (!ReadGridFile(Grid_File_Name)) return {};
     OpenVectorWindow(Vector_File_Name[1]);
@@ -176,6 +178,32 @@ class TestContourOverlay : public QObject {
     QCOMPARE(colouredPixels > area / 3, fillRemains);
     QCOMPARE(colours.contains(kBlack), blackRemains);
     NAMI_COMPARE_GOLDEN(picture, name);
+  }
+
+  // A field of zeros: the fill has no scale (Smax = Smin), the offset profiles none (Smax = 0),
+  // the Detail chart no extent. The redraw stops and the user gets the redraw's warning;
+  // contour lines simply have no level to draw.
+  void fieldWithoutScaleWarns_data() {
+    QTest::addColumn<ScalarViewType>("view");
+    QTest::addColumn<bool>("warned");
+    QTest::newRow("contour lines") << ScalarViewType::Contour << false;
+    QTest::newRow("colour fill") << ScalarViewType::Fill << true;
+    QTest::newRow("whole field") << ScalarViewType::KEpsilon << true;
+    QTest::newRow("row") << ScalarViewType::Row << true;
+    QTest::newRow("column") << ScalarViewType::Column << true;
+    QTest::newRow("detail") << ScalarViewType::Detail << true;
+  }
+  void fieldWithoutScaleWarns() {
+    QFETCH(ScalarViewType, view);
+    QFETCH(bool, warned);
+    MessageRecorder messages;
+    QSize frame;
+    Redraw({view, false, false, false, false}, &frame, "zero.p");
+    const QStringList expected =
+        warned ? QStringList{QStringLiteral("2度目のエラーなら再起動してください！"
+                                            "ファイルが正常に読み込まれていないかもしれません。")}
+               : QStringList{};
+    QCOMPARE(messages.texts(), expected);
   }
 };
 
