@@ -78,13 +78,15 @@ void BM_ContourBlack(benchmark::State &state) {
 }
 
 void BM_ContourColour(benchmark::State &state) {
-  Redraw(state, [](ViewInfo &entry) { entry.Color = true; },
-         [](Canvas &canvas) { DrawContours(canvas); });
+  Redraw(
+      state, [](ViewInfo &entry) { entry.Color = true; },
+      [](Canvas &canvas) { DrawContours(canvas); });
 }
 
 void BM_ContourWidth3(benchmark::State &state) {
-  Redraw(state, [](ViewInfo &entry) { entry.line_width = 3; },
-         [](Canvas &canvas) { DrawContours(canvas); });
+  Redraw(
+      state, [](ViewInfo &entry) { entry.line_width = 3; },
+      [](Canvas &canvas) { DrawContours(canvas); });
 }
 
 void BM_ColourFill(benchmark::State &state) {

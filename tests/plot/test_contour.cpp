@@ -42,7 +42,9 @@ int GapsInColumn(const QImage &image, int column) {
   return gaps;
 }
 
-QImage RenderContours() { return RenderPlot([](Canvas &canvas) { DrawContours(canvas); }); }
+QImage RenderContours() {
+  return RenderPlot([](Canvas &canvas) { DrawContours(canvas); });
+}
 
 }  // namespace
 
@@ -90,7 +92,8 @@ class TestContour : public QObject {
   void singleLevelThroughEdgeMidpoints() {
     PlotTestHost host;
     LoadRectGrid(3, 3, 0, 2, 0, 2);
-    ViewInfo &entry = OpenScalarEntry([](int fi, int fj) { return fi == 1 && fj == 1 ? 0.0 : 1.0; });
+    ViewInfo &entry =
+        OpenScalarEntry([](int fi, int fj) { return fi == 1 && fj == 1 ? 0.0 : 1.0; });
     entry.line_num = 1;
     const QImage image = RenderContours();
     // A one-pixel line leaves out its last pixel, so the segments reach each midpoint to

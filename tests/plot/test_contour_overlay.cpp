@@ -1,10 +1,9 @@
 // Overlays of a scalar window through the one redraw of the plot window: contour lines over the
 // colour fill (black, or coloured, which starts a new picture and leaves only the lines and
 // their bar), vector arrows over scalar plots, the grid over anything.
-#include <QtTest>
-
 #include <QTemporaryDir>
 #include <QTextStream>
+#include <QtTest>
 
 #include "data/readers.h"
 #include "data/tables.h"
@@ -34,9 +33,8 @@ void WriteCalculation(const QString &folder) {
     for (int fi = 0; fi < kNi; ++fi)
       for (int fj = 0; fj < kNj; ++fj) out << line(fi, fj) << "\n";
   };
-  write("overlay.grd", [](int fi, int fj) {
-    return QStringLiteral("%1 %2").arg(fi + 0.3 * fj).arg(0.8 * fj);
-  });
+  write("overlay.grd",
+        [](int fi, int fj) { return QStringLiteral("%1 %2").arg(fi + 0.3 * fj).arg(0.8 * fj); });
   write("overlay.p", [](int fi, int fj) {
     return QString::number((fi - 3.0) * (fi - 3.0) - 1.5 * (fj - 2.5) * (fj - 2.5) + 0.3 * fi);
   });
@@ -122,9 +120,9 @@ class TestContourOverlay : public QObject {
     QTest::addColumn<bool>("colour");
     QTest::addColumn<bool>("vectors");
     QTest::addColumn<bool>("grid");
-    QTest::addColumn<double>("growth");       // picture height / frame height
-    QTest::addColumn<bool>("fillRemains");    // fill colours in the plot area
-    QTest::addColumn<bool>("blackRemains");   // outline, black lines, arrows or grid
+    QTest::addColumn<double>("growth");      // picture height / frame height
+    QTest::addColumn<bool>("fillRemains");   // fill colours in the plot area
+    QTest::addColumn<bool>("blackRemains");  // outline, black lines, arrows or grid
     QTest::newRow("contours over fill, contour view")
         << "overlay_contour_fill" << ScalarViewType::Contour << true << false << false << false
         << 1.2 << true << true;
@@ -132,11 +130,11 @@ class TestContourOverlay : public QObject {
         << "overlay_colour_contour_fill" << ScalarViewType::Contour << true << true << false
         << false << 1.44 << false << false;
     QTest::newRow("contours over fill, fill view")
-        << "overlay_fill_contour" << ScalarViewType::Fill << true << false << false << false
-        << 1.2 << true << true;
+        << "overlay_fill_contour" << ScalarViewType::Fill << true << false << false << false << 1.2
+        << true << true;
     QTest::newRow("coloured contours over fill, fill view")
-        << "overlay_fill_colour_contour" << ScalarViewType::Fill << true << true << false
-        << false << 1.44 << false << false;
+        << "overlay_fill_colour_contour" << ScalarViewType::Fill << true << true << false << false
+        << 1.44 << false << false;
     QTest::newRow("fill with arrows and grid")
         << "overlay_fill_vectors_grid" << ScalarViewType::Fill << false << false << true << true
         << 1.2 << true << true;

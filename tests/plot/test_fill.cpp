@@ -42,7 +42,9 @@ QRgb CellColour(const QImage &image, int i, int j) {
   return PixelAt(image, GridPixel(i - 0.5, j - 0.5));
 }
 
-QImage RenderFill() { return RenderPlot([](Canvas &canvas) { DrawColourFill(canvas); }); }
+QImage RenderFill() {
+  return RenderPlot([](Canvas &canvas) { DrawColourFill(canvas); });
+}
 
 QImage RenderVideoFill() {
   video_mode = true;
@@ -204,8 +206,8 @@ class TestFill : public QObject {
     for (int y = 0; y < qRound(H * 0.85); ++y)
       for (int x = 0; x < W; ++x) {
         const QRgb c = PixelAt(image, QPoint(x, y));
-        QVERIFY2(allowed.contains(c), qPrintable(QStringLiteral("colour %1 at (%2, %3)")
-                                                     .arg(c, 8, 16).arg(x).arg(y)));
+        QVERIFY2(allowed.contains(c),
+                 qPrintable(QStringLiteral("colour %1 at (%2, %3)").arg(c, 8, 16).arg(x).arg(y)));
         used.insert(c);
       }
     QVERIFY(used.size() > 5);

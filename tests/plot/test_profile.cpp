@@ -2,7 +2,6 @@
 // displacement scale; the Detail chart with its vertical extent, zero line, ticks, point marks
 // and end values; the exclusive-or markers; the readouts; the errors of fields without scale.
 #include <QtTest>
-
 #include <algorithm>
 #include <cmath>
 
@@ -22,10 +21,18 @@ enum class Kind { All, Column, Row, Detail };
 
 void Draw(Kind kind, Canvas &canvas) {
   switch (kind) {
-    case Kind::All: DrawAllProfiles(canvas); break;
-    case Kind::Column: DrawColumnProfile(canvas); break;
-    case Kind::Row: DrawRowProfile(canvas); break;
-    case Kind::Detail: DrawDetailProfile(canvas); break;
+    case Kind::All:
+      DrawAllProfiles(canvas);
+      break;
+    case Kind::Column:
+      DrawColumnProfile(canvas);
+      break;
+    case Kind::Row:
+      DrawRowProfile(canvas);
+      break;
+    case Kind::Detail:
+      DrawDetailProfile(canvas);
+      break;
   }
 }
 
@@ -91,19 +98,32 @@ class TestProfile : public QObject {
     QTest::addColumn<bool>("scale");
     QTest::addColumn<bool>("otherAxis");
     QTest::addColumn<bool>("alongI");
-    QTest::newRow("whole field") << "profile_all" << Kind::All << false << false << false << false << false << true;
-    QTest::newRow("column") << "profile_column" << Kind::Column << false << false << false << false << false << true;
-    QTest::newRow("column, marker") << "profile_column_marker" << Kind::Column << false << false << false << false << true << true;
-    QTest::newRow("row") << "profile_row" << Kind::Row << true << false << false << false << false << false;
-    QTest::newRow("row, marker") << "profile_row_marker" << Kind::Row << true << false << false << false << true << false;
-    QTest::newRow("detail") << "detail" << Kind::Detail << false << false << false << false << false << true;
-    QTest::newRow("detail, points") << "detail_points" << Kind::Detail << false << true << false << false << false << true;
-    QTest::newRow("detail, auto scale") << "detail_auto" << Kind::Detail << false << false << true << false << false << true;
-    QTest::newRow("detail, scale") << "detail_scale" << Kind::Detail << false << false << false << true << false << true;
-    QTest::newRow("detail, auto scale and scale") << "detail_auto_scale" << Kind::Detail << false << false << true << true << false << true;
-    QTest::newRow("detail, mixed, scale") << "detail_mixed_scale" << Kind::Detail << true << true << false << true << false << true;
-    QTest::newRow("detail, other axis") << "detail_marker" << Kind::Detail << false << false << false << false << true << true;
-    QTest::newRow("detail along j line") << "detail_row" << Kind::Detail << true << true << false << true << false << false;
+    QTest::newRow("whole field") << "profile_all" << Kind::All << false << false << false << false
+                                 << false << true;
+    QTest::newRow("column") << "profile_column" << Kind::Column << false << false << false << false
+                            << false << true;
+    QTest::newRow("column, marker") << "profile_column_marker" << Kind::Column << false << false
+                                    << false << false << true << true;
+    QTest::newRow("row") << "profile_row" << Kind::Row << true << false << false << false << false
+                         << false;
+    QTest::newRow("row, marker") << "profile_row_marker" << Kind::Row << true << false << false
+                                 << false << true << false;
+    QTest::newRow("detail") << "detail" << Kind::Detail << false << false << false << false << false
+                            << true;
+    QTest::newRow("detail, points")
+        << "detail_points" << Kind::Detail << false << true << false << false << false << true;
+    QTest::newRow("detail, auto scale")
+        << "detail_auto" << Kind::Detail << false << false << true << false << false << true;
+    QTest::newRow("detail, scale")
+        << "detail_scale" << Kind::Detail << false << false << false << true << false << true;
+    QTest::newRow("detail, auto scale and scale")
+        << "detail_auto_scale" << Kind::Detail << false << false << true << true << false << true;
+    QTest::newRow("detail, mixed, scale")
+        << "detail_mixed_scale" << Kind::Detail << true << true << false << true << false << true;
+    QTest::newRow("detail, other axis")
+        << "detail_marker" << Kind::Detail << false << false << false << false << true << true;
+    QTest::newRow("detail along j line")
+        << "detail_row" << Kind::Detail << true << true << false << true << false << false;
   }
   void goldenPictures() {
     QFETCH(QString, name);
@@ -166,7 +186,8 @@ class TestProfile : public QObject {
     QFETCH(QPointF, shift);
     PlotTestHost host;
     LoadRectGrid(11, 11, 0, 10, 0, 10);  // differ_max = 10
-    ViewInfo &entry = OpenScalarEntry([](int fi, int fj) { return fi == 4 && fj == 4 ? 1.0 : 0.0; });
+    ViewInfo &entry =
+        OpenScalarEntry([](int fi, int fj) { return fi == 4 && fj == 4 ? 1.0 : 0.0; });
     entry.XPos = 5;
     entry.YPos = 5;
     Host().setTrackBarPosition(TrackBar::VectorLength, lengthFactor);
@@ -187,7 +208,8 @@ class TestProfile : public QObject {
     QTest::newRow("column, Smax 0") << Kind::Column << 0.0 << -1.0 << false << true;
     QTest::newRow("row, Smax 0") << Kind::Row << 0.0 << -1.0 << false << true;
     QTest::newRow("detail, zero field") << Kind::Detail << 0.0 << 0.0 << false << true;
-    QTest::newRow("detail, constant field, auto scale") << Kind::Detail << 3.0 << 3.0 << true << true;
+    QTest::newRow("detail, constant field, auto scale")
+        << Kind::Detail << 3.0 << 3.0 << true << true;
     QTest::newRow("detail, constant field") << Kind::Detail << 3.0 << 3.0 << false << false;
     QTest::newRow("detail, largest value 0") << Kind::Detail << 0.0 << -1.0 << false << false;
   }
@@ -269,8 +291,11 @@ class TestProfile : public QObject {
           gaps << tickRows[k] - tickRows[k - 1];
       if (gaps.isEmpty()) continue;
       const auto [low, high] = std::minmax_element(gaps.begin(), gaps.end());
-      QVERIFY2(*high - *low <= 1, qPrintable(QStringLiteral("uneven ticks %1").arg(
-                                     [&] { QStringList t; for (int r : tickRows) t << QString::number(r); return t.join(' '); }())));
+      QVERIFY2(*high - *low <= 1, qPrintable(QStringLiteral("uneven ticks %1").arg([&] {
+        QStringList t;
+        for (int r : tickRows) t << QString::number(r);
+        return t.join(' ');
+      }())));
     }
   }
 
@@ -341,17 +366,23 @@ class TestProfile : public QObject {
     QTest::addColumn<Kind>("kind");
     QTest::addColumn<bool>("otherAxis");
     QTest::addColumn<QStringList>("texts");
-    const QStringList profile{"i=2", "j=1", "grid_x=2.0000000", "grid_y=1.0000000",
-                              "Vx=0.2500000", "Vy=-0.5000000", "S=-2.0000000"};
+    const QStringList profile{
+        "i=2",          "j=1",           "grid_x=2.0000000", "grid_y=1.0000000",
+        "Vx=0.2500000", "Vy=-0.5000000", "S=-2.0000000"};
     QTest::newRow("column") << Kind::Column << false << profile;
     QTest::newRow("row, marker") << Kind::Row << true << profile;
     QTest::newRow("detail") << Kind::Detail << false
-                            << QStringList{"i=2", "j=1", "縦大0.0000000", "縦小-3.5000000",
-                                           "S大-0.5000000", "S小-3.5000000", "S=-2.0000000"};
-    QTest::newRow("detail, marker") << Kind::Detail << true
-                                    << QStringList{"i=2", "j=1", "軸大=0.0000000",
-                                                   "軸小=-3.5000000", "S大=-0.5000000",
-                                                   "S小-3.5000000", "S=-2.0000000"};
+                            << QStringList{"i=2",           "j=1",
+                                           "縦大0.0000000", "縦小-3.5000000",
+                                           "S大-0.5000000", "S小-3.5000000",
+                                           "S=-2.0000000"};
+    QTest::newRow("detail, marker") << Kind::Detail << true << QStringList{"i=2",
+                                                                           "j=1",
+                                                                           "軸大=0.0000000",
+                                                                           "軸小=-3.5000000",
+                                                                           "S大=-0.5000000",
+                                                                           "S小-3.5000000",
+                                                                           "S=-2.0000000"};
   }
   void readouts() {
     QFETCH(Kind, kind);
@@ -360,7 +391,8 @@ class TestProfile : public QObject {
     PlotTestHost host;
     LoadRectGrid(4, 3, 0, 3, 0, 2);
     // All negative, from -0.5 at i = 1 to -3.5 at node (4, 3); -2 at node (3, 2).
-    ViewInfo &entry = OpenScalarEntry([](int fi, int fj) { return -0.5 - 0.25 * fi * fj - 0.5 * fi; });
+    ViewInfo &entry =
+        OpenScalarEntry([](int fi, int fj) { return -0.5 - 0.25 * fi * fj - 0.5 * fi; });
     entry.XPos = 3;
     entry.YPos = 2;
     entry.Y_Axis = otherAxis;

@@ -1,6 +1,5 @@
 #include "plot/fill_plot.h"
 
-
 #include "data/tables.h"
 #include "platform/errors.h"
 #include "platform/numbers.h"

@@ -64,7 +64,9 @@ void DrawJLine(Canvas &canvas, int j) {
 // The profile along the i line i, each node displaced in +x by offset · S.
 void DrawIProfile(Canvas &canvas, const NodeArray &S, int i, double offset,
                   scalar::Progress *perNode) {
-  const auto displaced = [&](int j) { return GridPixel(grid_x[i][j] + offset * S[i][j], grid_y[i][j]); };
+  const auto displaced = [&](int j) {
+    return GridPixel(grid_x[i][j] + offset * S[i][j], grid_y[i][j]);
+  };
   MoveTo(canvas, displaced(cur_y_start));
   if (perNode) perNode->step();
   for (int j = cur_y_start + 1; j <= cur_y_end; ++j) {
@@ -76,7 +78,9 @@ void DrawIProfile(Canvas &canvas, const NodeArray &S, int i, double offset,
 // The profile along the j line j, each node displaced in +y by offset · S.
 void DrawJProfile(Canvas &canvas, const NodeArray &S, int j, double offset,
                   scalar::Progress *perNode) {
-  const auto displaced = [&](int i) { return GridPixel(grid_x[i][j], grid_y[i][j] + offset * S[i][j]); };
+  const auto displaced = [&](int i) {
+    return GridPixel(grid_x[i][j], grid_y[i][j] + offset * S[i][j]);
+  };
   MoveTo(canvas, displaced(cur_x_start));
   if (perNode) perNode->step();
   for (int i = cur_x_start + 1; i <= cur_x_end; ++i) {
@@ -86,7 +90,8 @@ void DrawJProfile(Canvas &canvas, const NodeArray &S, int j, double offset,
 }
 
 void ShowReadout(const ReadoutTexts &texts) {
-  for (int edit = 1; edit <= 7; ++edit) Host().setStatusText(edit, texts[static_cast<size_t>(edit - 1)]);
+  for (int edit = 1; edit <= 7; ++edit)
+    Host().setStatusText(edit, texts[static_cast<size_t>(edit - 1)]);
 }
 
 // ---- Detail chart ------------------------------------------------------------------------
@@ -103,7 +108,9 @@ struct DetailLine {
   int jAt(int p) const { return alongI ? p : j0; }
 };
 
-DetailLine ActiveDetailLine(const ViewInfo &info) { return {info.Detail_Axis, info.XPos, info.YPos}; }
+DetailLine ActiveDetailLine(const ViewInfo &info) {
+  return {info.Detail_Axis, info.XPos, info.YPos};
+}
 
 // The chart's horizontal pixel of a node: along an i line its y coordinate is laid out
 // horizontally, along a j line its x coordinate.

@@ -17,9 +17,7 @@ void CheckWorkingRange() {
     throw std::out_of_range("working range outside the node tables");
 }
 
-ViewInfo &ActiveViewInfo() {
-  return ViewInfoTable.at(static_cast<size_t>(current_active_window));
-}
+ViewInfo &ActiveViewInfo() { return ViewInfoTable.at(static_cast<size_t>(current_active_window)); }
 
 const NodeArray &ActiveScalar() { return ScalarData.at(static_cast<size_t>(data_slot)).S; }
 
