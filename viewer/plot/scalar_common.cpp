@@ -70,6 +70,7 @@ void CellPainter::fill(const QPoint (&corners)[4]) {
 
 void ExtendPlotHeight(Canvas &canvas, int height) {
   QImage &image = canvas.image();
+  if (image.isNull() || height <= image.height()) return;
   const int oldHeight = image.height();
   // copy() gives the rows beyond the old picture as zeros; they become white.
   QImage extended = image.convertToFormat(QImage::Format_RGB32).copy(0, 0, image.width(), height);

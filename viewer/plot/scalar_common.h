@@ -82,7 +82,8 @@ class CellPainter {
 };
 
 // Makes the bitmap `height` pixels high, keeping what is drawn and filling the added rows
-// white, and lets the window fit and scroll to the new size.
+// white, and lets the window fit and scroll to the new size. An empty picture, or one that is
+// already as high, is left as it is.
 void ExtendPlotHeight(Canvas &canvas, int height);
 
 // The plot font sized so that its character cell is `cellHeight` pixels high, as a font
