@@ -58,7 +58,11 @@ bool Canvas::patternOn() {
 
 void Canvas::plot(int x, int y) {
   if (x < 0 || y < 0 || x >= image_.width() || y >= image_.height()) return;
-  QRgb *p = reinterpret_cast<QRgb *>(image_.scanLine(y)) + x;
+  plotInto(reinterpret_cast<QRgb *>(image_.bits()), image_.bytesPerLine() / 4, x, y);
+}
+
+void Canvas::plotInto(QRgb *bits, qsizetype stride, int x, int y) {
+  QRgb *p = bits + stride * y + x;
   const QRgb src = penColor_ & 0x00FFFFFFu;
   const QRgb dst = *p & 0x00FFFFFFu;
   QRgb out = src;
@@ -73,12 +77,17 @@ void Canvas::plot(int x, int y) {
 
 // Bresenham from (x0, y0) towards (x1, y1); the end point itself is not drawn.
 void Canvas::thinLine(int x0, int y0, int x1, int y1) {
+  // The bits are fetched once per line: fetching them per pixel costs a detach check each time.
+  QRgb *bits = reinterpret_cast<QRgb *>(image_.bits());
+  const qsizetype stride = image_.bytesPerLine() / 4;
+  const int w = image_.width(), h = image_.height();
+  const bool patterned = penStyle_ != PenStyle::Solid;
   const int dx = std::abs(x1 - x0), sx = x0 < x1 ? 1 : -1;
   const int dy = -std::abs(y1 - y0), sy = y0 < y1 ? 1 : -1;
   int err = dx + dy;
   int x = x0, y = y0;
   while (!(x == x1 && y == y1)) {
-    if (patternOn()) plot(x, y);
+    if ((!patterned || patternOn()) && x >= 0 && y >= 0 && x < w && y < h) plotInto(bits, stride, x, y);
     const int e2 = 2 * err;
     if (e2 >= dy) { err += dy; x += sx; }
     if (e2 <= dx) { err += dx; y += sy; }

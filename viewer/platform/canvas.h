@@ -73,6 +73,7 @@ class Canvas {
   void thinLine(int x0, int y0, int x1, int y1);
   void wideLine(int x0, int y0, int x1, int y1);
   void plot(int x, int y);
+  void plotInto(QRgb *bits, qsizetype stride, int x, int y);
   bool patternOn();
 
   QImage &image_;
