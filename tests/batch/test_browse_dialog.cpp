@@ -1,7 +1,5 @@
 // The folder browse component: Execute's result, preselection, the tree's root and the two
 // events with their status text and OK button.
-#include "batch/browsedialog.h"
-
 #include <QDir>
 #include <QLabel>
 #include <QPushButton>
@@ -10,6 +8,8 @@
 #include <QTreeView>
 #include <QtTest>
 #include <functional>
+
+#include "batch/browsedialog.h"
 
 namespace {
 // Runs Execute while `drive` works the picker once it is up; drive ends it with OK or Cancel.
@@ -23,9 +23,7 @@ bool executeDriven(TBrowseDialog &dialog, const std::function<void(TBrowsePicker
 }
 
 void clickOk(TBrowsePicker *picker) { QTest::mouseClick(picker->OKButton, Qt::LeftButton); }
-void clickCancel(TBrowsePicker *picker) {
-  QTest::mouseClick(picker->CancelButton, Qt::LeftButton);
-}
+void clickCancel(TBrowsePicker *picker) { QTest::mouseClick(picker->CancelButton, Qt::LeftButton); }
 
 // The name shown for the one folder at the top of the picker's tree.
 QString topItem(TBrowsePicker *picker) {
@@ -85,12 +83,30 @@ class TestBrowseDialog : public QObject {
     QTest::addColumn<QString>("initPath");
     QTest::addColumn<QString>("chosen");
     QTest::addColumn<QString>("displayName");
-    QTest::newRow("trailing separator dropped") << "/a/b/" << "/a/b" << "/a/b" << "b";
-    QTest::newRow("no separator") << "/a/b" << "/a/b" << "/a/b" << "b";
-    QTest::newRow("only one separator dropped") << "/a//" << "/a/" << "/a" << "a";
-    QTest::newRow("bare root keeps it") << "=/" << "=/" << "=/" << "/";
-    QTest::newRow("nothing preselected") << "" << "" << "=/" << "/";
-    QTest::newRow("missing folder") << "/missing/" << "/missing" << "=/" << "/";
+    QTest::newRow("trailing separator dropped") << "/a/b/"
+                                                << "/a/b"
+                                                << "/a/b"
+                                                << "b";
+    QTest::newRow("no separator") << "/a/b"
+                                  << "/a/b"
+                                  << "/a/b"
+                                  << "b";
+    QTest::newRow("only one separator dropped") << "/a//"
+                                                << "/a/"
+                                                << "/a"
+                                                << "a";
+    QTest::newRow("bare root keeps it") << "=/"
+                                        << "=/"
+                                        << "=/"
+                                        << "/";
+    QTest::newRow("nothing preselected") << ""
+                                         << ""
+                                         << "=/"
+                                         << "/";
+    QTest::newRow("missing folder") << "/missing/"
+                                    << "/missing"
+                                    << "=/"
+                                    << "/";
   }
   void preselectionAndResult() {
     QFETCH(QString, directory);
@@ -106,9 +122,8 @@ class TestBrowseDialog : public QObject {
     dialog.Directory = place(directory);
     QString seen = QStringLiteral("(not called)");
     QString selectedAtStart;
-    dialog.OnInitilized = [&](TBrowseDialog *, QWidget *, QString Path, QString &, TOKButtonState &) {
-      seen = Path;
-    };
+    dialog.OnInitilized = [&](TBrowseDialog *, QWidget *, QString Path, QString &,
+                              TOKButtonState &) { seen = Path; };
     QVERIFY(executeDriven(dialog, [&](TBrowsePicker *picker) {
       selectedAtStart = picker->selectedPath();
       clickOk(picker);
@@ -147,11 +162,16 @@ class TestBrowseDialog : public QObject {
   void rootWhereTheTreeStarts_data() {
     QTest::addColumn<QString>("root");
     QTest::addColumn<QString>("rootFolder");
-    QTest::newRow("MYCOMPUTER") << "MYCOMPUTER" << "=/";
-    QTest::newRow("empty") << "" << "=/";
-    QTest::newRow("a folder") << "=BASE/a" << "/a";
-    QTest::newRow("lower case is a folder name") << "mycomputer" << "/mycomputer";
-    QTest::newRow("missing folder") << "=/no/such/folder" << "=/";
+    QTest::newRow("MYCOMPUTER") << "MYCOMPUTER"
+                                << "=/";
+    QTest::newRow("empty") << ""
+                           << "=/";
+    QTest::newRow("a folder") << "=BASE/a"
+                              << "/a";
+    QTest::newRow("lower case is a folder name") << "mycomputer"
+                                                 << "/mycomputer";
+    QTest::newRow("missing folder") << "=/no/such/folder"
+                                    << "=/";
   }
   void rootWhereTheTreeStarts() {
     QFETCH(QString, root);
@@ -225,8 +245,10 @@ class TestBrowseDialog : public QObject {
       QTest::mouseClick(picker->OKButton, Qt::LeftButton);  // disabled: nothing happens
       picker->FolderTree->setFocus();
       QTest::keyClick(picker->FolderTree, Qt::Key_Left);
-      afterMove = {picker->StatusLabel->text(), picker->StatusLabel->isVisible(),
-                   picker->OKButton->isEnabled(), {}};
+      afterMove = {picker->StatusLabel->text(),
+                   picker->StatusLabel->isVisible(),
+                   picker->OKButton->isEnabled(),
+                   {}};
       clickOk(picker);
     }));
     QCOMPARE(atStart.caption, QString("連番画像ファイルの保存先"));
@@ -241,7 +263,8 @@ class TestBrowseDialog : public QObject {
     QVERIFY(calls.size() >= 3);
     QCOMPARE(calls[calls.size() - 3].event + ' ' + calls[calls.size() - 3].path,
              "selection " + base_ + "/a/b");
-    QCOMPARE(calls[calls.size() - 2].event + ' ' + calls[calls.size() - 2].path, "init " + base_ + "/a/b");
+    QCOMPARE(calls[calls.size() - 2].event + ' ' + calls[calls.size() - 2].path,
+             "init " + base_ + "/a/b");
     QCOMPARE(calls.back().event + ' ' + calls.back().path, "selection " + base_ + "/a");
     for (const EventCall &call : calls) QVERIFY(call.senderIsDialog && call.windowIsPicker);
   }

@@ -1,11 +1,11 @@
 // The about box: its texts, its look and its one button.
-#include "main/aboutwindow.h"
-
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTimer>
 #include <QtTest>
+
+#include "main/aboutwindow.h"
 
 class TestAbout : public QObject {
   Q_OBJECT

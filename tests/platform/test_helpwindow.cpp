@@ -1,7 +1,5 @@
 // The help window over the installed pages: where the pages are found, the contents, the
 // keyword index, the full-text search, and the pages' own links.
-#include "platform/helpwindow.h"
-
 #include <QApplication>
 #include <QDialog>
 #include <QDir>
@@ -13,6 +11,8 @@
 #include <QTextBrowser>
 #include <QTreeWidget>
 #include <QtTest>
+
+#include "platform/helpwindow.h"
 
 namespace {
 const QString kSourcePages = QStringLiteral(NAMI_SOURCE_DIR "/docs/help");
@@ -81,13 +81,16 @@ class TestHelpWindow : public QObject {
     QTest::addColumn<QString>("words");
     QTest::addColumn<QString>("expectedFirst");
     QTest::addColumn<QStringList>("alsoFound");
-    QTest::newRow("one word") << "鏃の開き" << "settings.html" << QStringList{};
-    QTest::newRow("several words, all required") << "追尾開始 ビットマップ" << "follow.html"
-                                                 << QStringList{};
-    QTest::newRow("letter case ignored") << "ngraph" << "gra.html" << QStringList{};
-    QTest::newRow("found on several pages") << "ドライブの準備ができていません" << ""
-                                            << QStringList{"project.html", "messages.html"};
-    QTest::newRow("no such text") << "存在しない語句XYZ" << "" << QStringList{};
+    QTest::newRow("one word") << "鏃の開き"
+                              << "settings.html" << QStringList{};
+    QTest::newRow("several words, all required") << "追尾開始 ビットマップ"
+                                                 << "follow.html" << QStringList{};
+    QTest::newRow("letter case ignored") << "ngraph"
+                                         << "gra.html" << QStringList{};
+    QTest::newRow("found on several pages") << "ドライブの準備ができていません"
+                                            << "" << QStringList{"project.html", "messages.html"};
+    QTest::newRow("no such text") << "存在しない語句XYZ"
+                                  << "" << QStringList{};
   }
   void fullTextSearch() {
     QFETCH(QString, words);
@@ -128,10 +131,17 @@ class TestHelpWindow : public QObject {
     QTest::addColumn<QString>("typed");
     QTest::addColumn<QString>("firstKeyword");
     QTest::addColumn<QString>("page");
-    QTest::newRow("follow mode") << "ファイル追尾" << "ファイル追尾モード" << "follow.html";
-    QTest::newRow("letter case ignored") << "xgridstep" << "XGridStep" << "mainwindow.html";
-    QTest::newRow("prefix of a longer keyword") << "縦横比の" << "縦横比の変更" << "settings.html";
-    QTest::newRow("contained, not leading") << "GrayScale" << "Color/GrayScaleの切り替え"
+    QTest::newRow("follow mode") << "ファイル追尾"
+                                 << "ファイル追尾モード"
+                                 << "follow.html";
+    QTest::newRow("letter case ignored") << "xgridstep"
+                                         << "XGridStep"
+                                         << "mainwindow.html";
+    QTest::newRow("prefix of a longer keyword") << "縦横比の"
+                                                << "縦横比の変更"
+                                                << "settings.html";
+    QTest::newRow("contained, not leading") << "GrayScale"
+                                            << "Color/GrayScaleの切り替え"
                                             << "views.html";
   }
   void keywordIndex() {

@@ -1,4 +1,12 @@
 // The four display settings dialogs of a plot window, driven through their real controls.
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QToolButton>
+#include <QtTest>
+
 #include "data/host.h"
 #include "data/tables.h"
 #include "platform/messages.h"
@@ -9,14 +17,6 @@
 #include "plot/linewidth_dialog.h"
 #include "plot/maxmin_dialog.h"
 #include "plot/ratio_dialog.h"
-
-#include <QGroupBox>
-#include <QLabel>
-#include <QLineEdit>
-#include <QPushButton>
-#include <QSignalSpy>
-#include <QToolButton>
-#include <QtTest>
 
 namespace {
 // Counts the redraws the dialogs ask for.
@@ -87,7 +87,8 @@ class TestSettingsDialogs : public QObject {
     TChangeRatio dialog;
     dialog.show();
     QCOMPARE(dialog.C_Ratio_Edit->text(), QString("0.250"));
-    for (int k = 0; k < ups; ++k) QTest::mouseClick(dialog.C_Ratio_UpDown->upButton(), Qt::LeftButton);
+    for (int k = 0; k < ups; ++k)
+      QTest::mouseClick(dialog.C_Ratio_UpDown->upButton(), Qt::LeftButton);
     for (int k = 0; k < downs; ++k)
       QTest::mouseClick(dialog.C_Ratio_UpDown->downButton(), Qt::LeftButton);
     QCOMPARE(dialog.C_Ratio_Edit->text(), shown);
@@ -289,9 +290,11 @@ class TestSettingsDialogs : public QObject {
     QTest::addColumn<QString>("edit");
     // Maximum bar from 100: new_max = new_min + (data_max - new_min) * position / 100.
     QTest::newRow("max bar line step") << true << int(Qt::Key_Left) << 2.9 << -2.0 << "2.90000000";
-    QTest::newRow("max bar page step") << true << int(Qt::Key_PageDown) << 2.5 << -2.0 << "2.50000000";
+    QTest::newRow("max bar page step")
+        << true << int(Qt::Key_PageDown) << 2.5 << -2.0 << "2.50000000";
     // Minimum bar from 1: new_min = new_max - (new_max - data_min) * (100 - position) / 100.
-    QTest::newRow("min bar line step") << false << int(Qt::Key_Right) << 3.0 << -1.85 << "-1.85000000";
+    QTest::newRow("min bar line step")
+        << false << int(Qt::Key_Right) << 3.0 << -1.85 << "-1.85000000";
     QTest::newRow("min bar to the end") << false << int(Qt::Key_End) << 3.0 << 3.0 << "3.00000000";
   }
   void barsMoveTheBounds() {
@@ -424,9 +427,12 @@ class TestSettingsDialogs : public QObject {
     QTest::addColumn<int>("spanPosition");
     QTest::addColumn<QString>("widthText");
     QTest::addColumn<QString>("spanText");
-    QTest::newRow("new window") << 0.15 << 0.25 << 150 << 250 << "0.15" << "0.25";
-    QTest::newRow("truncated") << 0.1239 << 0.9999 << 123 << 999 << "0.12" << "1.00";
-    QTest::newRow("outside the bars") << 0.0 << 2.0 << 100 << 1000 << "0.00" << "2.00";
+    QTest::newRow("new window") << 0.15 << 0.25 << 150 << 250 << "0.15"
+                                << "0.25";
+    QTest::newRow("truncated") << 0.1239 << 0.9999 << 123 << 999 << "0.12"
+                               << "1.00";
+    QTest::newRow("outside the bars") << 0.0 << 2.0 << 100 << 1000 << "0.00"
+                                      << "2.00";
   }
   void arrowShownFromTheWindow() {
     QFETCH(double, width);
@@ -459,10 +465,14 @@ class TestSettingsDialogs : public QObject {
     QTest::addColumn<double>("width");
     QTest::addColumn<double>("span");
     QTest::addColumn<QString>("shown");
-    QTest::newRow("width line step, OK") << true << int(Qt::Key_Right) << true << 0.18 << 0.25 << "0.18";
-    QTest::newRow("span page step, OK") << false << int(Qt::Key_PageUp) << true << 0.15 << 0.35 << "0.35";
-    QTest::newRow("span to the end, OK") << false << int(Qt::Key_End) << true << 0.15 << 1.0 << "1.00";
-    QTest::newRow("width step, Cancel") << true << int(Qt::Key_Right) << false << 0.15 << 0.25 << "0.18";
+    QTest::newRow("width line step, OK")
+        << true << int(Qt::Key_Right) << true << 0.18 << 0.25 << "0.18";
+    QTest::newRow("span page step, OK")
+        << false << int(Qt::Key_PageUp) << true << 0.15 << 0.35 << "0.35";
+    QTest::newRow("span to the end, OK")
+        << false << int(Qt::Key_End) << true << 0.15 << 1.0 << "1.00";
+    QTest::newRow("width step, Cancel")
+        << true << int(Qt::Key_Right) << false << 0.15 << 0.25 << "0.18";
   }
   void arrowBarsEditTheShape() {
     QFETCH(bool, widthBar);

@@ -1,10 +1,5 @@
 // The project file dialog driven through its controls: browsing, kinds, adding and deleting
 // in the grid / vector / scalar order, every refusal, Cancel and OK.
-#include "data/tables.h"
-#include "platform/messages.h"
-#include "platform/settings.h"
-#include "project/project_dialog.h"
-
 #include <QButtonGroup>
 #include <QComboBox>
 #include <QDir>
@@ -17,6 +12,11 @@
 #include <QTemporaryDir>
 #include <QTreeView>
 #include <QtTest>
+
+#include "data/tables.h"
+#include "platform/messages.h"
+#include "platform/settings.h"
+#include "project/project_dialog.h"
 
 namespace {
 const QString kFull = QStringLiteral("これ以上追加できません");
@@ -84,8 +84,8 @@ class TestProjectDialog : public QObject {
     folder_ = QDir(dir_.path()).canonicalPath();
     // A 2 x 3 grid: header, then x y per node, i outer and j inner.
     writeFile(folder_ + "/G.GRD", "0 1 0 2\n0 0\n0 1\n0 2\n1 0\n1 1\n1 2.5\n");
-    for (const char *name : {"V1.V", "V2.V", "S1.P", "K1.K", "mesh.grd", "E1.E", "notes.txt",
-                             "RUN.DAT", "a.d"})
+    for (const char *name :
+         {"V1.V", "V2.V", "S1.P", "K1.K", "mesh.grd", "E1.E", "notes.txt", "RUN.DAT", "a.d"})
       writeFile(folder_ + '/' + name, "0 0 0 0\n0\n");
     QVERIFY(QDir(folder_).mkdir("sub"));
     writeFile(folder_ + "/sub/INNER.V", "0 0 0 0\n0 0\n");
@@ -114,7 +114,8 @@ class TestProjectDialog : public QObject {
     QCOMPARE(itemsOf(dialog.FileKindList),
              (QStringList{"グリッド", "ベクトル", "ベクトル", "スカラー"}));
     QCOMPARE(dialog.FilterComboBox1->count(), 4);
-    QCOMPARE(dialog.FilterComboBox1->itemText(2), QString("スカラーファイル(*.DAT;*.D;*.P;*.K;*.E)"));
+    QCOMPARE(dialog.FilterComboBox1->itemText(2),
+             QString("スカラーファイル(*.DAT;*.D;*.P;*.K;*.E)"));
   }
 
   void filterSetsMaskAndKind_data() {
@@ -122,8 +123,10 @@ class TestProjectDialog : public QObject {
     QTest::addColumn<QString>("mask");
     QTest::addColumn<QStringList>("files");
     QTest::addColumn<int>("kind");
-    QTest::newRow("grid") << 0 << "*.DAT;*.D;*.GRD" << QStringList{"a.d", "G.GRD", "mesh.grd", "RUN.DAT"} << 0;
-    QTest::newRow("vector") << 1 << "*.DAT;*.D;*.V" << QStringList{"a.d", "RUN.DAT", "V1.V", "V2.V"} << 1;
+    QTest::newRow("grid") << 0 << "*.DAT;*.D;*.GRD"
+                          << QStringList{"a.d", "G.GRD", "mesh.grd", "RUN.DAT"} << 0;
+    QTest::newRow("vector") << 1 << "*.DAT;*.D;*.V" << QStringList{"a.d", "RUN.DAT", "V1.V", "V2.V"}
+                            << 1;
     QTest::newRow("scalar") << 2 << "*.DAT;*.D;*.P;*.K;*.E"
                             << QStringList{"a.d", "E1.E", "K1.K", "RUN.DAT", "S1.P"} << 2;
   }
@@ -183,17 +186,17 @@ class TestProjectDialog : public QObject {
     QTest::newRow("vector between grid and scalars")
         << 1 << 0 << 2 << "V1.V" << 1 << QStringList{"G.GRD", "V1.V", "S1.P", "S2.P"}
         << QStringList{"グリッド", "ベクトル", "スカラー", "スカラー"};
-    QTest::newRow("grid goes first") << 0 << 1 << 1 << "mesh.grd" << 0
-                                     << QStringList{"mesh.grd", "V1.V", "S1.P"}
-                                     << QStringList{"グリッド", "ベクトル", "スカラー"};
-    QTest::newRow("vector after the vectors") << 1 << 2 << 1 << "RUN.DAT" << 1
-                                              << QStringList{"G.GRD", "V1.V", "V2.V", "RUN.DAT", "S1.P"}
-                                              << QStringList{"グリッド", "ベクトル", "ベクトル", "ベクトル", "スカラー"};
+    QTest::newRow("grid goes first")
+        << 0 << 1 << 1 << "mesh.grd" << 0 << QStringList{"mesh.grd", "V1.V", "S1.P"}
+        << QStringList{"グリッド", "ベクトル", "スカラー"};
+    QTest::newRow("vector after the vectors")
+        << 1 << 2 << 1 << "RUN.DAT" << 1 << QStringList{"G.GRD", "V1.V", "V2.V", "RUN.DAT", "S1.P"}
+        << QStringList{"グリッド", "ベクトル", "ベクトル", "ベクトル", "スカラー"};
     QTest::newRow("scalar last") << 1 << 1 << 1 << "K1.K" << 2
                                  << QStringList{"G.GRD", "V1.V", "S1.P", "K1.K"}
                                  << QStringList{"グリッド", "ベクトル", "スカラー", "スカラー"};
-    QTest::newRow("scalar without a grid") << 0 << 0 << 0 << "E1.E" << 2
-                                           << QStringList{"E1.E"} << QStringList{"スカラー"};
+    QTest::newRow("scalar without a grid")
+        << 0 << 0 << 0 << "E1.E" << 2 << QStringList{"E1.E"} << QStringList{"スカラー"};
   }
   void addKeepsGridVectorScalarOrder() {
     QFETCH(int, g);

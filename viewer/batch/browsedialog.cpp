@@ -8,6 +8,7 @@
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QSortFilterProxyModel>
+#include <QTimer>
 #include <QTreeView>
 #include <QVBoxLayout>
 
@@ -38,7 +39,8 @@ class RootOnlyProxy : public QSortFilterProxyModel {
 
 bool isBareRoot(const QString &path) {
   static const QRegularExpression driveRoot(QStringLiteral("^[A-Za-z]:[\\\\/]$"));
-  return path == QLatin1String("/") || path == QLatin1String("\\") || driveRoot.match(path).hasMatch();
+  return path == QLatin1String("/") || path == QLatin1String("\\") ||
+         driveRoot.match(path).hasMatch();
 }
 }  // namespace
 
@@ -72,7 +74,8 @@ TBrowsePicker::TBrowsePicker(TBrowseDialog *component, const QString &rootFolder
   FolderTree = new QTreeView(this);
   FolderTree->setObjectName(QStringLiteral("FolderTree"));
   FolderTree->setModel(proxy_);
-  FolderTree->setRootIndex(proxy_->mapFromSource(static_cast<RootOnlyProxy *>(proxy_)->topParent()));
+  FolderTree->setRootIndex(
+      proxy_->mapFromSource(static_cast<RootOnlyProxy *>(proxy_)->topParent()));
   for (int column = 1; column < model_->columnCount(); ++column) FolderTree->hideColumn(column);
   FolderTree->setHeaderHidden(true);
   FolderTree->setAnimated(false);
@@ -94,6 +97,15 @@ TBrowsePicker::TBrowsePicker(TBrowseDialog *component, const QString &rootFolder
 
   connect(FolderTree->selectionModel(), &QItemSelectionModel::currentChanged, this,
           &TBrowsePicker::selectionChanged);
+  // The tree fills in as the file system answers; the selected folder is kept in sight while
+  // its parents are being filled.
+  connect(model_, &QFileSystemModel::rowsInserted, this, [this](const QModelIndex &parent) {
+    if (selectedPath().startsWith(model_->filePath(parent)))
+      QTimer::singleShot(0, this, [this] { FolderTree->scrollTo(FolderTree->currentIndex()); });
+  });
+  connect(model_, &QFileSystemModel::layoutChanged, this, [this] {
+    QTimer::singleShot(0, this, [this] { FolderTree->scrollTo(FolderTree->currentIndex()); });
+  });
   connect(OKButton, &QPushButton::clicked, this, &QDialog::accept);
   connect(CancelButton, &QPushButton::clicked, this, &QDialog::reject);
 }
@@ -110,8 +122,9 @@ QString TBrowsePicker::selectedDisplayName() const {
 
 bool TBrowsePicker::selectPath(const QString &path) {
   const QString cleaned = QDir::cleanPath(path);
-  const bool insideRoot = cleaned == rootFolder_ ||
-                          cleaned.startsWith(rootFolder_.endsWith('/') ? rootFolder_ : rootFolder_ + '/');
+  const bool insideRoot =
+      cleaned == rootFolder_ ||
+      cleaned.startsWith(rootFolder_.endsWith('/') ? rootFolder_ : rootFolder_ + '/');
   if (!insideRoot || !QFileInfo(cleaned).isDir()) return false;
   const QModelIndex index = proxy_->mapFromSource(model_->index(cleaned));
   if (!index.isValid()) return false;

@@ -73,8 +73,8 @@ TAboutWindow::TAboutWindow(QWidget *parent) : QDialog(parent) {
   PicturePanel->setObjectName(QStringLiteral("PicturePanel"));
   VersionEdit = readOnlyLine(QStringLiteral("Version 1.1β5 (1997/10/1)"),
                              QStringLiteral("VersionEdit"), this);
-  CreditEdit1 = readOnlyLine(QStringLiteral("制作：Nami 開発チーム"),
-                             QStringLiteral("CreditEdit1"), this);
+  CreditEdit1 =
+      readOnlyLine(QStringLiteral("制作：Nami 開発チーム"), QStringLiteral("CreditEdit1"), this);
   CreditEdit2 = readOnlyLine(QStringLiteral("2次元流れ計算の結果を見るためのビューアです"),
                              QStringLiteral("CreditEdit2"), this);
   CreditEdit3 = readOnlyLine(QStringLiteral("ご意見・ご質問は Nami 開発チームまで"),

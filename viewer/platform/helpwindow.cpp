@@ -126,7 +126,9 @@ HelpWindow::HelpWindow(QWidget *parent, const QString &folder) : QWidget(parent)
   KeywordList = new QListWidget;
   KeywordList->setObjectName(QStringLiteral("KeywordList"));
   auto *keywordLayout = new QVBoxLayout(keywordPage);
-  keywordLayout->addWidget(new QLabel(QStringLiteral("調べたい語句の最初の文字(&W)：")));
+  auto *keywordLabel = new QLabel(QStringLiteral("調べたい語句の最初の文字(&W)："));
+  keywordLabel->setBuddy(KeywordEdit);
+  keywordLayout->addWidget(keywordLabel);
   keywordLayout->addWidget(KeywordEdit);
   keywordLayout->addWidget(KeywordList);
   Tabs->addTab(keywordPage, QStringLiteral("キーワード"));
@@ -142,7 +144,9 @@ HelpWindow::HelpWindow(QWidget *parent, const QString &folder) : QWidget(parent)
   searchRow->addWidget(SearchEdit);
   searchRow->addWidget(SearchButton);
   auto *searchLayout = new QVBoxLayout(searchPage);
-  searchLayout->addWidget(new QLabel(QStringLiteral("検索する語句(&F)：")));
+  auto *searchLabel = new QLabel(QStringLiteral("検索する語句(&F)："));
+  searchLabel->setBuddy(SearchEdit);
+  searchLayout->addWidget(searchLabel);
   searchLayout->addLayout(searchRow);
   searchLayout->addWidget(SearchResults);
   Tabs->addTab(searchPage, QStringLiteral("検索"));
@@ -182,9 +186,9 @@ HelpWindow::HelpWindow(QWidget *parent, const QString &folder) : QWidget(parent)
 }
 
 void HelpWindow::loadPages() {
-  static const QRegularExpression titlePattern(QStringLiteral("<title>(.*?)</title>"),
-                                               QRegularExpression::CaseInsensitiveOption |
-                                                   QRegularExpression::DotMatchesEverythingOption);
+  static const QRegularExpression titlePattern(
+      QStringLiteral("<title>(.*?)</title>"),
+      QRegularExpression::CaseInsensitiveOption | QRegularExpression::DotMatchesEverythingOption);
   static const QRegularExpression keywordPattern(
       QStringLiteral("<meta\\s+name=\"keywords\"\\s+content=\"([^\"]*)\""),
       QRegularExpression::CaseInsensitiveOption);
@@ -198,8 +202,8 @@ void HelpWindow::loadPages() {
     page.file = file;
     page.title = firstMatch(html, titlePattern);
     for (const QString &keyword :
-         firstMatch(html, keywordPattern).split(QRegularExpression(QStringLiteral("[,、]")),
-                                                Qt::SkipEmptyParts)) {
+         firstMatch(html, keywordPattern)
+             .split(QRegularExpression(QStringLiteral("[,、]")), Qt::SkipEmptyParts)) {
       const QString trimmed = keyword.trimmed();
       if (trimmed.isEmpty()) continue;
       page.keywords << trimmed;
@@ -254,7 +258,8 @@ void HelpWindow::fillKeywords(const QString &filter) {
     const QStringList &files = keywordIndex_[keyword];
     for (const QString &file : files) {
       const QString text =
-          files.size() == 1 ? keyword : keyword + QStringLiteral("（") + titleOf(file) + QStringLiteral("）");
+          files.size() == 1 ? keyword
+                            : keyword + QStringLiteral("（") + titleOf(file) + QStringLiteral("）");
       auto *item = new QListWidgetItem(text, KeywordList);
       item->setData(kPageRole, file);
     }
@@ -268,7 +273,8 @@ QStringList HelpWindow::pagesForKeyword(const QString &keyword) const {
 }
 
 QStringList HelpWindow::search(const QString &words) const {
-  const QStringList wanted = words.split(QRegularExpression(QStringLiteral("\\s+")), Qt::SkipEmptyParts);
+  const QStringList wanted =
+      words.split(QRegularExpression(QStringLiteral("\\s+")), Qt::SkipEmptyParts);
   if (wanted.isEmpty()) return {};
   std::vector<std::pair<int, QString>> found;
   for (const HelpPage &page : pages_) {
@@ -294,7 +300,8 @@ QStringList HelpWindow::search(const QString &words) const {
 
 void HelpWindow::runSearch() {
   SearchResults->clear();
-  searchWords_ = SearchEdit->text().split(QRegularExpression(QStringLiteral("\\s+")), Qt::SkipEmptyParts);
+  searchWords_ =
+      SearchEdit->text().split(QRegularExpression(QStringLiteral("\\s+")), Qt::SkipEmptyParts);
   const QStringList files = search(SearchEdit->text());
   if (files.isEmpty() && !searchWords_.isEmpty()) {
     auto *none = new QListWidgetItem(QStringLiteral("該当するページはありません"), SearchResults);
@@ -331,6 +338,4 @@ void HelpWindow::showTopicSearch() {
   if (Browser->source().isEmpty()) showPage(kContentsPage);
 }
 
-void HelpWindow::showPage(const QString &file) {
-  Browser->setSource(urlOf(folder_, file));
-}
+void HelpWindow::showPage(const QString &file) { Browser->setSource(urlOf(folder_, file)); }

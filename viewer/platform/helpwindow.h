@@ -33,7 +33,7 @@ struct HelpPage {
   QString file;   // "project.html"
   QString title;  // the page's <title>
   QStringList keywords;
-  QString text;   // the page as plain text, for the full-text search
+  QString text;  // the page as plain text, for the full-text search
 };
 
 class HelpWindow : public QWidget {

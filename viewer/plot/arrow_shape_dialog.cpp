@@ -1,10 +1,5 @@
 #include "plot/arrow_shape_dialog.h"
 
-#include "data/host.h"
-#include "data/tables.h"
-#include "platform/numbers.h"
-#include "platform/trackbarex.h"
-
 #include <QFrame>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -14,6 +9,11 @@
 #include <QSignalBlocker>
 #include <QVBoxLayout>
 #include <algorithm>
+
+#include "data/host.h"
+#include "data/tables.h"
+#include "platform/numbers.h"
+#include "platform/trackbarex.h"
 
 double new_width = 0;
 double new_span = 0;

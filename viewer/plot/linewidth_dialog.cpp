@@ -1,13 +1,14 @@
 #include "plot/linewidth_dialog.h"
 
-#include "data/host.h"
-#include "data/tables.h"
-#include "platform/updown.h"
-
 #include <QHBoxLayout>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScreen>
 #include <QVBoxLayout>
+
+#include "data/host.h"
+#include "data/tables.h"
+#include "platform/updown.h"
 
 TScalarLineWidth *ScalarLineWidth = nullptr;
 
@@ -40,6 +41,12 @@ TScalarLineWidth::TScalarLineWidth(QWidget *parent) : QDialog(parent) {
 
   connect(SLWidth_UpDown, &TUpDown::clicked, this, &TScalarLineWidth::SLWidth_UpDownClick);
   connect(SLWidth_OK, &QPushButton::clicked, this, &TScalarLineWidth::SLWidth_OKClick);
+}
+
+void TScalarLineWidth::showEvent(QShowEvent *event) {
+  QDialog::showEvent(event);
+  // The dialog stands in the middle of the screen, wherever the plot window is.
+  if (QScreen *shownOn = screen()) move(shownOn->availableGeometry().center() - rect().center());
 }
 
 void TScalarLineWidth::SLWidth_UpDownClick() {

@@ -20,6 +20,9 @@ class TScalarLineWidth : public QDialog {
  public slots:
   void SLWidth_UpDownClick();
   void SLWidth_OKClick();
+
+ protected:
+  void showEvent(QShowEvent *event) override;
 };
 
 // Created once at program start, after the max/min dialog.

@@ -1,21 +1,22 @@
 #include "plot/maxmin_dialog.h"
 
-#include "data/host.h"
-#include "data/tables.h"
-#include "platform/messages.h"
-#include "platform/numbers.h"
-#include "platform/textconvert.h"
-#include "platform/trackbarex.h"
-
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScreen>
 #include <QSignalBlocker>
 #include <QVBoxLayout>
 #include <algorithm>
+
+#include "data/host.h"
+#include "data/tables.h"
+#include "platform/messages.h"
+#include "platform/numbers.h"
+#include "platform/textconvert.h"
+#include "platform/trackbarex.h"
 
 double data_max = 0;
 double data_min = 0;
@@ -74,10 +75,10 @@ TMaxMinSet::TMaxMinSet(QWidget *parent) : QDialog(parent) {
     definition->setObjectName(prefix + QStringLiteral("_Definition"));
     return group;
   };
-  Max_GroupBox = makeGroup(QStringLiteral("最大値(&J)"), QStringLiteral("Max"), Max_Edit,
-                           Max_Definition);
-  Min_GroupBox = makeGroup(QStringLiteral("最小値(&K)"), QStringLiteral("Min"), Min_Edit,
-                           Min_Definition);
+  Max_GroupBox =
+      makeGroup(QStringLiteral("最大値(&J)"), QStringLiteral("Max"), Max_Edit, Max_Definition);
+  Min_GroupBox =
+      makeGroup(QStringLiteral("最小値(&K)"), QStringLiteral("Min"), Min_Edit, Min_Definition);
   Max_TrackBarEx = makeBoundBar(Max_GroupBox, QStringLiteral("Max_TrackBarEx"));
   Min_TrackBarEX = makeBoundBar(Min_GroupBox, QStringLiteral("Min_TrackBarEX"));
 
@@ -117,6 +118,8 @@ TMaxMinSet::TMaxMinSet(QWidget *parent) : QDialog(parent) {
 
 void TMaxMinSet::showEvent(QShowEvent *event) {
   QDialog::showEvent(event);
+  // The dialog stands in the middle of the screen, wherever the plot window is.
+  if (QScreen *shownOn = screen()) move(shownOn->availableGeometry().center() - rect().center());
   FormShow();
 }
 

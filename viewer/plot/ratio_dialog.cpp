@@ -1,5 +1,11 @@
 #include "plot/ratio_dialog.h"
 
+#include <QHBoxLayout>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QScreen>
+#include <QVBoxLayout>
+
 #include "data/host.h"
 #include "data/tables.h"
 #include "platform/errors.h"
@@ -7,11 +13,6 @@
 #include "platform/numbers.h"
 #include "platform/textconvert.h"
 #include "platform/updown.h"
-
-#include <QHBoxLayout>
-#include <QLineEdit>
-#include <QPushButton>
-#include <QVBoxLayout>
 
 TChangeRatio *ChangeRatio = nullptr;
 
@@ -57,6 +58,8 @@ TChangeRatio::TChangeRatio(QWidget *parent) : QDialog(parent) {
 
 void TChangeRatio::showEvent(QShowEvent *event) {
   QDialog::showEvent(event);
+  // The dialog stands in the middle of the screen, wherever the plot window is.
+  if (QScreen *shownOn = screen()) move(shownOn->availableGeometry().center() - rect().center());
   FormShow();
 }
 

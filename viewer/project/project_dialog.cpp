@@ -1,12 +1,5 @@
 #include "project/project_dialog.h"
 
-#include "data/readers.h"
-#include "data/tables.h"
-#include "main/registry_paths.h"
-#include "platform/helpwindow.h"
-#include "platform/messages.h"
-#include "platform/namepart.h"
-
 #include <QButtonGroup>
 #include <QComboBox>
 #include <QDir>
@@ -23,9 +16,17 @@
 #include <QRadioButton>
 #include <QSignalBlocker>
 #include <QStorageInfo>
+#include <QTimer>
 #include <QTreeView>
 #include <QVBoxLayout>
 #include <algorithm>
+
+#include "data/readers.h"
+#include "data/tables.h"
+#include "main/registry_paths.h"
+#include "platform/helpwindow.h"
+#include "platform/messages.h"
+#include "platform/namepart.h"
 
 namespace {
 const QString kGridKind = QStringLiteral("グリッド");
@@ -155,11 +156,19 @@ TProject_Dialog::TProject_Dialog(QWidget *parent) : QDialog(parent) {
   buttons->addWidget(HelpButton);
   buttons->addStretch();
   grid->addLayout(buttons, 1, 5, 3, 1);
-  grid->setColumnStretch(0, 3);
-  grid->setColumnStretch(1, 3);
-  grid->setColumnStretch(3, 3);
+  grid->setColumnStretch(0, 4);
+  grid->setColumnStretch(1, 4);
+  grid->setColumnStretch(3, 4);
   setLayout(grid);
-  resize(830, 370);
+  for (QComboBox *combo : {DriveComboBox1, FilterComboBox1}) {
+    combo->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    combo->setMinimumContentsLength(8);
+  }
+  for (QWidget *list :
+       {static_cast<QWidget *>(DirectoryListBox1), static_cast<QWidget *>(FileListBox1),
+        static_cast<QWidget *>(ProjectFileList)})
+    list->setMinimumWidth(120);
+  setFixedSize(830, 370);
 
   connect(DriveComboBox1, &QComboBox::activated, this, &TProject_Dialog::DriveComboBox1Change);
   connect(DirectoryListBox1->selectionModel(), &QItemSelectionModel::currentChanged, this,
@@ -168,6 +177,17 @@ TProject_Dialog::TProject_Dialog(QWidget *parent) : QDialog(parent) {
             directory_ = folderModel_->filePath(current);
             DirectoryListBox1Change();
           });
+  // The tree fills in as the file system answers; the current folder is revealed once its
+  // parents are there.
+  connect(folderModel_, &QFileSystemModel::directoryLoaded, this, [this](const QString &path) {
+    if (directory_.startsWith(path)) revealDirectory();
+  });
+  connect(folderModel_, &QFileSystemModel::rowsInserted, this, [this](const QModelIndex &parent) {
+    if (directory_.startsWith(folderModel_->filePath(parent)))
+      QTimer::singleShot(0, this, [this] { revealDirectory(); });
+  });
+  connect(folderModel_, &QFileSystemModel::layoutChanged, this,
+          [this] { QTimer::singleShot(0, this, [this] { revealDirectory(); }); });
   connect(FilterComboBox1, &QComboBox::activated, this, &TProject_Dialog::FilterComboBox1Change);
   connect(FileListBox1, &QListWidget::currentRowChanged, this, &TProject_Dialog::FileListBox1Click);
   connect(FileListBox1, &QListWidget::itemDoubleClicked, this, &TProject_Dialog::AddToProject);
@@ -218,8 +238,9 @@ void TProject_Dialog::fillDrives() {
   const QSignalBlocker block(DriveComboBox1);
   DriveComboBox1->clear();
   QList<QStorageInfo> volumes = QStorageInfo::mountedVolumes();
-  std::sort(volumes.begin(), volumes.end(),
-            [](const QStorageInfo &a, const QStorageInfo &b) { return a.rootPath() < b.rootPath(); });
+  std::sort(volumes.begin(), volumes.end(), [](const QStorageInfo &a, const QStorageInfo &b) {
+    return a.rootPath() < b.rootPath();
+  });
   for (const QStorageInfo &volume : volumes) {
     // Files mounted on their own (as containers do) are no place to browse.
     if (!QFileInfo(volume.rootPath()).isDir()) continue;
@@ -240,10 +261,19 @@ void TProject_Dialog::showDriveOf(const QString &path) {
 }
 
 void TProject_Dialog::setDirectory(const QString &path) {
-  const QModelIndex index = folderModel_->index(QDir::cleanPath(QFileInfo(path).absoluteFilePath()));
+  const QModelIndex index =
+      folderModel_->index(QDir::cleanPath(QFileInfo(path).absoluteFilePath()));
   if (!index.isValid()) return;
   if (index == DirectoryListBox1->currentIndex()) return;
   DirectoryListBox1->setCurrentIndex(index);
+  revealDirectory();
+}
+
+void TProject_Dialog::revealDirectory() {
+  const QModelIndex index = DirectoryListBox1->currentIndex();
+  if (!index.isValid()) return;
+  for (QModelIndex parent = index.parent(); parent.isValid(); parent = parent.parent())
+    DirectoryListBox1->expand(parent);
   DirectoryListBox1->scrollTo(index);
 }
 
@@ -306,10 +336,11 @@ void TProject_Dialog::setKind(ProjectFileKind kind) {
 // ---- the project's list ------------------------------------------------------------------
 
 void TProject_Dialog::FormShow() {
-  setWindowTitle(QStringLiteral("ファイルの追加と削除 - プロジェクト[") + NamePart(ProjectFileName) +
-                 QStringLiteral("]"));
+  setWindowTitle(QStringLiteral("ファイルの追加と削除 - プロジェクト[") +
+                 NamePart(ProjectFileName) + QStringLiteral("]"));
   fillDrives();
   showDriveOf(directory_);
+  revealDirectory();
   {
     const QSignalBlocker block(FilterComboBox1);
     FilterComboBox1->setCurrentIndex(kAllFilesFilter);

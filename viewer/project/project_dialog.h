@@ -84,6 +84,7 @@ class TProject_Dialog : public QDialog {
  private:
   void fillDrives();
   void showDriveOf(const QString &path);
+  void revealDirectory();
   void fillFileList();
   void makeCancelCopy();
   void restoreCancelCopy();
