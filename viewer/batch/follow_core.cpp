@@ -115,7 +115,13 @@ void FollowReReadFile(int n) {
   }
 }
 
-int FollowController::followIntervalMs() const { return pas::Round(Repeat_Time * 60000.0); }
+// A timer counts at most 2^31 - 1 ms (about 24.8 days); a longer interval (up to 720 hours
+// with one repetition) checks at that longest interval instead of failing to start.
+int FollowController::followIntervalMs() const {
+  const double ms = Repeat_Time * 60000.0;
+  if (ms >= 2147483647.0) return 2147483647;
+  return pas::Round(ms);
+}
 
 void FollowController::start() {
   finished_ = false;

@@ -1,0 +1,164 @@
+#include "batch/follow_run.h"
+
+#include "batch/sequential_run.h"
+#include "data/batch_tables.h"
+#include "data/host.h"
+#include "data/tables.h"
+#include "main/mainform.h"
+#include "main/redraw.h"
+#include "main/viewstate.h"
+#include "platform/errors.h"
+#include "platform/namiapplication.h"
+#include "platform/numbers.h"
+#include "view/subform.h"
+
+#include <QElapsedTimer>
+#include <QHash>
+#include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QPointer>
+#include <QTimer>
+
+namespace {
+QPointer<TFollowRun> followRun;
+
+std::int64_t monotonicMs() {
+  static QElapsedTimer clock;
+  if (!clock.isValid()) clock.start();
+  return clock.elapsed();
+}
+
+// The windows of the round in progress, by position in the frame's order.
+QList<QPointer<TNami_Sub_Form>> roundWindows;
+
+TNami_Sub_Form *roundWindow(int position) {
+  if (position < 0 || position >= roundWindows.size()) return nullptr;
+  return roundWindows[position].data();
+}
+
+bool savesBitmap(int n) {
+  const FileType kind = ViewInfoTable[size_t(n)].FileType;
+  return kind == FileType::Vector || kind == FileType::Scalar;
+}
+}  // namespace
+
+TFollowRun::TFollowRun(TNami_Main_Form &main)
+    : QObject(&main), main_(main), controller_(std::make_unique<FollowController>(*this)) {
+  setObjectName(QStringLiteral("FollowRun"));
+  connect(main_.Follow_Timer, &QTimer::timeout, this, &TFollowRun::Follow_TimerTimer);
+  connect(main_.Progress_Timer, &QTimer::timeout, this, &TFollowRun::Progress_TimerTimer);
+}
+
+TFollowRun::~TFollowRun() = default;
+
+void TFollowRun::setFollowInfoText(const QString &text) { main_.Follow_Info_Edit->setText(text); }
+
+void TFollowRun::setFollowTimeText(const QString &text) { main_.Follow_Time_Edit->setText(text); }
+
+void TFollowRun::setTimersRunning(bool running, int followIntervalMs) {
+  if (running) {
+    main_.Follow_Timer->setInterval(followIntervalMs);
+    main_.Progress_Timer->setInterval(1000);
+    main_.Follow_Timer->start();
+    main_.Progress_Timer->start();
+  } else {
+    main_.Follow_Timer->stop();
+    main_.Progress_Timer->stop();
+  }
+}
+
+std::int64_t TFollowRun::nowMs() const { return Clock ? Clock() : monotonicMs(); }
+
+void TFollowRun::Follow_TimerTimer() { controller_->followTimerTick(); }
+
+void TFollowRun::Progress_TimerTimer() { controller_->progressTimerTick(); }
+
+void TFollowRun::refreshAllWindows() {
+  roundWindows.clear();
+  for (TNami_Sub_Form *form : PlotWindows()) roundWindows << form;
+  const QPointer<TNami_Sub_Form> wasActive = ActivePlotWindow();
+
+  // Names that two windows of this round would share.
+  clashingNames_.clear();
+  QHash<QString, int> uses;
+  for (const QPointer<TNami_Sub_Form> &form : roundWindows) {
+    const int n = FindWindowNumber(form->caption());
+    if (n != 0 && savesBitmap(n)) uses[AutoBitmapName(n)] += 1;
+  }
+  for (auto it = uses.cbegin(); it != uses.cend(); ++it)
+    if (it.value() > 1) clashingNames_.insert(it.key());
+
+  for (int position = static_cast<int>(roundWindows.size()) - 1; position >= 0; --position) {
+    FollowRefreshWindow(position);
+    Host().processEvents();
+  }
+
+  // The window that was active before the round is active again, with its working values.
+  if (wasActive && ActivePlotWindow() != wasActive.data()) {
+    if (QMdiSubWindow *window = wasActive->subWindow()) main_.MdiArea->setActiveSubWindow(window);
+    if (ActivePlotWindow() != wasActive.data()) FormActivate(wasActive.data());
+  }
+  roundWindows.clear();
+}
+
+bool TFollowRun::FollowRefreshWindow(int position) {
+  if (roundWindows.isEmpty())
+    for (TNami_Sub_Form *form : PlotWindows()) roundWindows << form;
+  TNami_Sub_Form *form = roundWindow(position);
+  if (!form) return false;
+  const int n = FindWindowNumber(form->caption());
+  if (n == 0) return false;
+
+  // The window is drawn as the active one, so that the drawing reads its own range, mapping
+  // and slider settings and fits the window itself, not the window that was active.
+  if (ActivePlotWindow() != form) {
+    if (QMdiSubWindow *window = form->subWindow()) main_.MdiArea->setActiveSubWindow(window);
+    if (ActivePlotWindow() != form) FormActivate(form);
+  }
+  LocateFollowSlot(n);
+  current_active_window = n;
+  if (savesBitmap(n)) {
+    setFollowInfoText(QString::fromUtf8(kFollowReReading));
+    FollowReReadFile(n);
+  }
+
+  // A half-written file can make a drawing fail; the round goes on with the next window and
+  // no box waits for an answer, so an unattended recording is not stalled.
+  bool drawn = true;
+  try {
+    RedrawActiveOrThrow();
+  } catch (const ArithmeticError &error) {
+    drawn = false;
+    Host().appendMemo(Memo::Memo2, QStringLiteral("follow redraw failed: ") + QString::fromUtf8(error.what()));
+  }
+  if (Auto_Bitmap && drawn && savesBitmap(n) && roundWindow(position)) AutoSaveBitmap(n, position);
+  return true;
+}
+
+QString TFollowRun::RoundBitmapName(int n) const {
+  const QString plain = AutoBitmapName(n);
+  if (!clashingNames_.contains(plain)) return plain;
+  QString folder = Path_Sequential_Save;
+  if (!folder.endsWith(QLatin1Char('/'))) folder += QLatin1Char('/');
+  const ViewInfo &entry = ViewInfoTable[size_t(n)];
+  return folder + AutoBitmapPrefix(n) + QString::number(entry.Same_number) + QLatin1Char('_') + entry.Caption +
+         QLatin1Char('_') + pas::CFormat("%4.4d", follow_round) + QStringLiteral(".bmp");
+}
+
+void TFollowRun::AutoSaveBitmap(int n, int position) {
+  TNami_Sub_Form *form = roundWindow(position);
+  if (!form && roundWindows.isEmpty()) form = PlotWindows().value(position);
+  if (!form) return;
+  const QString name = RoundBitmapName(n);
+  // The name is shown, not asked about: recording goes on without anyone at the screen.
+  setFollowInfoText(name);
+  main_.Follow_Info_Edit->setToolTip(name);
+  Host().appendMemo(Memo::Memo3, QStringLiteral("bitmap=") + name);
+  if (!SavePictureBitmap(form->Image1->picture(), name)) ReportGeneralError(BitmapWriteErrorText(name));
+}
+
+TFollowRun &FollowRun() {
+  if (!followRun) followRun = new TFollowRun(*Nami_Main_Form);
+  return *followRun;
+}
