@@ -62,6 +62,7 @@ class TestGraWriters : public QObject {
   void arrowThinning_data();
   void arrowThinning();
   void barbLengthIgnoresWindowShape();
+  void overlaysKeepTheColourLastSet();
 
   void contours_data();
   void contours();
@@ -212,11 +213,11 @@ void TestGraWriters::arrows_data() {
   //   from (1, 1) along (-3, -4): tip (0.88, 0.84), barbs (0.912, 0.866) and (0.896, 0.878).
   QTest::newRow("up and right")
       << 1 << 1 << 3.0 << 4.0
-      << QStringList{"A,5,0,24,0,0,1000", "L,4,1050,19950,3318,16926",
+      << QStringList{"A,5,0,24,0,0,1000", "G,3,0,0,0", "L,4,1050,19950,3318,16926",
                      "L,4,3318,16926,2713,17417", "L,4,3318,16926,3016,17644"};
   QTest::newRow("down and left")
       << 2 << 2 << -3.0 << -4.0
-      << QStringList{"A,5,0,24,0,0,1000", "L,4,19950,1050,17682,4074",
+      << QStringList{"A,5,0,24,0,0,1000", "G,3,0,0,0", "L,4,19950,1050,17682,4074",
                      "L,4,17682,4074,18287,3583", "L,4,17682,4074,17984,3356"};
 }
 
@@ -270,7 +271,7 @@ void TestGraWriters::arrowThinning() {
   Host().setTrackBarPosition(gridMode ? TrackBar::XGridStep : TrackBar::XStep, step);
   const QStringList lines = writeWith(GraVectors);
   QStringList actual;
-  for (int k = 1; k < lines.size(); k += 3) actual << lines[k].section(',', 2, 3);
+  for (int k = 2; k < lines.size(); k += 3) actual << lines[k].section(',', 2, 3);
   QCOMPARE(actual, shafts);
 }
 
@@ -287,8 +288,29 @@ void TestGraWriters::barbLengthIgnoresWindowShape() {
   VectorData[1].Vy[1][1] = 1e-12;
   Host().setTrackBarPosition(TrackBar::VectorLength, 40);
   const QStringList lines = writeWith(GraVectors);
-  QCOMPARE(lines.mid(1), (QStringList{"L,4,1050,19950,8610,19950", "L,4,8610,19950,7098,19572",
+  QCOMPARE(lines.mid(2), (QStringList{"L,4,1050,19950,8610,19950", "L,4,8610,19950,7098,19572",
                                       "L,4,8610,19950,7098,20328"}));
+}
+
+void TestGraWriters::overlaysKeepTheColourLastSet() {
+  // Arrows and contour lines written after a fill take the colour of its last cell.
+  SetUpGrid({0, 1}, {0, 1});
+  SetScalar({{0, 1}, {1, 1}});
+  VectorData[1].Vx[1][1] = VectorData[1].Vy[1][1] = 1;
+  ActiveView().SB_divided = 10;
+  ActiveView().line_num = 1;
+  GraValues values = ComputeGraValues(QSize(500, 500));
+  const QStringList lines = Written([&](GraStream &g) {
+    GraFill(g, values, ActiveView());
+    GraContours(g, values, ActiveView());
+    GraVectors(g, values, ActiveView());
+  });
+  QCOMPARE(lines.filter(QRegularExpression("^G,")).last(), QString("G,3,0,0,255"));
+  const int contours = lines.indexOf("A,5,0,24,0,0,1000");
+  QVERIFY(lines[contours + 1].startsWith("L,4,"));
+  const int arrows = lines.lastIndexOf("A,5,0,24,0,0,1000");
+  QVERIFY(arrows > contours);
+  QVERIFY(lines[arrows + 1].startsWith("L,4,"));
 }
 
 // ---- Contour lines ----------------------------------------------------------------------
@@ -303,12 +325,12 @@ void TestGraWriters::contours_data() {
   // 0 at one corner, 1 at the others: the single level 0.5 cuts edges A and C in their middle.
   QTest::newRow("corner, one level")
       << QVector<double>{0, 1, 1, 1} << 1 << false << none
-      << QStringList{"A,5,0,24,0,0,1000", "L,4,1050,10500,10500,19950",
+      << QStringList{"A,5,0,24,0,0,1000", "G,3,0,0,0", "L,4,1050,10500,10500,19950",
                      "L,4,1050,10500,1050,10500", "L,4,10500,19950,10500,19950"};
   // A saddle gets four segments; the zero-length line of B-D is written at D first.
   QTest::newRow("saddle")
       << QVector<double>{1, 0, 0, 1} << 1 << false << none
-      << QStringList{"A,5,0,24,0,0,1000",
+      << QStringList{"A,5,0,24,0,0,1000", "G,3,0,0,0",
                      "L,4,1050,10500,10500,19950", "L,4,1050,10500,1050,10500",
                      "L,4,10500,19950,10500,19950",
                      "L,4,1050,10500,10500,1050", "L,4,1050,10500,1050,10500",
@@ -318,7 +340,8 @@ void TestGraWriters::contours_data() {
                      "L,4,19950,10500,10500,1050", "L,4,10500,1050,10500,1050",
                      "L,4,19950,10500,19950,10500"};
   // In colour: the box grows to 25200 high and the bar's three cells take the ramp entries
-  // 0, 127 and 254; the lines at 1/3 and 2/3 follow without a colour of their own.
+  // 0, 127 and 254; the lines at 1/3 and 2/3 follow in the last cell's colour. Without
+  // colour, lines written into a file that has no colour yet are black.
   QTest::newRow("colour bar, two levels")
       << QVector<double>{0, 1, 1, 1} << 2 << true << none
       << QStringList{"A,5,0,24,0,0,1000",
@@ -332,11 +355,11 @@ void TestGraWriters::contours_data() {
   // The window's minimum moved to 0.5: the one level lies at 0.75.
   QTest::newRow("moved minimum")
       << QVector<double>{0, 1, 1, 1} << 1 << false << 0.5
-      << QStringList{"A,5,0,24,0,0,1000", "L,4,1050,5775,15225,19950",
+      << QStringList{"A,5,0,24,0,0,1000", "G,3,0,0,0", "L,4,1050,5775,15225,19950",
                      "L,4,1050,5775,1050,5775", "L,4,15225,19950,15225,19950"};
   QTest::newRow("constant field: no line, no error")
       << QVector<double>{2, 2, 2, 2} << 3 << false << none
-      << QStringList{"A,5,0,24,0,0,1000"};
+      << QStringList{"A,5,0,24,0,0,1000", "G,3,0,0,0"};
 }
 
 void TestGraWriters::contours() {
@@ -497,7 +520,9 @@ void TestGraWriters::profiles() {
 
 namespace {
 // A picture twice as wide as high; x 0..2 and y -0.046..0.954 put the value 0 of the graph at
-// row 9540 and make the box 10500 high (11025 with the scale), so H - gra_offset_y = 1485.
+// row 9540 and make the box 10500 high (11025 with the scale), so H - gra_offset_y = 1485:
+// half of it is 742 and the label height 2 × 742 × 1000 / 72, written as 20611 (Ngraph takes
+// no negative size).
 // S along j line 1 is 1, 3, 2; j line 2 holds 0.5 everywhere.
 void setUpDetail() {
   SetUpGrid({0, 1, 2}, {-0.046, 0.954});
@@ -538,7 +563,7 @@ void TestGraWriters::detail() {
   expected << tickPair(1485);
   for (int y : {8645, 7750, 6855, 5960, 5065, 4170, 3275, 2380, 1485}) expected << tickPair(y);
   for (int k = 0; k < 11; ++k) expected << tickPair(9540);
-  expected << QStringList{"G,3,0,0,0", "FTimes", "H,3,-20611,0,0",
+  expected << QStringList{"G,3,0,0,0", "FTimes", "H,3,20611,0,0",
                           "M,2,395,10282", "S0.0000000", "M,2,395,742", "S3.0000000",
                           "A,5,0,16,0,0,1000", "G,3,192,192,192", "L,4,10500,9540,10500,1481"};
   GraValues values = ComputeGraValues(QSize(1000, 500));

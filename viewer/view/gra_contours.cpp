@@ -73,6 +73,7 @@ void GraContours(GraStream &gra, GraValues &values, const ViewInfo &view) {
   gra.attributes(GraWidth::Medium);
   const GraScalarRange range = GraContourRange(view);
   if (view.Color) colourBar(gra, values, n);
+  gra.keepColourOrBlack();
 
   const NodeArray &S = ScalarData[GraDataSlot()].S;
   GraProgress progress(n, 1);

@@ -80,7 +80,14 @@ void GraStream::attributes(GraWidth width) {
   command('A', {0, static_cast<std::int64_t>(width), 0, 0, 1000});
 }
 
-void GraStream::colour(int red, int green, int blue) { command('G', {red, green, blue}); }
+void GraStream::colour(int red, int green, int blue) {
+  command('G', {red, green, blue});
+  colourSet_ = true;
+}
+
+void GraStream::keepColourOrBlack() {
+  if (!colourSet_) colour(0, 0, 0);
+}
 
 void GraStream::moveTo(GraPoint p) { command('M', {p.x, p.y}); }
 

@@ -39,6 +39,10 @@ class GraStream {
   // The commands the writers use.
   void attributes(GraWidth width);  // A: solid line of that width, cap 0, join 0
   void colour(int red, int green, int blue);
+  // Lines that take the colour last set in the file: Ngraph draws nothing before the first
+  // colour command, so a file that has none yet gets black, the colour of the screen's
+  // arrows and plain contour lines.
+  void keepColourOrBlack();
   void moveTo(GraPoint p);
   void lineTo(GraPoint p);  // T: from the current point
   void line(GraPoint from, GraPoint to);  // L
@@ -51,6 +55,7 @@ class GraStream {
 
  private:
   QIODevice &device_;
+  bool colourSet_ = false;
 };
 
 // The values of one export, computed from the picture's proportions and the extents of the

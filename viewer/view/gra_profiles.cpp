@@ -1,5 +1,7 @@
 // Profiles of the GRA export: the scalar drawn beside its grid lines (K-e, Column, Row) and
 // the line graph along one grid line (Detail).
+#include <cstdlib>
+
 #include "data/host.h"
 #include "data/tables.h"
 #include "platform/numbers.h"
@@ -235,8 +237,10 @@ void GraDetail(GraStream &gra, GraValues &values, const ViewInfo &view) {
     }
     gra.colour(0, 0, 0);
     gra.font(QStringLiteral("Times"));
+    // The label height comes out negative (a character-cell height, as on the screen);
+    // Ngraph takes only a size of 0 or more, so the file carries its magnitude.
     const std::int64_t half = (values.gra_height - values.gra_offset_y) / 2;
-    gra.fontHeight(pas::Trunc(-2.0 * half * 1000 / 72));
+    gra.fontHeight(std::abs(pas::Trunc(-2.0 * half * 1000 / 72)));
     gra.moveTo({values.gra_offset_x - 5 * e8, values.gra_offset_y + half});
     gra.text(pas::Format7(Dmin));
     gra.moveTo({values.gra_offset_x - 5 * e8, half});

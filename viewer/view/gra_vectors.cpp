@@ -37,6 +37,7 @@ double columnSpacing(int i) {
 
 void GraVectors(GraStream &gra, GraValues &values, const ViewInfo &view) {
   gra.attributes(GraWidth::Medium);
+  gra.keepColourOrBlack();
   const int gx = Host().trackBarPosition(TrackBar::XGridStep);
   const int gy = Host().trackBarPosition(TrackBar::YGridStep);
   const int sx = Host().trackBarPosition(TrackBar::XStep);

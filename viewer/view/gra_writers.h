@@ -23,14 +23,16 @@ void GraGrid(GraStream &gra, GraValues &values);
 // The outline of the shown range along its boundary grid lines, thick and black.
 void GraOutline(GraStream &gra, GraValues &values);
 
-// Arrows of the vector data, thinned like the screen's arrows, in the colour last set.
+// Arrows of the vector data, thinned like the screen's arrows, in the colour last set (black
+// when the file has none yet).
 void GraVectors(GraStream &gra, GraValues &values, const ViewInfo &view);
 // One arrow in grid units: shaft and two barbs as three L lines. A is the head length, B its
 // width.
 void GraArrow(GraStream &gra, const GraValues &values, double x0, double y0, double x1,
               double y1, double A, double B);
 
-// Contour lines of the scalar data, with the colour bar when the window draws in colour.
+// Contour lines of the scalar data, with the colour bar when the window draws in colour; the
+// lines take the colour last set (black when the file has none yet).
 void GraContours(GraStream &gra, GraValues &values, const ViewInfo &view);
 // Colour fill with its bar and end values.
 void GraFill(GraStream &gra, GraValues &values, const ViewInfo &view);
