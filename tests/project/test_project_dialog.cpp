@@ -14,6 +14,7 @@
 #include <QtTest>
 
 #include "data/tables.h"
+#include "platform/helpwindow.h"
 #include "platform/messages.h"
 #include "platform/settings.h"
 #include "project/project_dialog.h"
@@ -451,6 +452,17 @@ class TestProjectDialog : public QObject {
     QCOMPARE(dialog.Directory(), QString("/"));
     QVERIFY(TProject_Dialog::DriveReady(QStringLiteral("/")));
     QVERIFY(!TProject_Dialog::DriveReady(QStringLiteral("/no-such-volume/at/all")));
+  }
+
+  void helpButtonShowsTheProjectPage() {
+    TProject_Dialog dialog;
+    dialog.show();
+    QTest::mouseClick(dialog.HelpButton, Qt::LeftButton);
+    auto *help = dialog.findChild<HelpWindow *>();
+    QVERIFY(help);
+    QVERIFY(help->isVisible());
+    QCOMPARE(help->currentPage(), QString("project.html"));
+    QVERIFY(help->windowFlags().testFlag(Qt::WindowStaysOnTopHint));
   }
 
   void folderTreeDrivesTheFileList() {

@@ -61,6 +61,9 @@ HelpWindow *helpWindowFor(QWidget *parent) {
     if (!own) {
       own = new HelpWindow(top);
       own->setWindowFlag(Qt::Window, true);
+      // A dialog that stays on top would hide its own help otherwise.
+      own->setWindowFlag(Qt::WindowStaysOnTopHint,
+                         top->windowFlags().testFlag(Qt::WindowStaysOnTopHint));
     }
     return own;
   }
