@@ -81,6 +81,9 @@ class TestGraWriters : public QObject {
 
   void zeroDivisors_data();
   void zeroDivisors();
+
+  void progress_data();
+  void progress();
 };
 
 // ---- Page box and export values ---------------------------------------------------------
@@ -656,6 +659,58 @@ void TestGraWriters::zeroDivisors() {
     default: break;
   }
   QCOMPARE(failureOf(writer), reason);
+}
+
+// ---- Progress bar ----------------------------------------------------------------------
+
+namespace {
+// A host that records what the writers show on the progress bar.
+class ProgressRecorder : public ViewerHost {
+ public:
+  void setProgress(int position, int maximum) override { calls.push_back({position, maximum}); }
+  std::vector<std::pair<int, int>> calls;
+};
+}  // namespace
+
+void TestGraWriters::progress_data() {
+  QTest::addColumn<int>("kind");  // -2 grid, -1 arrows, else ScalarViewType
+  QTest::addColumn<int>("maximum");
+  QTest::addColumn<int>("steps");
+  // Five i lines, two j lines.
+  QTest::newRow("grid: one step per line") << -2 << 6 << 7;
+  QTest::newRow("arrows: one step per row") << -1 << 2 << 2;
+  QTest::newRow("contours: one step per level") << int(ScalarViewType::Contour) << 3 << 3;
+  QTest::newRow("fill: one step per row of cells") << int(ScalarViewType::Fill) << 1 << 1;
+  QTest::newRow("K-e: one step per line drawn") << int(ScalarViewType::KEpsilon) << 5 << 3;
+  QTest::newRow("Column: one step per point") << int(ScalarViewType::Column) << 2 << 2;
+}
+
+void TestGraWriters::progress() {
+  QFETCH(int, kind);
+  QFETCH(int, maximum);
+  QFETCH(int, steps);
+  SetUpGrid({0, 0.25, 0.5, 0.75, 1}, {0, 1});
+  SetScalar({{1, 2, 3, 4, 5}, {2, 3, 4, 5, 6}});
+  for (int i = 1; i <= 5; ++i)
+    for (int j = 1; j <= 2; ++j) VectorData[1].Vx[i][j] = VectorData[1].Vy[i][j] = 1;
+  ActiveView().line_num = 3;
+  ProgressRecorder recorder;
+  SetHost(&recorder);
+  WriterCall writer = GraVectors;
+  switch (kind) {
+    case -2: writer = gridWriter(); break;
+    case int(ScalarViewType::Contour): writer = GraContours; break;
+    case int(ScalarViewType::Fill): writer = GraFill; break;
+    case int(ScalarViewType::KEpsilon): writer = GraKEpsilon; break;
+    case int(ScalarViewType::Column): writer = GraColumn; break;
+    default: break;
+  }
+  writeWith(writer);
+  SetHost(nullptr);
+  QVERIFY(recorder.calls.size() >= 2);
+  for (const auto &call : recorder.calls) QCOMPARE(call.second, maximum);
+  QCOMPARE(recorder.calls.back().first, 0);
+  QCOMPARE(int(recorder.calls.size()) - 2, steps);  // between the start and the end at 0
 }
 
 QTEST_GUILESS_MAIN(TestGraWriters)
