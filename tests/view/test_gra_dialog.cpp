@@ -88,7 +88,7 @@ void TestGraDialog::dialogComponent() {
 }
 
 void TestGraDialog::command_data() {
-  QTest::addColumn<QStringList>("names");  // typed at each showing; "" cancels
+  QTest::addColumn<QStringList>("names");   // typed at each showing; "" cancels
   QTest::addColumn<bool>("existing");       // plot.gra is there before
   QTest::addColumn<QList<int>>("answers");  // to the overwrite question: 1 Yes, 0 No
   QTest::addColumn<bool>("failing");        // the window's export fails (all vectors zero)
@@ -102,11 +102,10 @@ void TestGraDialog::command_data() {
       << QStringList{"plot"} << false << QList<int>{} << false << true << true << 0 << 0;
   QTest::newRow("cancel") << QStringList{""} << false << QList<int>{} << false << false << false
                           << 0 << 0;
-  QTest::newRow("existing file replaced") << QStringList{"plot.gra"} << true << QList<int>{1}
-                                          << false << true << true << 1 << 0;
+  QTest::newRow("existing file replaced")
+      << QStringList{"plot.gra"} << true << QList<int>{1} << false << true << true << 1 << 0;
   QTest::newRow("existing file kept, then cancel")
-      << QStringList{"plot.gra", ""} << true << QList<int>{0} << false << false << false << 1
-      << 0;
+      << QStringList{"plot.gra", ""} << true << QList<int>{0} << false << false << false << 1 << 0;
   QTest::newRow("failed export: error box, no file")
       << QStringList{"plot.gra"} << false << QList<int>{} << true << false << true << 0 << 1;
 }

@@ -94,31 +94,29 @@ void TestGraExport::writerOrder_data() {
   const int contour = int(ScalarViewType::Contour), fill = int(ScalarViewType::Fill);
   QTest::newRow("grid") << grid << contour << false << false << false
                         << QStringList{"Grid", "Outline"};
-  QTest::newRow("vectors with the grid") << vector << contour << false << false << true
-                                         << QStringList{"Vectors", "Grid", "Outline"};
+  QTest::newRow("vectors with the grid")
+      << vector << contour << false << false << true << QStringList{"Vectors", "Grid", "Outline"};
   QTest::newRow("contours") << scalar << contour << false << false << false
                             << QStringList{"Contours", "Outline"};
-  QTest::newRow("contours over the fill") << scalar << contour << true << false << false
-                                          << QStringList{"Fill", "Contours", "Outline"};
+  QTest::newRow("contours over the fill")
+      << scalar << contour << true << false << false << QStringList{"Fill", "Contours", "Outline"};
   QTest::newRow("contours over the fill, arrows and grid")
       << scalar << contour << true << true << true
       << QStringList{"Fill", "Contours", "Vectors", "Grid", "Outline"};
   QTest::newRow("fill") << scalar << fill << false << false << false
                         << QStringList{"Fill", "Outline"};
-  QTest::newRow("fill under contours") << scalar << fill << true << false << false
-                                       << QStringList{"Fill", "Contours", "Outline"};
-  QTest::newRow("fill with arrows") << scalar << fill << false << true << false
-                                    << QStringList{"Fill", "Vectors", "Outline"};
-  QTest::newRow("K-e: no arrow overlay") << scalar << int(ScalarViewType::KEpsilon) << false
-                                         << true << true
-                                         << QStringList{"KEpsilon", "Grid", "Outline"};
+  QTest::newRow("fill under contours")
+      << scalar << fill << true << false << false << QStringList{"Fill", "Contours", "Outline"};
+  QTest::newRow("fill with arrows")
+      << scalar << fill << false << true << false << QStringList{"Fill", "Vectors", "Outline"};
+  QTest::newRow("K-e: no arrow overlay") << scalar << int(ScalarViewType::KEpsilon) << false << true
+                                         << true << QStringList{"KEpsilon", "Grid", "Outline"};
   QTest::newRow("Row") << scalar << int(ScalarViewType::Row) << false << false << false
                        << QStringList{"Row", "Outline"};
   QTest::newRow("Column") << scalar << int(ScalarViewType::Column) << false << false << false
                           << QStringList{"Column", "Outline"};
   QTest::newRow("Detail: neither grid nor outline")
-      << scalar << int(ScalarViewType::Detail) << false << false << true
-      << QStringList{"Detail"};
+      << scalar << int(ScalarViewType::Detail) << false << false << true << QStringList{"Detail"};
 }
 
 void TestGraExport::writerOrder() {
@@ -164,10 +162,10 @@ void TestGraExport::failedExportLeavesNoFile_data() {
   QTest::addColumn<bool>("flat");     // all nodes on one horizontal line
   QTest::addColumn<QString>("reason");
   const int scalar = int(FileType::Scalar);
-  QTest::newRow("range without extent") << int(FileType::Grid) << 0 << 1.0 << true
-                                        << "表示範囲の幅または高さが0です。";
-  QTest::newRow("all vectors zero") << int(FileType::Vector) << 0 << 0.0 << false
-                                    << "ベクトルの大きさがすべて0です。";
+  QTest::newRow("range without extent")
+      << int(FileType::Grid) << 0 << 1.0 << true << "表示範囲の幅または高さが0です。";
+  QTest::newRow("all vectors zero")
+      << int(FileType::Vector) << 0 << 0.0 << false << "ベクトルの大きさがすべて0です。";
   QTest::newRow("K-e, Smax 0") << scalar << int(ScalarViewType::KEpsilon) << 0.0 << false
                                << "スカラーの最大値が0です。";
   QTest::newRow("fill, Smax = Smin") << scalar << int(ScalarViewType::Fill) << 2.0 << false

@@ -89,8 +89,9 @@ class TestGraNgraph : public QObject {
 void TestGraNgraph::initTestCase() {
   ngp2_ = QStandardPaths::findExecutable(QStringLiteral("ngp2"));
   if (ngp2_.isEmpty())
-    QFAIL("ngp2 of Ngraph is not installed (Debian package ngraph-gtk; "
-          "scripts/install-deps.sh installs it): the GRA files cannot be checked");
+    QFAIL(
+        "ngp2 of Ngraph is not installed (Debian package ngraph-gtk; "
+        "scripts/install-deps.sh installs it): the GRA files cannot be checked");
   QVERIFY(dir_.isValid());
   // NAMI_KEEP_GRA=1 keeps the files and pages for a look.
   if (qEnvironmentVariableIsSet("NAMI_KEEP_GRA")) {
@@ -240,8 +241,8 @@ void TestGraNgraph::rendered() {
     bool mark = false;
     const QPointF node(10500, 19950 - 10 * (2 * 19950 - 22050) / 20.0 * 5 * 0.04);
     for (int a = 0; a < 8 && !mark; ++a)
-      mark = page.near(node + QPointF(126 * std::cos(a * kPi / 4), 126 * std::sin(a * kPi / 4)),
-                       2, red);
+      mark = page.near(node + QPointF(126 * std::cos(a * kPi / 4), 126 * std::sin(a * kPi / 4)), 2,
+                       red);
     QVERIFY2(mark, "no point mark");
     QVERIFY(page.near(node, 2, dark));  // the graph through it
   }

@@ -4,6 +4,7 @@
 
 #include "gra/gra_fixture.h"
 #include "platform/errors.h"
+#include "plot/profile_plot.h"
 #include "view/gra_writers.h"
 
 using namespace gra_fixture;
@@ -28,7 +29,9 @@ QString failureOf(const WriterCall &writer) {
   return {};
 }
 
-WriterCall gridWriter() { return [](GraStream &g, GraValues &v, const ViewInfo &) { GraGrid(g, v); }; }
+WriterCall gridWriter() {
+  return [](GraStream &g, GraValues &v, const ViewInfo &) { GraGrid(g, v); };
+}
 
 // Three rows of the colour fill bar for n = 10 on a 21000-wide box: cell k spans 1890 units.
 QStringList tenCellColourBar() {
@@ -146,14 +149,12 @@ void TestGraWriters::grid_data() {
   QTest::addColumn<bool>("closedGridShow");
   QTest::addColumn<QStringList>("expected");
   // i lines 2 and 3 coincide at x = 0.5: the rows step over the strip between them.
-  const QStringList coincident = {
-      "A,5,0,16,0,0,1000", "G,3,0,0,0",
-      "M,2,1050,19950", "T,2,10500,19950", "M,2,10500,19950", "T,2,19950,19950",
-      "M,2,1050,1050", "T,2,10500,1050", "M,2,10500,1050", "T,2,19950,1050",
-      "M,2,1050,19950", "T,2,1050,1050",
-      "M,2,10500,19950", "T,2,10500,1050",
-      "M,2,10500,19950", "T,2,10500,1050",
-      "M,2,19950,19950", "T,2,19950,1050"};
+  const QStringList coincident = {"A,5,0,16,0,0,1000", "G,3,0,0,0",       "M,2,1050,19950",
+                                  "T,2,10500,19950",   "M,2,10500,19950", "T,2,19950,19950",
+                                  "M,2,1050,1050",     "T,2,10500,1050",  "M,2,10500,1050",
+                                  "T,2,19950,1050",    "M,2,1050,19950",  "T,2,1050,1050",
+                                  "M,2,10500,19950",   "T,2,10500,1050",  "M,2,10500,19950",
+                                  "T,2,10500,1050",    "M,2,19950,19950", "T,2,19950,1050"};
   QTest::newRow("coincident i lines") << false << coincident;
   QTest::newRow("coincident i lines, closed grid shown on screen") << true << coincident;
 }
@@ -172,22 +173,19 @@ void TestGraWriters::outline_data() {
   QTest::addColumn<int>("firstI");
   QTest::addColumn<QStringList>("expected");
   const QStringList head = {"A,5,0,48,0,0,1000", "G,3,0,0,0"};
-  QTest::newRow("whole range")
-      << false << 1
-      << head + QStringList{"M,2,1050,19950", "T,2,10500,19950", "T,2,19950,19950",
-                            "M,2,19950,19950", "T,2,19950,1050",
-                            "M,2,1050,1050", "T,2,10500,1050", "T,2,19950,1050",
-                            "M,2,1050,19950", "T,2,1050,1050"};
+  QTest::newRow("whole range") << false << 1
+                               << head + QStringList{"M,2,1050,19950",  "T,2,10500,19950",
+                                                     "T,2,19950,19950", "M,2,19950,19950",
+                                                     "T,2,19950,1050",  "M,2,1050,1050",
+                                                     "T,2,10500,1050",  "T,2,19950,1050",
+                                                     "M,2,1050,19950",  "T,2,1050,1050"};
   QTest::newRow("closed grid shown whole: no i ends")
-      << true << 1
-      << head + QStringList{"M,2,1050,19950", "T,2,10500,19950", "T,2,19950,19950",
-                            "M,2,1050,1050", "T,2,10500,1050", "T,2,19950,1050"};
+      << true << 1 << head + QStringList{"M,2,1050,19950", "T,2,10500,19950", "T,2,19950,19950",
+                                         "M,2,1050,1050",  "T,2,10500,1050",  "T,2,19950,1050"};
   QTest::newRow("closed grid zoomed in i: all four sides")
-      << true << 2
-      << head + QStringList{"M,2,10500,19950", "T,2,19950,19950",
-                            "M,2,19950,19950", "T,2,19950,1050",
-                            "M,2,10500,1050", "T,2,19950,1050",
-                            "M,2,10500,19950", "T,2,10500,1050"};
+      << true << 2 << head + QStringList{"M,2,10500,19950", "T,2,19950,19950", "M,2,19950,19950",
+                                         "T,2,19950,1050",  "M,2,10500,1050",  "T,2,19950,1050",
+                                         "M,2,10500,19950", "T,2,10500,1050"};
 }
 
 void TestGraWriters::outline() {
@@ -214,14 +212,16 @@ void TestGraWriters::arrows_data() {
   // head width 0.02. Tip and barbs in grid units:
   //   from (0, 0) along (3, 4): tip (0.12, 0.16), barbs (0.088, 0.134) and (0.104, 0.122);
   //   from (1, 1) along (-3, -4): tip (0.88, 0.84), barbs (0.912, 0.866) and (0.896, 0.878).
-  QTest::newRow("up and right")
-      << 1 << 1 << 3.0 << 4.0
-      << QStringList{"A,5,0,24,0,0,1000", "G,3,0,0,0", "L,4,1050,19950,3318,16926",
-                     "L,4,3318,16926,2713,17417", "L,4,3318,16926,3016,17644"};
-  QTest::newRow("down and left")
-      << 2 << 2 << -3.0 << -4.0
-      << QStringList{"A,5,0,24,0,0,1000", "G,3,0,0,0", "L,4,19950,1050,17682,4074",
-                     "L,4,17682,4074,18287,3583", "L,4,17682,4074,17984,3356"};
+  QTest::newRow("up and right") << 1 << 1 << 3.0 << 4.0
+                                << QStringList{"A,5,0,24,0,0,1000", "G,3,0,0,0",
+                                               "L,4,1050,19950,3318,16926",
+                                               "L,4,3318,16926,2713,17417",
+                                               "L,4,3318,16926,3016,17644"};
+  QTest::newRow("down and left") << 2 << 2 << -3.0 << -4.0
+                                 << QStringList{"A,5,0,24,0,0,1000", "G,3,0,0,0",
+                                                "L,4,19950,1050,17682,4074",
+                                                "L,4,17682,4074,18287,3583",
+                                                "L,4,17682,4074,17984,3356"};
 }
 
 void TestGraWriters::arrows() {
@@ -246,13 +246,12 @@ void TestGraWriters::arrowThinning_data() {
   QTest::addColumn<QStringList>("shafts");
   // Five i lines a quarter apart (112.5 screen pixels), two j lines.
   QTest::newRow("every node") << true << 1
-                              << QStringList{"1050,19950", "5775,19950", "10500,19950",
+                              << QStringList{"1050,19950",  "5775,19950",  "10500,19950",
                                              "15225,19950", "19950,19950", "1050,1050",
-                                             "5775,1050", "10500,1050", "15225,1050",
+                                             "5775,1050",   "10500,1050",  "15225,1050",
                                              "19950,1050"};
-  QTest::newRow("every third i line") << true << 3
-                                      << QStringList{"1050,19950", "15225,19950", "1050,1050",
-                                                     "15225,1050"};
+  QTest::newRow("every third i line")
+      << true << 3 << QStringList{"1050,19950", "15225,19950", "1050,1050", "15225,1050"};
   // Dot thinning at 200 pixels: skipped spacings add up until they pass 200. The last
   // column's spacing is taken to the next line of the node table, which lies at 0.
   QTest::newRow("dots 200 apart") << false << 200
@@ -331,35 +330,38 @@ void TestGraWriters::contours_data() {
       << QStringList{"A,5,0,24,0,0,1000", "G,3,0,0,0", "L,4,1050,10500,10500,19950",
                      "L,4,1050,10500,1050,10500", "L,4,10500,19950,10500,19950"};
   // A saddle gets four segments; the zero-length line of B-D is written at D first.
-  QTest::newRow("saddle")
-      << QVector<double>{1, 0, 0, 1} << 1 << false << none
-      << QStringList{"A,5,0,24,0,0,1000", "G,3,0,0,0",
-                     "L,4,1050,10500,10500,19950", "L,4,1050,10500,1050,10500",
-                     "L,4,10500,19950,10500,19950",
-                     "L,4,1050,10500,10500,1050", "L,4,1050,10500,1050,10500",
-                     "L,4,10500,1050,10500,1050",
-                     "L,4,19950,10500,10500,19950", "L,4,19950,10500,19950,10500",
-                     "L,4,10500,19950,10500,19950",
-                     "L,4,19950,10500,10500,1050", "L,4,10500,1050,10500,1050",
-                     "L,4,19950,10500,19950,10500"};
+  QTest::newRow("saddle") << QVector<double>{1, 0, 0, 1} << 1 << false << none
+                          << QStringList{
+                                 "A,5,0,24,0,0,1000",           "G,3,0,0,0",
+                                 "L,4,1050,10500,10500,19950",  "L,4,1050,10500,1050,10500",
+                                 "L,4,10500,19950,10500,19950", "L,4,1050,10500,10500,1050",
+                                 "L,4,1050,10500,1050,10500",   "L,4,10500,1050,10500,1050",
+                                 "L,4,19950,10500,10500,19950", "L,4,19950,10500,19950,10500",
+                                 "L,4,10500,19950,10500,19950", "L,4,19950,10500,10500,1050",
+                                 "L,4,10500,1050,10500,1050",   "L,4,19950,10500,19950,10500"};
   // In colour: the box grows to 25200 high and the bar's three cells take the ramp entries
   // 0, 127 and 254; the lines at 1/3 and 2/3 follow in the last cell's colour. Without
   // colour, lines written into a file that has no colour yet are black.
-  QTest::newRow("colour bar, two levels")
-      << QVector<double>{0, 1, 1, 1} << 2 << true << none
-      << QStringList{"A,5,0,24,0,0,1000",
-                     "G,3,0,0,255", "B,5,1050,21420,10500,22680,1",
-                     "G,3,0,255,0", "B,5,10500,21420,19950,22680,1",
-                     "G,3,255,4,0", "B,5,19950,21420,29400,22680,1",
-                     "L,4,1050,13650,7350,19950", "L,4,1050,13650,1050,13650",
-                     "L,4,7350,19950,7350,19950",
-                     "L,4,1050,7350,13650,19950", "L,4,1050,7350,1050,7350",
-                     "L,4,13650,19950,13650,19950"};
+  QTest::newRow("colour bar, two levels") << QVector<double>{0, 1, 1, 1} << 2 << true << none
+                                          << QStringList{"A,5,0,24,0,0,1000",
+                                                         "G,3,0,0,255",
+                                                         "B,5,1050,21420,10500,22680,1",
+                                                         "G,3,0,255,0",
+                                                         "B,5,10500,21420,19950,22680,1",
+                                                         "G,3,255,4,0",
+                                                         "B,5,19950,21420,29400,22680,1",
+                                                         "L,4,1050,13650,7350,19950",
+                                                         "L,4,1050,13650,1050,13650",
+                                                         "L,4,7350,19950,7350,19950",
+                                                         "L,4,1050,7350,13650,19950",
+                                                         "L,4,1050,7350,1050,7350",
+                                                         "L,4,13650,19950,13650,19950"};
   // The window's minimum moved to 0.5: the one level lies at 0.75.
-  QTest::newRow("moved minimum")
-      << QVector<double>{0, 1, 1, 1} << 1 << false << 0.5
-      << QStringList{"A,5,0,24,0,0,1000", "G,3,0,0,0", "L,4,1050,5775,15225,19950",
-                     "L,4,1050,5775,1050,5775", "L,4,15225,19950,15225,19950"};
+  QTest::newRow("moved minimum") << QVector<double>{0, 1, 1, 1} << 1 << false << 0.5
+                                 << QStringList{"A,5,0,24,0,0,1000", "G,3,0,0,0",
+                                                "L,4,1050,5775,15225,19950",
+                                                "L,4,1050,5775,1050,5775",
+                                                "L,4,15225,19950,15225,19950"};
   QTest::newRow("constant field: no line, no error")
       << QVector<double>{2, 2, 2, 2} << 3 << false << none
       << QStringList{"A,5,0,24,0,0,1000", "G,3,0,0,0"};
@@ -377,8 +379,8 @@ void TestGraWriters::contours() {
   view.FileType = FileType::Scalar;
   view.line_num = levels;
   view.Color = colour;
-  view.Broken = true;     // no dash pattern in the file
-  view.line_width = 5;    // nor a width of their own
+  view.Broken = true;   // no dash pattern in the file
+  view.line_width = 5;  // nor a width of their own
   if (!qIsNaN(movedMin)) {
     view.min_changed = true;
     view.Scalar_min = movedMin;
@@ -398,19 +400,17 @@ void TestGraWriters::fill_data() {
   const QString rightCell = "D,12,5,1,10500,19950,19950,19950,19950,1050,10500,1050,10500,19950";
   // S(2,1) = 0.55 falls in division 5 of 10.
   QTest::newRow("two cells") << false << false << false
-                             << QStringList{attributes, "G,3,0,0,255", leftCell,
+                             << QStringList{attributes, "G,3,0,0,255",  leftCell,
                                             attributes, "G,3,0,20,255", rightCell};
-  QTest::newRow("closed strip left out") << true << false << false
-                                         << QStringList{attributes, "G,3,0,20,255", rightCell};
+  QTest::newRow("closed strip left out")
+      << true << false << false << QStringList{attributes, "G,3,0,20,255", rightCell};
   QTest::newRow("closed strip drawn when the closed grid is shown")
       << true << true << false
-      << QStringList{attributes, "G,3,0,0,255", leftCell, attributes, "G,3,0,20,255",
-                     rightCell};
+      << QStringList{attributes, "G,3,0,0,255", leftCell, attributes, "G,3,0,20,255", rightCell};
   // The window's range narrowed to 0.1 .. 0.5: values outside take the nearer end's colour.
   QTest::newRow("values outside a narrowed range")
       << false << false << true
-      << QStringList{attributes, "G,3,0,0,255", leftCell, attributes, "G,3,0,40,255",
-                     rightCell};
+      << QStringList{attributes, "G,3,0,0,255", leftCell, attributes, "G,3,0,40,255", rightCell};
 }
 
 void TestGraWriters::fill() {
@@ -433,10 +433,11 @@ void TestGraWriters::fill() {
   }
   const QString low = narrowed ? "S0.1000000" : "S0.0000000";
   const QString high = narrowed ? "S0.5000000" : "S1.0000000";
-  const QStringList expected = QStringList{"A,5,0,16,0,0,1000"} + tenCellColourBar() +
-                               QStringList{"G,3,0,0,0", "FTimes", "H,3,1200,0,0",
-                                           "M,2,1050,23184", low, "M,2,17850,23184", high} +
-                               cells;
+  const QStringList expected =
+      QStringList{"A,5,0,16,0,0,1000"} + tenCellColourBar() +
+      QStringList{"G,3,0,0,0",       "FTimes", "H,3,1200,0,0", "M,2,1050,23184", low,
+                  "M,2,17850,23184", high} +
+      cells;
   COMPARE_LINES(writeWith(GraFill), expected);
 }
 
@@ -475,29 +476,50 @@ void TestGraWriters::profiles_data() {
   const QString grey = "G,3,192,192,192";
   // S is 1 on j = 1 and 2 on j = 2 over five i lines a quarter apart; Smax 2, length bar 5.
   // K-e with the step bar at 1: i lines 1, 3 and 5, S × 0.1 to the right of each.
-  QTest::newRow("K-e, step 1")
-      << int(ScalarViewType::KEpsilon)
-      << QStringList{thin, red, "M,2,1050,19950", "T,2,1050,1050",
-                     medium, black, "M,2,2940,19950", "T,2,4830,1050",
-                     thin, red, "M,2,10500,19950", "T,2,10500,1050",
-                     medium, black, "M,2,12390,19950", "T,2,14280,1050",
-                     thin, red, "M,2,19950,19950", "T,2,19950,1050",
-                     medium, black, "M,2,21840,19950", "T,2,23730,1050"};
+  QTest::newRow("K-e, step 1") << int(ScalarViewType::KEpsilon)
+                               << QStringList{thin,   red,   "M,2,1050,19950",  "T,2,1050,1050",
+                                              medium, black, "M,2,2940,19950",  "T,2,4830,1050",
+                                              thin,   red,   "M,2,10500,19950", "T,2,10500,1050",
+                                              medium, black, "M,2,12390,19950", "T,2,14280,1050",
+                                              thin,   red,   "M,2,19950,19950", "T,2,19950,1050",
+                                              medium, black, "M,2,21840,19950", "T,2,23730,1050"};
   // Column at i line 2 (x = 0.25): S × 0.25 to the right; the crossing j line 2 in grey.
-  QTest::newRow("Column with the crossing line")
-      << int(ScalarViewType::Column)
-      << QStringList{thin, red, "M,2,5775,19950", "T,2,5775,1050",
-                     medium, black, "M,2,10500,19950", "T,2,15225,1050",
-                     thin, grey, "M,2,1050,1050", "T,2,5775,1050", "T,2,10500,1050",
-                     "T,2,15225,1050", "T,2,19950,1050"};
+  QTest::newRow("Column with the crossing line") << int(ScalarViewType::Column)
+                                                 << QStringList{thin,
+                                                                red,
+                                                                "M,2,5775,19950",
+                                                                "T,2,5775,1050",
+                                                                medium,
+                                                                black,
+                                                                "M,2,10500,19950",
+                                                                "T,2,15225,1050",
+                                                                thin,
+                                                                grey,
+                                                                "M,2,1050,1050",
+                                                                "T,2,5775,1050",
+                                                                "T,2,10500,1050",
+                                                                "T,2,15225,1050",
+                                                                "T,2,19950,1050"};
   // Row along j line 1: S × 0.1 upwards, as for K-e; the crossing i line 3 in grey.
-  QTest::newRow("Row with the crossing line")
-      << int(ScalarViewType::Row)
-      << QStringList{thin, red, "M,2,1050,19950", "T,2,5775,19950", "T,2,10500,19950",
-                     "T,2,15225,19950", "T,2,19950,19950",
-                     medium, black, "M,2,1050,18060", "T,2,5775,18060", "T,2,10500,18060",
-                     "T,2,15225,18060", "T,2,19950,18060",
-                     thin, grey, "M,2,10500,19950", "T,2,10500,1050"};
+  QTest::newRow("Row with the crossing line") << int(ScalarViewType::Row)
+                                              << QStringList{thin,
+                                                             red,
+                                                             "M,2,1050,19950",
+                                                             "T,2,5775,19950",
+                                                             "T,2,10500,19950",
+                                                             "T,2,15225,19950",
+                                                             "T,2,19950,19950",
+                                                             medium,
+                                                             black,
+                                                             "M,2,1050,18060",
+                                                             "T,2,5775,18060",
+                                                             "T,2,10500,18060",
+                                                             "T,2,15225,18060",
+                                                             "T,2,19950,18060",
+                                                             thin,
+                                                             grey,
+                                                             "M,2,10500,19950",
+                                                             "T,2,10500,1050"};
 }
 
 void TestGraWriters::profiles() {
@@ -540,7 +562,8 @@ void setUpDetail() {
 }
 
 QStringList tickPair(int y) {
-  return {QStringLiteral("L,4,395,%1,657,%1").arg(y), QStringLiteral("L,4,20345,%1,20607,%1").arg(y)};
+  return {QStringLiteral("L,4,395,%1,657,%1").arg(y),
+          QStringLiteral("L,4,20345,%1,20607,%1").arg(y)};
 }
 }  // namespace
 
@@ -552,27 +575,39 @@ void TestGraWriters::detail() {
   view.Y_Axis = true;
   Host().setTrackBarPosition(TrackBar::Magnification, 300);
 
-  QStringList expected = {
-      "A,5,0,16,0,0,1000", "G,3,255,0,0",
-      "C,7,1050,6855,126,126,0,36000,0",
-      "C,7,10500,1485,126,126,0,36000,0", "C,7,10500,1485,210,210,0,36000,0",
-      "C,7,19950,4170,126,126,0,36000,0",
-      "A,5,0,24,0,0,1000", "G,3,0,0,0",
-      "M,2,1050,6855", "T,2,1050,6855", "T,2,10500,1485", "T,2,19950,4170",
-      "A,5,0,16,0,0,1000", "G,3,0,0,255", "L,4,924,9540,20076,9540",
-      "A,5,0,16,0,0,1000", "G,3,0,0,255"};
+  QStringList expected = {"A,5,0,16,0,0,1000",
+                          "G,3,255,0,0",
+                          "C,7,1050,6855,126,126,0,36000,0",
+                          "C,7,10500,1485,126,126,0,36000,0",
+                          "C,7,10500,1485,210,210,0,36000,0",
+                          "C,7,19950,4170,126,126,0,36000,0",
+                          "A,5,0,24,0,0,1000",
+                          "G,3,0,0,0",
+                          "M,2,1050,6855",
+                          "T,2,1050,6855",
+                          "T,2,10500,1485",
+                          "T,2,19950,4170",
+                          "A,5,0,16,0,0,1000",
+                          "G,3,0,0,255",
+                          "L,4,924,9540,20076,9540",
+                          "A,5,0,16,0,0,1000",
+                          "G,3,0,0,255"};
   expected << tickPair(9540);
   // Data from 0 up: upper ticks cut 9540 .. 1485 into nine, the lower ones all lie at 9540.
   expected << tickPair(1485);
   for (int y : {8645, 7750, 6855, 5960, 5065, 4170, 3275, 2380, 1485}) expected << tickPair(y);
   for (int k = 0; k < 11; ++k) expected << tickPair(9540);
-  expected << QStringList{"G,3,0,0,0", "FTimes", "H,3,20611,0,0",
-                          "M,2,395,10282", "S0.0000000", "M,2,395,742", "S3.0000000",
-                          "A,5,0,16,0,0,1000", "G,3,192,192,192", "L,4,10500,9540,10500,1481"};
+  expected << QStringList{"G,3,0,0,0",       "FTimes",
+                          "H,3,20611,0,0",   "M,2,395,10282",
+                          "S0.0000000",      "M,2,395,742",
+                          "S3.0000000",      "A,5,0,16,0,0,1000",
+                          "G,3,192,192,192", "L,4,10500,9540,10500,1481"};
   GraValues values = ComputeGraValues(QSize(1000, 500));
   COMPARE_LINES(Written([&](GraStream &g) { GraDetail(g, values, view); }), expected);
   QCOMPARE(values.gra_height, std::int64_t(11025));
   QCOMPARE(draw_magni, 300.0);  // the magnification bar's position, as the screen's Detail
+  QCOMPARE(axis_max, 3.0);      // the extent, shared with the screen's marker readout
+  QCOMPARE(axis_min, 0.0);
 }
 
 void TestGraWriters::detailVariants_data() {
@@ -580,16 +615,15 @@ void TestGraWriters::detailVariants_data() {
   QTest::addColumn<QStringList>("expected");
   // Scaled by itself along j line 1: 1 .. 3 spans 2 × 9540 - 10500 = 8580 units.
   QTest::newRow("auto scale along a j line")
-      << false
-      << QStringList{"A,5,0,24,0,0,1000", "G,3,0,0,0", "M,2,1050,9540", "T,2,1050,9540",
-                     "T,2,10500,960", "T,2,19950,5250",
-                     "A,5,0,16,0,0,1000", "G,3,0,0,255", "L,4,924,9540,20076,9540"};
+      << false << QStringList{"A,5,0,24,0,0,1000", "G,3,0,0,0",     "M,2,1050,9540",
+                              "T,2,1050,9540",     "T,2,10500,960", "T,2,19950,5250",
+                              "A,5,0,16,0,0,1000", "G,3,0,0,255",   "L,4,924,9540,20076,9540"};
   // Along i line 2 the node's y is laid out horizontally with gra_scale_xy.
   QTest::newRow("auto scale along an i line")
       << true
-      << QStringList{"A,5,0,24,0,0,1000", "G,3,0,0,0", "M,2,181,960", "T,2,181,960",
-                     "T,2,19081,9540",
-                     "A,5,0,16,0,0,1000", "G,3,0,0,255", "L,4,924,9540,20076,9540"};
+      << QStringList{
+             "A,5,0,24,0,0,1000", "G,3,0,0,0",         "M,2,181,960", "T,2,181,960",
+             "T,2,19081,9540",    "A,5,0,16,0,0,1000", "G,3,0,0,255", "L,4,924,9540,20076,9540"};
 }
 
 void TestGraWriters::detailVariants() {
@@ -604,7 +638,7 @@ void TestGraWriters::detailVariants() {
 void TestGraWriters::detailTicks_data() {
   QTest::addColumn<QVector<double>>("line");  // S along j line 1
   QTest::addColumn<bool>("autoScale");
-  QTest::addColumn<int>("ticks");             // tick pairs, the one at the zero line included
+  QTest::addColumn<int>("ticks");  // tick pairs, the one at the zero line included
   QTest::newRow("positive data: upper and lower") << QVector<double>{1, 3, 2} << false << 22;
   QTest::newRow("negative data: lower only") << QVector<double>{-1, -3, -2} << false << 12;
   QTest::newRow("mixed signs: both") << QVector<double>{-1, 3, 2} << false << 22;
@@ -627,19 +661,20 @@ void TestGraWriters::detailTicks() {
 // ---- Zero divisors ----------------------------------------------------------------------
 
 void TestGraWriters::zeroDivisors_data() {
-  QTest::addColumn<int>("kind");  // ScalarViewType, or -1 for the arrows
+  QTest::addColumn<int>("kind");      // ScalarViewType, or -1 for the arrows
   QTest::addColumn<double>("value");  // every node's value
   QTest::addColumn<QString>("reason");
   QTest::newRow("all vectors zero") << -1 << 0.0 << "ベクトルの大きさがすべて0です。";
-  QTest::newRow("K-e with Smax 0") << int(ScalarViewType::KEpsilon) << 0.0
-                                   << "スカラーの最大値が0です。";
-  QTest::newRow("Row with Smax 0") << int(ScalarViewType::Row) << 0.0 << "スカラーの最大値が0です。";
-  QTest::newRow("Column with Smax 0") << int(ScalarViewType::Column) << 0.0
-                                      << "スカラーの最大値が0です。";
-  QTest::newRow("fill with Smax = Smin") << int(ScalarViewType::Fill) << 4.0
-                                         << "スカラーの最大値と最小値が等しいです。";
-  QTest::newRow("constant Detail line") << int(ScalarViewType::Detail) << 0.0
-                                        << "縦軸の最大値と最小値が等しいです。";
+  QTest::newRow("K-e with Smax 0")
+      << int(ScalarViewType::KEpsilon) << 0.0 << "スカラーの最大値が0です。";
+  QTest::newRow("Row with Smax 0")
+      << int(ScalarViewType::Row) << 0.0 << "スカラーの最大値が0です。";
+  QTest::newRow("Column with Smax 0")
+      << int(ScalarViewType::Column) << 0.0 << "スカラーの最大値が0です。";
+  QTest::newRow("fill with Smax = Smin")
+      << int(ScalarViewType::Fill) << 4.0 << "スカラーの最大値と最小値が等しいです。";
+  QTest::newRow("constant Detail line")
+      << int(ScalarViewType::Detail) << 0.0 << "縦軸の最大値と最小値が等しいです。";
 }
 
 void TestGraWriters::zeroDivisors() {
@@ -651,12 +686,23 @@ void TestGraWriters::zeroDivisors() {
   ActiveView().FileType = kind < 0 ? FileType::Vector : FileType::Scalar;
   WriterCall writer = GraVectors;
   switch (kind) {
-    case int(ScalarViewType::KEpsilon): writer = GraKEpsilon; break;
-    case int(ScalarViewType::Row): writer = GraRow; break;
-    case int(ScalarViewType::Column): writer = GraColumn; break;
-    case int(ScalarViewType::Fill): writer = GraFill; break;
-    case int(ScalarViewType::Detail): writer = GraDetail; break;
-    default: break;
+    case int(ScalarViewType::KEpsilon):
+      writer = GraKEpsilon;
+      break;
+    case int(ScalarViewType::Row):
+      writer = GraRow;
+      break;
+    case int(ScalarViewType::Column):
+      writer = GraColumn;
+      break;
+    case int(ScalarViewType::Fill):
+      writer = GraFill;
+      break;
+    case int(ScalarViewType::Detail):
+      writer = GraDetail;
+      break;
+    default:
+      break;
   }
   QCOMPARE(failureOf(writer), reason);
 }
@@ -698,12 +744,23 @@ void TestGraWriters::progress() {
   SetHost(&recorder);
   WriterCall writer = GraVectors;
   switch (kind) {
-    case -2: writer = gridWriter(); break;
-    case int(ScalarViewType::Contour): writer = GraContours; break;
-    case int(ScalarViewType::Fill): writer = GraFill; break;
-    case int(ScalarViewType::KEpsilon): writer = GraKEpsilon; break;
-    case int(ScalarViewType::Column): writer = GraColumn; break;
-    default: break;
+    case -2:
+      writer = gridWriter();
+      break;
+    case int(ScalarViewType::Contour):
+      writer = GraContours;
+      break;
+    case int(ScalarViewType::Fill):
+      writer = GraFill;
+      break;
+    case int(ScalarViewType::KEpsilon):
+      writer = GraKEpsilon;
+      break;
+    case int(ScalarViewType::Column):
+      writer = GraColumn;
+      break;
+    default:
+      break;
   }
   writeWith(writer);
   SetHost(nullptr);

@@ -65,8 +65,7 @@ void writePlot(GraStream &gra, GraValues &values, const ViewInfo &view) {
   }
   if (contourOrFill && view.Vector_Overlap) GraVectors(gra, values, view);
   if (view.show_grid && type != ScalarViewType::Detail) GraGrid(gra, values);
-  const bool detailProfile =
-      view.FileType == FileType::Scalar && type == ScalarViewType::Detail;
+  const bool detailProfile = view.FileType == FileType::Scalar && type == ScalarViewType::Detail;
   if (!detailProfile) GraOutline(gra, values);
 }
 
@@ -88,8 +87,8 @@ bool ExportGraToFile(const QString &path, QSize picture, QString *error) {
   };
   QSaveFile file(path);
   if (!file.open(QIODevice::WriteOnly))
-    return report(QStringLiteral("GRAファイル「%1」を作成できません。\n%2")
-                      .arg(path, file.errorString()));
+    return report(
+        QStringLiteral("GRAファイル「%1」を作成できません。\n%2").arg(path, file.errorString()));
   try {
     WriteGra(file, picture);
   } catch (const ArithmeticError &e) {
@@ -102,8 +101,8 @@ bool ExportGraToFile(const QString &path, QSize picture, QString *error) {
                       .arg(path, QString::fromStdString(e.what())));
   }
   if (!file.commit())
-    return report(QStringLiteral("GRAファイル「%1」に書き込めません。\n%2")
-                      .arg(path, file.errorString()));
+    return report(
+        QStringLiteral("GRAファイル「%1」に書き込めません。\n%2").arg(path, file.errorString()));
   if (error) error->clear();
   return true;
 }

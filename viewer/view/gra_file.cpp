@@ -148,7 +148,8 @@ GraValues ComputeGraValues(QSize picture) {
 GraPoint GraGridPoint(const GraValues &values, double x, double y) {
   GraPoint p;
   p.x = checkedSum(pas::Round(x * values.gra_scale_x), values.gra_offset_x);
-  p.y = checkedSum(values.gra_offset_y, -static_cast<std::int64_t>(pas::Round(y * values.gra_scale_y)));
+  p.y = checkedSum(values.gra_offset_y,
+                   -static_cast<std::int64_t>(pas::Round(y * values.gra_scale_y)));
   return p;
 }
 

@@ -44,14 +44,14 @@ class GraStream {
   // arrows and plain contour lines.
   void keepColourOrBlack();
   void moveTo(GraPoint p);
-  void lineTo(GraPoint p);  // T: from the current point
-  void line(GraPoint from, GraPoint to);  // L
-  void box(GraPoint corner0, GraPoint corner1);  // B, always filled
+  void lineTo(GraPoint p);                                           // T: from the current point
+  void line(GraPoint from, GraPoint to);                             // L
+  void box(GraPoint corner0, GraPoint corner1);                      // B, always filled
   void polygon(GraPoint p1, GraPoint p2, GraPoint p3, GraPoint p4);  // D, filled, p1 repeated
-  void circle(GraPoint centre, std::int64_t radius);  // C, full and unfilled
-  void font(const QString &name);                      // F
-  void fontHeight(std::int64_t height);                // H, in 0.01 point
-  void text(const QString &text);                      // S at the current point
+  void circle(GraPoint centre, std::int64_t radius);                 // C, full and unfilled
+  void font(const QString &name);                                    // F
+  void fontHeight(std::int64_t height);                              // H, in 0.01 point
+  void text(const QString &text);                                    // S at the current point
 
  private:
   QIODevice &device_;

@@ -54,19 +54,22 @@ void GraOutline(GraStream &gra, GraValues &values) {
   gra.colour(0, 0, 0);
   // A closed grid shown whole has its first and last i line on the cut through the flow,
   // which is no boundary.
-  const bool skipIEnds = closed_grid_show && cur_x_start == file_i_first + 1 &&
-                         cur_x_end == file_i_last + 1;
+  const bool skipIEnds =
+      closed_grid_show && cur_x_start == file_i_first + 1 && cur_x_end == file_i_last + 1;
 
   gra.moveTo(GraNodePoint(values, cur_x_start, cur_y_start));
-  for (int i = cur_x_start + 1; i <= cur_x_end; ++i) gra.lineTo(GraNodePoint(values, i, cur_y_start));
+  for (int i = cur_x_start + 1; i <= cur_x_end; ++i)
+    gra.lineTo(GraNodePoint(values, i, cur_y_start));
   if (!skipIEnds) {
     gra.moveTo(GraNodePoint(values, cur_x_end, cur_y_start));
-    for (int j = cur_y_start + 1; j <= cur_y_end; ++j) gra.lineTo(GraNodePoint(values, cur_x_end, j));
+    for (int j = cur_y_start + 1; j <= cur_y_end; ++j)
+      gra.lineTo(GraNodePoint(values, cur_x_end, j));
   }
   gra.moveTo(GraNodePoint(values, cur_x_start, cur_y_end));
   for (int i = cur_x_start + 1; i <= cur_x_end; ++i) gra.lineTo(GraNodePoint(values, i, cur_y_end));
   if (!skipIEnds) {
     gra.moveTo(GraNodePoint(values, cur_x_start, cur_y_start));
-    for (int j = cur_y_start + 1; j <= cur_y_end; ++j) gra.lineTo(GraNodePoint(values, cur_x_start, j));
+    for (int j = cur_y_start + 1; j <= cur_y_end; ++j)
+      gra.lineTo(GraNodePoint(values, cur_x_start, j));
   }
 }

@@ -5,6 +5,7 @@
 #include "data/host.h"
 #include "data/tables.h"
 #include "platform/numbers.h"
+#include "plot/profile_plot.h"
 #include "view/gra_writers.h"
 
 namespace {
@@ -16,7 +17,8 @@ const QString &zeroMaximum() {
 
 // A profile line position of the window, checked to lie inside the node table.
 int checkedPosition(int position) {
-  if (position < 1 || position > kMaxNodes) GraFail(QStringLiteral("プロファイルの位置が範囲外です。"));
+  if (position < 1 || position > kMaxNodes)
+    GraFail(QStringLiteral("プロファイルの位置が範囲外です。"));
   return position;
 }
 
@@ -191,6 +193,10 @@ void GraDetail(GraStream &gra, GraValues &values, const ViewInfo &view) {
     }
     sS = GraDivide(2.0 * values.gra_offset_y - H, Dmax - Dmin, constant) * view.length * 0.04;
   }
+  // The chart's extent is shared with the screen's Detail profile, whose marker readout
+  // shows the last one computed.
+  axis_max = Dmax;
+  axis_min = Dmin;
   auto pageY = [&](double v) -> std::int64_t {
     return values.gra_offset_y - pas::Round((v - Dmin) * sS);
   };

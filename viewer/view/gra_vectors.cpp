@@ -1,7 +1,6 @@
 // Velocity arrows of the GRA export.
-#include <cmath>
-
 #include <algorithm>
+#include <cmath>
 
 #include "data/host.h"
 #include "data/tables.h"
@@ -48,7 +47,8 @@ void GraVectors(GraStream &gra, GraValues &values, const ViewInfo &view) {
   double Vmax = -1;
   for (int j = cur_y_start; j <= cur_y_end; ++j)
     for (int i = cur_x_start; i <= cur_x_end; ++i)
-      Vmax = std::max(Vmax, std::sqrt(slot.Vx[i][j] * slot.Vx[i][j] + slot.Vy[i][j] * slot.Vy[i][j]));
+      Vmax =
+          std::max(Vmax, std::sqrt(slot.Vx[i][j] * slot.Vx[i][j] + slot.Vy[i][j] * slot.Vy[i][j]));
   const double scale =
       GraDivide(differ_max, Vmax, QStringLiteral("ベクトルの大きさがすべて0です。")) * Lf * 0.01;
 
@@ -94,8 +94,8 @@ void GraVectors(GraStream &gra, GraValues &values, const ViewInfo &view) {
   }
 }
 
-void GraArrow(GraStream &gra, const GraValues &values, double x0, double y0, double x1,
-              double y1, double A, double B) {
+void GraArrow(GraStream &gra, const GraValues &values, double x0, double y0, double x1, double y1,
+              double A, double B) {
   const GraPoint tip = GraGridPoint(values, x1, y1);
   gra.line(GraGridPoint(values, x0, y0), tip);
 
@@ -111,6 +111,8 @@ void GraArrow(GraStream &gra, const GraValues &values, double x0, double y0, dou
   const double phi = std::atan((B / 2) / A);
   const double h = std::sqrt((B / 2) * (B / 2) + A * A);
 
-  gra.line(tip, GraGridPoint(values, x1 - h * std::cos(theta + phi), y1 + h * std::sin(theta + phi)));
-  gra.line(tip, GraGridPoint(values, x1 - h * std::cos(theta - phi), y1 + h * std::sin(theta - phi)));
+  gra.line(tip,
+           GraGridPoint(values, x1 - h * std::cos(theta + phi), y1 + h * std::sin(theta + phi)));
+  gra.line(tip,
+           GraGridPoint(values, x1 - h * std::cos(theta - phi), y1 + h * std::sin(theta - phi)));
 }

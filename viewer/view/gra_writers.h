@@ -28,8 +28,8 @@ void GraOutline(GraStream &gra, GraValues &values);
 void GraVectors(GraStream &gra, GraValues &values, const ViewInfo &view);
 // One arrow in grid units: shaft and two barbs as three L lines. A is the head length, B its
 // width.
-void GraArrow(GraStream &gra, const GraValues &values, double x0, double y0, double x1,
-              double y1, double A, double B);
+void GraArrow(GraStream &gra, const GraValues &values, double x0, double y0, double x1, double y1,
+              double A, double B);
 
 // Contour lines of the scalar data, with the colour bar when the window draws in colour; the
 // lines take the colour last set (black when the file has none yet).

@@ -132,8 +132,8 @@ inline bool SameLines(const QStringList &actual, const QStringList &expected, QS
 
 }  // namespace gra_fixture
 
-#define COMPARE_LINES(actual, expected)                                         \
-  do {                                                                          \
-    QString why_;                                                               \
+#define COMPARE_LINES(actual, expected)                                              \
+  do {                                                                               \
+    QString why_;                                                                    \
     QVERIFY2(gra_fixture::SameLines((actual), (expected), &why_), qPrintable(why_)); \
   } while (false)
