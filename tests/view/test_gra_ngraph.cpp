@@ -153,6 +153,8 @@ void TestGraNgraph::rendered_data() {
   QTest::newRow("Column") << scalar << int(ScalarViewType::Column) << "column";
   QTest::newRow("Row") << scalar << int(ScalarViewType::Row) << "row";
   QTest::newRow("Detail") << scalar << int(ScalarViewType::Detail) << "detail";
+  QTest::newRow("contours over the fill with arrows and grid")
+      << scalar << int(ScalarViewType::Contour) << "overlays";
 }
 
 void TestGraNgraph::rendered() {
@@ -172,6 +174,10 @@ void TestGraNgraph::rendered() {
   view.Detail_Axis = false;
   view.Detail_Point = true;
   view.Y_Scale = true;
+  const bool overlays = check == "overlays";
+  view.Cntr_Overlap = overlays;
+  view.Vector_Overlap = overlays;
+  view.show_grid = overlays;
 
   const Page page = render(QString(QTest::currentDataTag()).replace(' ', '_'));
   QVERIFY(!page.image.isNull());
@@ -234,6 +240,14 @@ void TestGraNgraph::rendered() {
   } else if (check == "row") {
     QVERIFY(page.near(pagePoint(0.375, 0.5), 2, red));
     QVERIFY(page.near(pagePoint(0.5, 0.625), 2, lightGrey));  // crossing i line 3
+  } else if (check == "overlays") {
+    // The fill's lowest cell, the black grid over the fill, and two colour bars: the fill's
+    // in a box 25200 high, the contours' below it in a box 30240 high.
+    QVERIFY(exactly(0, 0, 255)(page.at(pagePoint(0.125, 0.125))));
+    QVERIFY(page.near(pagePoint(0.25, 0.375), 2, dark));
+    QVERIFY(exactly(0, 0, 255)(page.at({1100, 22050})));
+    QVERIFY(exactly(0, 0, 255)(page.at({4200, 26460})));
+    QVERIFY(exactly(170, 255, 0)(page.at({16800, 26460})));
   } else if (check == "detail") {
     // Along j line 3: S = 8 .. 12 over 0 .. 20; the zero line in blue at the graph's foot.
     QVERIFY(page.near({15000, 19950}, 2, blue));
