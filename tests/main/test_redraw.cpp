@@ -140,7 +140,9 @@ class TestRedraw : public QObject {
   void frameAndWindowFit() {
     OpenGridWindow(Grid_File_Name);
     TNami_Sub_Form *form = ActivePlotWindow();
+    QCoreApplication::processEvents();
     QCOMPARE(form->clientSize(), QSize(500, 500));
+    QCOMPARE(form->ScrollBox->horizontalScrollBar()->maximum(), 0);
 
     activeEntry().magni = 800;
     main_->MagnificationBar->setValue(800);

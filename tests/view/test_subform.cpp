@@ -180,6 +180,19 @@ class TestSubForm : public QObject {
     QCOMPARE(form.Image1->contextMenuPolicy(), Qt::CustomContextMenu);
   }
 
+  // The client area follows the size asked for, whatever the sub-window's frame; a negative
+  // value keeps that side.
+  void clientSize() {
+    OpenGridWindow(Grid_File_Name);
+    TNami_Sub_Form *form = ActivePlotWindow();
+    form->setClientSize(300, 200);
+    QCoreApplication::processEvents();
+    QCOMPARE(form->size(), QSize(300, 200));
+    form->setClientSize(-1, 250);
+    QCoreApplication::processEvents();
+    QCOMPARE(form->size(), QSize(300, 250));
+  }
+
   // The caption is the path, with " (n)" for a further window on the same file name.
   void captions() {
     OpenScalarWindow(Scalar_File_Name[1]);

@@ -89,6 +89,8 @@ TNami_Sub_Form::TNami_Sub_Form(QWidget *parent) : QWidget(parent) {
   optionMenu->setObjectName(QStringLiteral("Option_Sub"));
   createViewMenu();
   createPopupMenu();
+  createOutputMenus();
+  connectInteraction();
 }
 
 TNami_Sub_Form::~TNami_Sub_Form() = default;
@@ -270,18 +272,18 @@ QString TNami_Sub_Form::caption() const {
 QSize TNami_Sub_Form::clientSize() const { return ScrollBox->viewport()->size(); }
 
 void TNami_Sub_Form::setClientSize(int width, int height) {
-  // The frame around the client area stays as it is; only the client area changes.
-  QWidget *outer = subWindow() ? static_cast<QWidget *>(subWindow()) : this;
-  const QSize client = clientSize();
-  const int newWidth = outer->width() + (width >= 0 ? width - client.width() : 0);
-  const int newHeight = outer->height() + (height >= 0 ? height - client.height() : 0);
-  outer->resize(newWidth, newHeight);
-  // A viewport that has just lost its scroll bars grows by their size: measure once more.
-  const QSize after = clientSize();
-  if ((width >= 0 && after.width() != width) || (height >= 0 && after.height() != height)) {
-    outer->resize(outer->width() + (width >= 0 ? width - after.width() : 0),
-                  outer->height() + (height >= 0 ? height - after.height() : 0));
+  // The form itself has no border: without scroll bars its whole area shows the picture. The
+  // sub-window adds its frame and title bar, which are its contents margins; they are taken
+  // from the style, not from a layout that may not have settled yet.
+  QWidget *outer = this;
+  QMargins frame;
+  if (QMdiSubWindow *window = subWindow()) {
+    outer = window;
+    frame = window->contentsMargins();
   }
+  const int newWidth = width >= 0 ? width + frame.left() + frame.right() : outer->width();
+  const int newHeight = height >= 0 ? height + frame.top() + frame.bottom() : outer->height();
+  outer->resize(newWidth, newHeight);
 }
 
 void TNami_Sub_Form::showEvent(QShowEvent *event) {

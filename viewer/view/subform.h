@@ -51,8 +51,8 @@ class TNami_Sub_Form : public QWidget {
   // Sets the caption of the window (the title of its MDI sub-window).
   void setCaption(const QString &caption);
   QString caption() const;
-  // Makes the client area (the visible part of the picture) width × height pixels; a
-  // negative value keeps that dimension. The window scrolls over a larger picture.
+  // Makes the client area (the part of the window that shows the picture) width × height
+  // pixels; a negative value keeps that dimension. The window scrolls over a larger picture.
   void setClientSize(int width, int height);
   QSize clientSize() const;
 
@@ -121,6 +121,19 @@ class TNami_Sub_Form : public QWidget {
   QAction *Ratio_500 = nullptr;  // "  5倍 (&e)"
   QAction *Ratio_800 = nullptr;  // "  8倍 (&f)"
 
+  // "ファイル(&F)" menu
+  QAction *SaveAsBitmap = nullptr;
+  QAction *Close_File = nullptr;
+  QAction *Close_All_File = nullptr;
+  QAction *File_GRAFile = nullptr;
+  QAction *PrinterSetup = nullptr;
+  QAction *Print = nullptr;
+  QAction *Exit_Nami = nullptr;
+  // "編集(&E)" menu
+  QAction *Copy = nullptr;
+  QAction *CopyArea = nullptr;  // placeholder, disabled
+  QAction *Undo = nullptr;      // placeholder, disabled
+
   // The hidden other-index items keep their keys (K, J) while the window is active.
   void setMenuShortcutsActive(bool active);
 
@@ -160,6 +173,33 @@ class TNami_Sub_Form : public QWidget {
   void Change_RatioClick();
   void Follow_Mode_SwitchClick();
 
+  // File and Edit menus: the picture leaves the window (subform_output.cpp).
+  void SaveAsBitmapClick();
+  void Close_FileClick();
+  void Close_All_FileClick();
+  void File_GRAFileClick();
+  void PrinterSetupClick();
+  void PrintClick();
+  void Exit_NamiClick();
+  void CopyClick();
+
+  // Cursor readout and area selection (subform_interaction.cpp). Mouse positions are
+  // pixels of Image1.
+  void Image1MouseMove(Qt::KeyboardModifiers shift, int x, int y);
+  void Image1MouseDown(Qt::MouseButton button, Qt::KeyboardModifiers shift, int x, int y);
+  void FormDeactivate();
+  void Pre_AreaClick();
+  void All_AreaClick();
+  void Ratio_100Click();
+  void Ratio_150Click();
+  void Ratio_200Click();
+  void Ratio_300Click();
+  void Ratio_500Click();
+  void Ratio_800Click();
+  void SetRatio(int percent);
+  void KBAreaSelectKey(int key, Qt::KeyboardModifiers shift);
+  void KBCursorStep(int direction, Qt::KeyboardModifiers shift);
+
  signals:
   // A key for keyboard area selection: keyboard mode is on and the main window has no
   // active control.
@@ -173,6 +213,8 @@ class TNami_Sub_Form : public QWidget {
  private:
   void createViewMenu();
   void createPopupMenu();
+  void createOutputMenus();   // File, Edit and Option menus (subform_output.cpp)
+  void connectInteraction();  // mouse, keys and pop-up items (subform_interaction.cpp)
   QAction *addItem(QMenu *menu, QAction *&item, const char *name, const QString &caption,
                    const QString &shortcut, void (TNami_Sub_Form::*handler)(),
                    bool checkable = false);
