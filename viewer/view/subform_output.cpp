@@ -1,0 +1,214 @@
+// The plot window's File, Edit and Option menus and the commands that take the picture out of
+// the window.
+#include "view/subform_output.h"
+
+#include <QAction>
+#include <QClipboard>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QMdiSubWindow>
+#include <QMenu>
+#include <QPageSetupDialog>
+#include <QPainter>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <memory>
+
+#include "data/tables.h"
+#include "main/mainform.h"
+#include "main/registry_paths.h"
+#include "main/viewstate.h"
+#include "platform/namepart.h"
+#include "platform/namiapplication.h"
+#include "view/bitmap_file.h"
+#include "view/gra_dialog.h"
+#include "view/plot_dialogs.h"
+#include "view/subform.h"
+
+const char kBitmapWriteError[] = "ビットマップファイルを保存できませんでした。";
+const char kPrintError[] = "印刷できませんでした。";
+const char kClipboardError[] = "クリップボードにコピーできませんでした。";
+
+namespace {
+
+// The report of a failed platform operation: what failed, on what, and why.
+void reportFailure(const char *what, const QString &subject, const QString &reason) {
+  QStringList lines{QString::fromUtf8(what)};
+  if (!subject.isEmpty()) lines << subject;
+  if (!reason.isEmpty()) lines << reason;
+  ReportGeneralError(lines.join(QLatin1Char('\n')));
+}
+
+QAction *addPlaceholder(QMenu *menu, const QString &caption, const char *name) {
+  QAction *item = menu->addAction(caption);
+  item->setObjectName(QString::fromLatin1(name));
+  return item;
+}
+
+}  // namespace
+
+// ---- menus -------------------------------------------------------------------------------
+
+void TNami_Sub_Form::createOutputMenus() {
+  using F = TNami_Sub_Form;
+  addItem(fileMenu, SaveAsBitmap, "SaveAsBitmap", QStringLiteral("ビットマップファイルとして保存(&B)"),
+          QStringLiteral("Ctrl+Shift+B"), &F::SaveAsBitmapClick);
+  addItem(fileMenu, Close_File, "Close_File", QStringLiteral("ウインドウを閉じる(&C)"), {},
+          &F::Close_FileClick);
+  addItem(fileMenu, Close_All_File, "Close_All_File", QStringLiteral("ウインドウを全て閉じる(&L)"),
+          {}, &F::Close_All_FileClick);
+  fileMenu->addSeparator();
+  addItem(fileMenu, File_GRAFile, "File_GRAFile", QStringLiteral("GRAファイル出力(&G)"),
+          QStringLiteral("Ctrl+Shift+G"), &F::File_GRAFileClick);
+  fileMenu->addSeparator();
+  addItem(fileMenu, PrinterSetup, "PrinterSetup", QStringLiteral("プリンタの設定"),
+          QStringLiteral("Ctrl+Shift+E"), &F::PrinterSetupClick);
+  addItem(fileMenu, Print, "Print", QStringLiteral("印刷"), QStringLiteral("Ctrl+Shift+P"),
+          &F::PrintClick);
+  fileMenu->addSeparator();
+  addItem(fileMenu, Exit_Nami, "Exit_Nami", QStringLiteral("終了(&X)"), {}, &F::Exit_NamiClick);
+
+  addItem(editMenu, Copy, "Copy", QStringLiteral("コピー(&C)"), QStringLiteral("Ctrl+C"),
+          &F::CopyClick);
+  addItem(editMenu, CopyArea, "CopyArea", QStringLiteral("コピー領域の大きさ(&M)"), {}, nullptr);
+  CopyArea->setEnabled(false);
+  addItem(editMenu, Undo, "Undo", QStringLiteral("アンドゥ(&U)"), QStringLiteral("Ctrl+Z"), nullptr);
+  Undo->setEnabled(false);
+
+  // The Option menu holds items without a function, all disabled.
+  addPlaceholder(optionMenu, QStringLiteral("スピードボタンの表示･非表示(&T)"), "SpeedButtonShow")
+      ->setEnabled(false);
+  QMenu *environment = optionMenu->addMenu(QStringLiteral("環境設定(&E)"));
+  environment->setObjectName(QStringLiteral("Environment"));
+  environment->menuAction()->setEnabled(false);
+  addPlaceholder(environment, QStringLiteral("音声メッセージ(&M)"), "VoiceMessage");
+  addPlaceholder(environment, QStringLiteral("サウンド(&S)"), "Sound");
+  QMenu *language = environment->addMenu(QStringLiteral("言語(&L)"));
+  language->setObjectName(QStringLiteral("Language"));
+  addPlaceholder(language, QStringLiteral("東京弁(&T)"), "Language_Tokyo");
+  addPlaceholder(language, QStringLiteral("静岡弁(&S)"), "Language_Shizuoka");
+  addPlaceholder(language, QStringLiteral("大阪弁(&O)"), "Language_Osaka");
+  addPlaceholder(language, QStringLiteral("英語(&E)"), "Language_English");
+  addPlaceholder(language, QStringLiteral("ドイツ語(&G)"), "Language_German");
+  addPlaceholder(language, QStringLiteral("中国語(&C)"), "Language_Chinese");
+}
+
+// ---- bitmap file -----------------------------------------------------------------------
+
+void TNami_Sub_Form::SaveAsBitmapClick() {
+  std::unique_ptr<QFileDialog> SaveAsBitmapDialog(CreateSaveAsBitmapDialog(this));
+  if (!Path_Images.isEmpty()) SaveAsBitmapDialog->setDirectory(Path_Images);
+  if (RunDialog(*SaveAsBitmapDialog) != QDialog::Accepted) return;
+  QString path = SaveAsBitmapDialog->selectedFiles().value(0);
+  if (path.isEmpty()) return;
+  // A name typed without an extension gets the default one.
+  if (QFileInfo(path).suffix().isEmpty() && !path.endsWith(QLatin1Char('.')))
+    path += QStringLiteral(".BMP");
+
+  QString reason;
+  if (!SavePictureAsBitmap(Image1->picture(), path, &reason)) {
+    // The remembered folder changes only after a good write.
+    reportFailure(kBitmapWriteError, path, reason);
+    return;
+  }
+  Path_Images = FolderPart(path);
+  WriteRegistryPaths();
+}
+
+// ---- GRA file --------------------------------------------------------------------------
+
+void TNami_Sub_Form::File_GRAFileClick() {
+  std::unique_ptr<QFileDialog> GRAFileSaveDialog(CreateGRAFileSaveDialog(this));
+  ExportGra(*GRAFileSaveDialog, Image1->picture().size());
+}
+
+// ---- clipboard ---------------------------------------------------------------------------
+
+bool CopyPictureToClipboard(const QImage &picture, QString *error) {
+  QClipboard *clipboard = QGuiApplication::clipboard();
+  if (!clipboard || picture.isNull()) {
+    if (error) *error = picture.isNull() ? QStringLiteral("コピーする図がありません。") : QString();
+    return false;
+  }
+  clipboard->setImage(picture);
+  // The clipboard gives no result of its own: a picture that cannot be read back was not taken.
+  if (clipboard->image().isNull()) {
+    if (error) error->clear();
+    return false;
+  }
+  return true;
+}
+
+void TNami_Sub_Form::CopyClick() {
+  QString reason;
+  if (!CopyPictureToClipboard(Image1->picture(), &reason)) reportFailure(kClipboardError, {}, reason);
+}
+
+// ---- printer -----------------------------------------------------------------------------
+
+QPrinter &CurrentPrinter() {
+  static QPrinter printer(QPrinter::HighResolution);
+  return printer;
+}
+
+bool PrintPicture(QPrinter &printer, const QImage &picture, QString *error) {
+  auto fail = [&](const QString &reason) {
+    if (error) *error = reason;
+    return false;
+  };
+  if (picture.isNull()) return fail(QStringLiteral("印刷する図がありません。"));
+  QPainter painter;
+  if (!painter.begin(&printer)) {
+    if (printer.outputFormat() == QPrinter::PdfFormat && !printer.outputFileName().isEmpty())
+      return fail(QStringLiteral("出力先 %1 に書き込めません。").arg(printer.outputFileName()));
+    return fail(QStringLiteral("プリンタがありません。プリンタの設定を確かめて下さい。"));
+  }
+  // The painter's units are printer pixels: the picture keeps its size in pixels.
+  painter.drawImage(QPoint(0, 0), picture);
+  if (!painter.end() || printer.printerState() == QPrinter::Error)
+    return fail(QStringLiteral("印刷ジョブを終了できません。"));
+  return true;
+}
+
+void TNami_Sub_Form::PrinterSetupClick() {
+  QPageSetupDialog PrinterSetupDialog(&CurrentPrinter(), this);
+  PrinterSetupDialog.setObjectName(QStringLiteral("PrinterSetupDialog"));
+  RunDialog(PrinterSetupDialog);
+}
+
+void TNami_Sub_Form::PrintClick() {
+  QPrinter &printer = CurrentPrinter();
+  QPrintDialog PrintDialog(&printer, this);
+  PrintDialog.setObjectName(QStringLiteral("PrintDialog"));
+  if (RunDialog(PrintDialog) != QDialog::Accepted) return;
+  QString reason;
+  if (!PrintPicture(printer, Image1->picture(), &reason)) reportFailure(kPrintError, {}, reason);
+}
+
+void PrintActivePlotWindow() {
+  if (TNami_Sub_Form *form = ActivePlotWindow()) form->PrintClick();
+}
+
+// ---- windows -----------------------------------------------------------------------------
+
+namespace {
+void closePlotWindow(TNami_Sub_Form *form) {
+  // The window's close handler counts it out and frees its entry.
+  if (QMdiSubWindow *window = form->subWindow())
+    window->close();
+  else
+    form->close();
+}
+}  // namespace
+
+void TNami_Sub_Form::Close_FileClick() {
+  TNami_Sub_Form *form = ActivePlotWindow();
+  closePlotWindow(form ? form : this);
+}
+
+void TNami_Sub_Form::Close_All_FileClick() { CloseAllPlotWindows(); }
+
+void TNami_Sub_Form::Exit_NamiClick() {
+  if (Nami_Main_Form) Nami_Main_Form->Exit1Click();
+}

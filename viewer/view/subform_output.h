@@ -1,0 +1,30 @@
+#pragma once
+// What takes the plot out of its window: the File, Edit and Option menus of the plot window,
+// the bitmap file, the clipboard and the printer. The picture that leaves the window is always
+// Image1's bitmap as the last drawing left it, marker and rubber band included.
+#include <QImage>
+#include <QString>
+
+class QPrinter;
+
+// The current printer, shared by all plot windows: the printer set-up dialog changes it and
+// every print goes to it.
+QPrinter &CurrentPrinter();
+
+// Draws the picture on one page of the printer with its top left corner at the page's
+// origin, one picture pixel per printer pixel (not scaled to the page), and ends the job.
+// Returns false with the reason in `error` when the job cannot be started or finished
+// (no printer, output file not writable).
+bool PrintPicture(QPrinter &printer, const QImage &picture, QString *error);
+
+// Places the picture on the clipboard, replacing its content. Returns false with the reason
+// when the clipboard did not take it.
+bool CopyPictureToClipboard(const QImage &picture, QString *error);
+
+// The main window's print button: the print command of the active plot window.
+void PrintActivePlotWindow();
+
+// Texts of the error reports of the output commands.
+extern const char kBitmapWriteError[];
+extern const char kPrintError[];
+extern const char kClipboardError[];
