@@ -1,6 +1,7 @@
 // The headless export run in this process: the outputs it writes and its exit status for
 // each kind of request.
 #include <QImage>
+#include <QProcess>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -153,6 +154,78 @@ class TestExport : public QObject {
     QString error;
     QCOMPARE(ParseHeadlessExportArguments(arguments, &request, &error), accepted);
     QCOMPARE(error.isEmpty(), accepted);
+  }
+
+  // The program itself: the dump on standard output, each message on standard error as its
+  // box would show it, and the exit status.
+  void program_data() {
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<int>("status");
+    QTest::addColumn<QStringList>("out");
+    QTest::addColumn<QStringList>("err");
+    const QString project = fixture("square.NMI");
+    QTest::newRow("dump of a colour fill")
+        << QStringList{"--project",        project, "--open",        "square.p", "--set",
+                       "ScalarViewType=5", "--set", "SB_divided=10", "--dump"}
+        << 0
+        << QStringList{"active=1",
+                       "Caption=square.p",
+                       "Same_number=0",
+                       "x_start=1",
+                       "y_start=1",
+                       "x_end=5",
+                       "y_end=5",
+                       "magni=100",
+                       "x_grid_step=1",
+                       "y_grid_step=1",
+                       "x_dot_step=1",
+                       "y_dot_step=1",
+                       "length=5",
+                       "line num=20",
+                       "XPos=1",
+                       "YPos=1",
+                       "Detail_Axis_Location=0",
+                       "Scalar_min=-20",
+                       "Scalar_max=24",
+                       "show_grid=False",
+                       "FileType=Scalar",
+                       "Color=False",
+                       "Broken=False",
+                       "grid_x_step",
+                       "grid_y_step",
+                       "Detail = Line"}
+        << QStringList{};
+    QTest::newRow("read warning of a scalar file")
+        << QStringList{"--grid", fixture("square.grd"), "--scalar", fixture("bad.p"), "--open",
+                       "bad.p"}
+        << 0 << QStringList{} << QStringList{"計算出力結果書き込み中!"};
+    QTest::newRow("grid without extent")
+        << QStringList{"--grid", fixture("line.grd"), "--open", "line.grd"} << 3 << QStringList{}
+        << QStringList{"2度目のエラーなら再起動して下さい！",
+                       "2度目のエラーなら再起動してください！ファイルが正常に読み込まれていないかも"
+                       "しれません。",
+                       "Nami --export: the redraw stopped on an arithmetic error"};
+    QTest::newRow("unknown field in the program")
+        << QStringList{"--project", project, "--open", "square.p", "--set", "colour=1"} << 2
+        << QStringList{} << QStringList{"Nami --export: unknown field colour"};
+  }
+  void program() {
+    QFETCH(QStringList, arguments);
+    QFETCH(int, status);
+    QFETCH(QStringList, out);
+    QFETCH(QStringList, err);
+    QProcess nami;
+    nami.start(QStringLiteral(NAMI_EXECUTABLE), QStringList{"--export"} + arguments);
+    QVERIFY(nami.waitForFinished(60000));
+    QCOMPARE(nami.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(nami.exitCode(), status);
+    auto lines = [](const QByteArray &bytes) {
+      QStringList list = QString::fromUtf8(bytes).split(QLatin1Char('\n'));
+      if (!list.isEmpty() && list.last().isEmpty()) list.removeLast();
+      return list;
+    };
+    if (!out.isEmpty()) QCOMPARE(lines(nami.readAllStandardOutput()), out);
+    QCOMPARE(lines(nami.readAllStandardError()), err);
   }
 
   // The GRA export is written when asked for.

@@ -469,6 +469,12 @@ int RunHeadlessExportRequest(const HeadlessExportRequest &request) {
   return status;
 }
 
+// Standard error carries the program's own messages only: the platform's notes about the
+// missing display are not for the user of the export.
+static void quietPlatformNotes(QtMsgType type, const QMessageLogContext &, const QString &message) {
+  if (type == QtCriticalMsg || type == QtFatalMsg) printLine(stderr, message);
+}
+
 int RunHeadlessExport(int argc, char **argv) {
   QStringList arguments;
   for (int k = 2; k < argc; ++k) arguments << QString::fromLocal8Bit(argv[k]);
@@ -481,6 +487,7 @@ int RunHeadlessExport(int argc, char **argv) {
   }
   // No display: the offscreen platform carries the same windows as the screen.
   qputenv("QT_QPA_PLATFORM", "offscreen");
+  qInstallMessageHandler(quietPlatformNotes);
   NamiApplication app(argc, argv);
   return RunHeadlessExportRequest(request);
 }
