@@ -172,14 +172,21 @@ class TestProjectFile : public QObject {
     QTest::addColumn<QString>("expected");  // relative to the fixture folder; "=" stored as is
     QTest::newRow("windows path, same case") << "C:\\NAMI\\SAMPLE\\CYL.GRD" << "copied/CYL.GRD";
     QTest::newRow("windows path, other case") << "c:\\nami\\sample\\cyl.v" << "copied/CYL.V";
-    QTest::newRow("bare name") << "cyl.p" << "copied/CYL.P";
+    QTest::newRow("bare name, other case") << "cyl.p" << "copied/CYL.P";
+    QTest::newRow("bare name") << "CYL.P" << "copied/CYL.P";
+    QTest::newRow("relative sub-folder") << "sub\\IN.DAT" << "copied/sub/IN.DAT";
+    QTest::newRow("windows path into a sub-folder: name part only") << "C:\\X\\sub\\IN.DAT" << "=";
     QTest::newRow("not there at all") << "C:\\NAMI\\SAMPLE\\LOST.K" << "=";
     QTest::newRow("empty stays empty") << "" << "=";
   }
   void locatesFilesOfACopiedFolder() {
     QFETCH(QString, stored);
     QFETCH(QString, expected);
-    for (const char *name : {"copied/CYL.GRD", "copied/CYL.V", "copied/CYL.P"}) write(name, "x");
+    for (const char *name : {"copied/CYL.GRD", "copied/CYL.V", "copied/CYL.P", "copied/sub/IN.DAT"})
+      write(name, "x");
+    // A file of the same name in the folder the program runs in is not the project's.
+    QDir::setCurrent(dir_.path());
+    write("CYL.P", "x");
     const QString project = write("copied/CYL.NMI", "");
     const QString found = LocateProjectFile(stored, project);
     if (expected == "=")

@@ -1,6 +1,7 @@
 #include "main/mainform.h"
 
 #include "data/tables.h"
+#include "main/controlsets.h"
 #include "main/mainform_icons.h"
 #include "main/redraw.h"
 #include "main/registry_paths.h"
@@ -9,6 +10,7 @@
 #include "platform/numbers.h"
 #include "platform/trackbarex.h"
 #include "project/project_commands.h"
+#include "view/subform.h"
 
 #include <QAction>
 #include <QApplication>
@@ -29,7 +31,6 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QTimer>
-#include <QToolBar>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -85,6 +86,7 @@ TNami_Main_Form::TNami_Main_Form(QWidget *parent) : QMainWindow(parent) {
   middle->setSpacing(0);
   middle->addWidget(MdiArea, 1);
   middle->addWidget(RightStatusBar);
+  outer->addWidget(ToolBar);
   outer->addLayout(middle, 1);
   outer->addWidget(BottomStatusBar);
   setCentralWidget(central);
@@ -181,16 +183,17 @@ void TNami_Main_Form::createMenus() {
 }
 
 void TNami_Main_Form::createToolBar() {
-  ToolBar = new QToolBar(this);
+  // A plain panel rather than a movable tool bar: the speed buttons and fields keep their
+  // places, and each can be shown and hidden on its own.
+  ToolBar = new QWidget(this);
   ToolBar->setObjectName(QStringLiteral("ToolBar"));
-  ToolBar->setMovable(false);
-  ToolBar->setFloatable(false);
   ToolBar->setFixedHeight(kToolBarHeight);
-  ToolBar->setIconSize(QSize(kSpeedButtonSize - 8, kSpeedButtonSize - 8));
-  addToolBar(Qt::TopToolBarArea, ToolBar);
+  auto *layout = new QHBoxLayout(ToolBar);
+  layout->setContentsMargins(6, 0, 6, 0);
+  layout->setSpacing(1);
 
-  auto button = [this](const QString &name, const QString &hint, SpeedIcon icon,
-                       const QString &caption, bool enabled, void (TNami_Main_Form::*slot)()) {
+  auto button = [this, layout](const QString &name, const QString &hint, SpeedIcon icon,
+                               const QString &caption, bool enabled, void (TNami_Main_Form::*slot)()) {
     auto *b = new QToolButton(ToolBar);
     b->setObjectName(name);
     b->setToolTip(hint);
@@ -198,6 +201,7 @@ void TNami_Main_Form::createToolBar() {
     b->setMinimumWidth(kSpeedButtonSize);
     if (caption.isEmpty()) {
       b->setIcon(SpeedButtonIcon(icon));
+      b->setIconSize(QSize(kSpeedButtonSize - 8, kSpeedButtonSize - 8));
       b->setToolButtonStyle(Qt::ToolButtonIconOnly);
       b->setFixedWidth(kSpeedButtonSize);
     } else {
@@ -207,9 +211,10 @@ void TNami_Main_Form::createToolBar() {
     b->setAutoRaise(true);
     b->setEnabled(enabled);
     connect(b, &QToolButton::clicked, this, slot);
-    ToolBar->addWidget(b);
+    layout->addWidget(b);
     return b;
   };
+  auto gap = [layout] { layout->addSpacing(8); };
 
   NewProjectSB = button(QStringLiteral("NewProjectSB"), QStringLiteral("ﾌﾟﾛｼﾞｪｸﾄ新規作成"),
                         SpeedIcon::NewProject, {}, true, &TNami_Main_Form::NewProject1Click);
@@ -218,12 +223,12 @@ void TNami_Main_Form::createToolBar() {
   OpenSequentialSB = button(QStringLiteral("OpenSequentialSB"), QStringLiteral("Sequential変換保存"),
                             SpeedIcon::Sequential, {}, true,
                             &TNami_Main_Form::Sequential_Change_SaveClick);
-  ToolBar->addSeparator();
+  gap();
   SaveOvewriteSB = button(QStringLiteral("SaveOvewriteSB"), QStringLiteral("ﾌﾟﾛｼﾞｪｸﾄの保存"),
                           SpeedIcon::Save, {}, false, &TNami_Main_Form::SaveProject1Click);
   PrintSB = button(QStringLiteral("PrintSB"), QStringLiteral("印刷"), SpeedIcon::Print, {}, false,
                    &TNami_Main_Form::PrintSBClick);
-  ToolBar->addSeparator();
+  gap();
   MagniUpSB = button(QStringLiteral("MagniUpSB"), QStringLiteral("20%拡大"), SpeedIcon::MagniUp, {},
                      false, &TNami_Main_Form::MagniUpSBClick);
   MagniDownSB = button(QStringLiteral("MagniDownSB"), QStringLiteral("20%縮小"), SpeedIcon::MagniDown,
@@ -233,30 +238,33 @@ void TNami_Main_Form::createToolBar() {
                        SpeedIcon::MagniDown, QStringLiteral("全"), false,
                        &TNami_Main_Form::MagniDownSBClick);
   WholeShowSB->setFixedWidth(kSpeedButtonSize);
-  ToolBar->addSeparator();
+  gap();
   HelpSB = button(QStringLiteral("HelpSB"), QStringLiteral("ヘルプ"), SpeedIcon::Help, {}, true,
                   &TNami_Main_Form::HelpContents1Click);
   FollowSB = button(QStringLiteral("FollowSB"), QStringLiteral("ファイル追尾モード"),
                     SpeedIcon::Follow, QStringLiteral("追尾"), false, &TNami_Main_Form::FollowSBClick);
   FollowSB->setFixedWidth(kSpeedButtonSize + 10);
+  gap();
 
   Follow_Info_Edit = readOnlyEdit(ToolBar);
   Follow_Info_Edit->setObjectName(QStringLiteral("Follow_Info_Edit"));
   Follow_Info_Edit->setFixedSize(150, 25);
+  Follow_Info_Edit->setFocusPolicy(Qt::NoFocus);
   Follow_Time_Edit = readOnlyEdit(ToolBar);
   Follow_Time_Edit->setObjectName(QStringLiteral("Follow_Time_Edit"));
   Follow_Time_Edit->setFixedSize(80, 25);
-  // A tool bar shows widgets through actions; hiding goes through them too.
-  followInfoAction_ = ToolBar->addWidget(Follow_Info_Edit);
-  followTimeAction_ = ToolBar->addWidget(Follow_Time_Edit);
-  followInfoAction_->setVisible(false);
-  followTimeAction_->setVisible(false);
+  Follow_Time_Edit->setFocusPolicy(Qt::NoFocus);
+  layout->addWidget(Follow_Info_Edit);
+  layout->addWidget(Follow_Time_Edit);
+  // Shown while follow mode runs.
+  Follow_Info_Edit->hide();
+  Follow_Time_Edit->hide();
 
   Sq_StartSB = button(QStringLiteral("Sq_StartSB"), QStringLiteral("シーケンシャルファイルの変換保存"),
                       SpeedIcon::Sequential, QStringLiteral("変換保存ダイアログ(&H)"), false,
                       &TNami_Main_Form::Sq_StartSBClick);
-  sqStartAction_ = ToolBar->actions().constLast();
-  sqStartAction_->setVisible(false);
+  Sq_StartSB->hide();
+  layout->addStretch(1);
 
   Follow_Timer = new QTimer(this);
   Follow_Timer->setObjectName(QStringLiteral("Follow_Timer"));
@@ -265,13 +273,6 @@ void TNami_Main_Form::createToolBar() {
   Progress_Timer->setObjectName(QStringLiteral("Progress_Timer"));
   Progress_Timer->setInterval(1000);
 }
-
-void TNami_Main_Form::setFollowFieldsVisible(bool visible) {
-  followInfoAction_->setVisible(visible);
-  followTimeAction_->setVisible(visible);
-}
-
-void TNami_Main_Form::setSq_StartSBVisible(bool visible) { sqStartAction_->setVisible(visible); }
 
 void TNami_Main_Form::createRightControlBar() {
   RightStatusBar = new QWidget(this);
@@ -291,7 +292,6 @@ void TNami_Main_Form::createRightControlBar() {
     box->setFixedHeight(height);
     box->setFocusPolicy(Qt::StrongFocus);
     label->setBuddy(box);
-    box->installEventFilter(this);
     layout->addWidget(label);
     layout->addWidget(box);
   };
@@ -428,7 +428,7 @@ void TNami_Main_Form::createBottomStatusBar() {
   BottomStatusBar->setObjectName(QStringLiteral("BottomStatusBar"));
   BottomStatusBar->setFixedHeight(kBottomBarHeight);
   QLineEdit **edits[] = {&Edit1, &Edit2, &Edit3, &Edit4, &Edit5, &Edit6, &Edit7};
-  const int widths[] = {60, 60, 125, 125, 115, 115, 115};
+  const int widths[] = {55, 55, 115, 115, 110, 110, 110};
   int x = 4;
   for (int k = 0; k < 7; ++k) {
     QLineEdit *edit = readOnlyEdit(BottomStatusBar);
@@ -444,8 +444,9 @@ void TNami_Main_Form::createBottomStatusBar() {
   KBMode_Edit->setGeometry(x, 3, 95, 24);
   KBMode_Edit->setFocusPolicy(Qt::NoFocus);
   // Keyboard area selection is off at start: the indicator's text is drawn in the button
-  // face colour, so it cannot be seen.
+  // face colour, the colour of its background, so it cannot be seen.
   QPalette pal = KBMode_Edit->palette();
+  pal.setColor(QPalette::Base, pal.color(QPalette::Button));
   pal.setColor(QPalette::Text, pal.color(QPalette::Button));
   KBMode_Edit->setPalette(pal);
 
@@ -517,10 +518,17 @@ void TNami_Main_Form::EnableProjectCommands() {
     a->setEnabled(true);
   OpenSequentialSB->setVisible(true);
   Sq_StartSB->setEnabled(false);
-  setSq_StartSBVisible(false);
+  Sq_StartSB->hide();
 }
 
 void TNami_Main_Form::focusRightControlBar() { RightStatusBar->setFocus(); }
+
+void TNami_Main_Form::setFollowFieldsVisible(bool visible) {
+  Follow_Info_Edit->setVisible(visible);
+  Follow_Time_Edit->setVisible(visible);
+}
+
+void TNami_Main_Form::setSq_StartSBVisible(bool visible) { Sq_StartSB->setVisible(visible); }
 
 void TNami_Main_Form::DisableProjectCommands() {
   for (QAction *a : {SaveProject1, SaveAsProject1, FileAddDelete1, CloseProject1}) a->setEnabled(false);
@@ -549,14 +557,6 @@ void TNami_Main_Form::unmergeChildMenus() {
   fileMenuAction_->setVisible(true);
 }
 
-QMdiSubWindow *TNami_Main_Form::activePlotWindow() const {
-  if (QMdiSubWindow *active = MdiArea->activeSubWindow()) return active;
-  // Offscreen and while a window is being opened the area may not have activated it yet;
-  // the newest window is the one the opener works on.
-  const QList<QMdiSubWindow *> windows = MdiArea->subWindowList(QMdiArea::CreationOrder);
-  return windows.isEmpty() ? nullptr : windows.constLast();
-}
-
 void TNami_Main_Form::fillWindowList() {
   for (QAction *a : windowListActions_) {
     Window1->removeAction(a);
@@ -582,10 +582,7 @@ void TNami_Main_Form::fillWindowList() {
 // ---- host --------------------------------------------------------------------------------
 
 void TNami_Main_Form::setActivePlotCaption(const QString &caption) {
-  if (QMdiSubWindow *window = activePlotWindow()) {
-    if (QWidget *widget = window->widget()) widget->setWindowTitle(caption);
-    window->setWindowTitle(caption);
-  }
+  if (TNami_Sub_Form *form = ActivePlotWindow()) form->setCaption(caption);
 }
 
 void TNami_Main_Form::setPositionBarRanges(int xMin, int xMax, int yMin, int yMax) {
@@ -610,9 +607,9 @@ void TNami_Main_Form::showMagnification(int magni) {
   MagniNumber->setText(pas::FormatGeneral(MagnificationBar->value() / 100.0));
 }
 
-void TNami_Main_Form::showVectorControlSet() { ViewerHost::showVectorControlSet(); }
-void TNami_Main_Form::showScalarControlSet() { ViewerHost::showScalarControlSet(); }
-void TNami_Main_Form::showContourControlSet() { ViewerHost::showContourControlSet(); }
+void TNami_Main_Form::showVectorControlSet() { VectorControlSet(*this); }
+void TNami_Main_Form::showScalarControlSet() { ScalarControlSet(*this); }
+void TNami_Main_Form::showContourControlSet() { ContourControlSet(*this); }
 
 void TNami_Main_Form::redrawActive() { RedrawActive(); }
 
@@ -705,16 +702,14 @@ QLineEdit *TNami_Main_Form::statusEdit(int edit) const {
 }
 
 void TNami_Main_Form::fitActivePlotWindow(int width, int height) {
-  QMdiSubWindow *window = activePlotWindow();
-  if (!window || !window->widget()) return;
-  QWidget *client = window->widget();
-  const QSize frame = window->size() - client->size();
+  TNami_Sub_Form *form = ActivePlotWindow();
+  if (!form) return;
+  // The window is fitted to its bitmap where the frame has room; otherwise it keeps that
+  // size and scrolls.
   const int roomWidth = this->width() - RightStatusBar->width();
-  const int roomHeight = this->height() - menuBar()->height() - ToolBar->height() - BottomStatusBar->height();
-  QSize size = client->size();
-  if (roomWidth > width) size.setWidth(width);
-  if (roomHeight > height) size.setHeight(height);
-  window->resize(size + frame);
+  const int roomHeight =
+      this->height() - menuBar()->height() - ToolBar->height() - BottomStatusBar->height();
+  form->setClientSize(roomWidth > width ? width : -1, roomHeight > height ? height : -1);
 }
 
 void TNami_Main_Form::processEvents() { QCoreApplication::processEvents(); }
@@ -757,7 +752,7 @@ bool TNami_Main_Form::eventFilter(QObject *watched, QEvent *event) {
         return true;
       }
     }
-    if (passKeyToPlotWindow(watched, key)) return false;
+    if (passKeyToPlotWindow(watched, key)) return true;
   }
   return QMainWindow::eventFilter(watched, event);
 }
@@ -773,13 +768,13 @@ bool TNami_Main_Form::passKeyToPlotWindow(QObject *watched, QKeyEvent *key) {
   // Keys inside a plot window reach its own handler already.
   for (QWidget *w = widget; w; w = w->parentWidget())
     if (qobject_cast<QMdiSubWindow *>(w)) return false;
-  QMdiSubWindow *window = MdiArea->activeSubWindow();
-  if (!window || !window->widget()) return false;
-  // The key goes on to the focused control afterwards, as with a form's key preview.
+  TNami_Sub_Form *form = ActivePlotWindow();
+  if (!form) return false;
   passingKey_ = true;
-  QKeyEvent copy(key->type(), key->key(), key->modifiers(), key->text(), key->isAutoRepeat(),
-                 static_cast<ushort>(key->count()));
-  QCoreApplication::sendEvent(window->widget(), &copy);
+  int code = key->key();
+  form->FormKeyDown(code, key->modifiers());
   passingKey_ = false;
-  return true;
+  // A key the plot window has taken (set to 0) goes no further; any other goes on to the
+  // focused control, as with a form's key preview.
+  return code == 0;
 }

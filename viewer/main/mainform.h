@@ -22,7 +22,6 @@ class QPlainTextEdit;
 class QProgressBar;
 class QPushButton;
 class QTimer;
-class QToolBar;
 class QToolButton;
 class QWidget;
 class TTrackBarEx;
@@ -58,7 +57,7 @@ class TNami_Main_Form : public QMainWindow, public ViewerHost {
   QAction *About1 = nullptr;                   // "ﾊﾞｰｼﾞｮﾝ情報(&A)"
 
   // --- tool bar ----------------------------------------------------------------------
-  QToolBar *ToolBar = nullptr;
+  QWidget *ToolBar = nullptr;
   QToolButton *NewProjectSB = nullptr;
   QToolButton *OpenProjectSB = nullptr;
   QToolButton *OpenSequentialSB = nullptr;
@@ -146,15 +145,15 @@ class TNami_Main_Form : public QMainWindow, public ViewerHost {
   void DisableProjectCommands();
   // Gives the right control bar the keyboard focus.
   void focusRightControlBar();
+  // Follow_Info_Edit and Follow_Time_Edit, shown while follow mode runs.
+  void setFollowFieldsVisible(bool visible);
+  void setSq_StartSBVisible(bool visible);
 
   // Plot windows' menus merged into the frame's menu bar while a plot window is active:
   // `file` takes the place of the frame's File menu, `after` appear after the Project menu
   // and before the Window and Help menus. unmergeChildMenus restores the frame's own bar.
   void mergeChildMenus(QMenu *file, QList<QMenu *> after);
   void unmergeChildMenus();
-
-  // The active plot window's MDI sub-window (nullptr when none).
-  QMdiSubWindow *activePlotWindow() const;
 
   // --- ViewerHost --------------------------------------------------------------------
   void setActivePlotCaption(const QString &caption) override;
@@ -180,9 +179,6 @@ class TNami_Main_Form : public QMainWindow, public ViewerHost {
   TTrackBarEx *trackBar(TrackBar bar) const;
   QLineEdit *trackBarEdit(TrackBar bar) const;
 
-  // Tool bar widgets are shown and hidden through their tool bar entries.
-  void setFollowFieldsVisible(bool visible);  // Follow_Info_Edit and Follow_Time_Edit
-  void setSq_StartSBVisible(bool visible);
 
  public slots:
   // Menu and tool bar handlers.
@@ -259,9 +255,6 @@ class TNami_Main_Form : public QMainWindow, public ViewerHost {
   QAction *fileMenuAction_ = nullptr;
   QList<QAction *> mergedActions_;
   QList<QAction *> windowListActions_;
-  QAction *followInfoAction_ = nullptr;
-  QAction *followTimeAction_ = nullptr;
-  QAction *sqStartAction_ = nullptr;
 };
 
 extern TNami_Main_Form *Nami_Main_Form;

@@ -2,9 +2,11 @@
 // control bar. Every setting a slider changes is written into the active window's entry and
 // shown by the one redraw.
 #include "data/tables.h"
+#include "main/aboutwindow.h"
 #include "main/mainform.h"
 #include "main/redraw.h"
 #include "main/viewstate.h"
+#include "platform/helpwindow.h"
 #include "platform/numbers.h"
 #include "platform/trackbarex.h"
 #include "project/project.h"
@@ -31,9 +33,6 @@ ViewInfo *activeEntry() {
 int lastIndex(TrackBar bar) { return static_cast<int>(bar); }
 
 // Commands carried out by the dialogs and windows of the other parts of the viewer.
-void ShowHelpContents() {}
-void ShowHelpSearch() {}
-void ShowAboutBox() {}
 void PrintActivePlotWindow() {}
 void ShowFollowModeSetup() {}
 void ShowSequentialInfo() {}
@@ -104,9 +103,9 @@ void TNami_Main_Form::ArrangeIcons1Click() {
   }
 }
 
-void TNami_Main_Form::HelpContents1Click() { ShowHelpContents(); }
-void TNami_Main_Form::HelpSearch1Click() { ShowHelpSearch(); }
-void TNami_Main_Form::About1Click() { ShowAboutBox(); }
+void TNami_Main_Form::HelpContents1Click() { ShowHelpContents(this); }
+void TNami_Main_Form::HelpSearch1Click() { ShowHelpTopicSearch(this); }
+void TNami_Main_Form::About1Click() { ShowAboutWindow(this); }
 
 void TNami_Main_Form::PrintSBClick() { PrintActivePlotWindow(); }
 void TNami_Main_Form::FollowSBClick() { ShowFollowModeSetup(); }

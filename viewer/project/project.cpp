@@ -100,10 +100,18 @@ bool WriteProjectFile(const QString &path, QString *error) {
 
 QString LocateProjectFile(const QString &storedName, const QString &projectFile) {
   if (storedName.isEmpty()) return storedName;
-  if (QFileInfo(storedName).isFile()) return storedName;
   QString slashed = storedName;
   slashed.replace(QLatin1Char('\\'), QLatin1Char('/'));
-  if (QFileInfo(slashed).isFile()) return slashed;
+  const bool hasDrive = slashed.size() >= 2 && slashed[1] == QLatin1Char(':') && slashed[0].isLetter();
+  if (slashed.startsWith(QLatin1Char('/'))) {
+    if (QFileInfo(storedName).isFile()) return storedName;
+    if (QFileInfo(slashed).isFile()) return slashed;
+  } else if (!hasDrive) {
+    // A name without a folder of its own belongs beside the project file, wherever the
+    // program happens to run.
+    const QFileInfo besideProject(QDir(FolderPart(projectFile)).absoluteFilePath(slashed));
+    if (besideProject.isFile()) return besideProject.absoluteFilePath();
+  }
   const QString found = findByNameIn(FolderPart(projectFile), NamePart(storedName));
   return found.isEmpty() ? storedName : found;
 }

@@ -30,11 +30,12 @@ QByteArray ProjectFileText();
 // the old file as it was. False with `error` filled when it could not be written.
 bool WriteProjectFile(const QString &path, QString *error = nullptr);
 
-// Where a file named in a project is found. A name as stored is used when it exists; a
-// name written on Windows is read with "\" as separator; when the file is not where the
-// project says (a calculation folder copied from another machine), a file of the same
-// name part in the project file's own folder is taken, letter case ignored. Returns the name
-// as stored when nothing is found (the reader then reports it).
+// Where a file named in a project is found. A name written on Windows is read with "\" as
+// separator; an absolute name is used when it exists; a relative one is taken from the
+// project file's folder. When the file is not where the project says (a calculation folder
+// copied from another machine), a file of the same name part in the project file's own
+// folder is taken, letter case ignored. Returns the name as stored when nothing is found
+// (the reader then reports it).
 QString LocateProjectFile(const QString &storedName, const QString &projectFile);
 
 // The full, existing form of a path; empty when there is no such file.

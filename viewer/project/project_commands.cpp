@@ -8,6 +8,7 @@
 #include "platform/messages.h"
 #include "platform/namepart.h"
 #include "project/project.h"
+#include "project/project_dialog.h"
 
 #include <QDir>
 #include <QFile>
@@ -131,7 +132,16 @@ void LoadCommandLineProject() {
   LoadProject();
 }
 
-void ShowProjectDialog() {}
+void ShowProjectDialog() {
+  TNami_Main_Form *form = Nami_Main_Form;
+  TProject_Dialog dialog(form);
+  QObject::connect(&dialog, &TProject_Dialog::projectConfirmed, form, [form] {
+    form->ShowFileList();
+    form->EnableProjectCommands();
+  });
+  QObject::connect(&dialog, &TProject_Dialog::fileListRestored, form, [form] { form->ShowFileList(); });
+  dialog.exec();
+}
 
 QString ChooseProjectToOpen() {
   QFileDialog dialog(Nami_Main_Form, QString(), Path_Project_Save, kProjectFilter);
