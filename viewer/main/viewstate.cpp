@@ -12,6 +12,7 @@
 #include <QScrollBar>
 #include <QToolButton>
 
+#include "batch/follow_setup.h"
 #include "data/batch_tables.h"
 #include "data/host.h"
 #include "data/readers.h"
@@ -731,7 +732,8 @@ void ShowSettingsDialog(SettingsDialog dialog) {
       box = Arrow_Shape_Change;
       break;
     case SettingsDialog::FollowMode:
-      break;  // the follow-mode setup dialog is not built yet
+      box = FollowModeSetupWindow();
+      break;
   }
   if (box) box->exec();
 }
