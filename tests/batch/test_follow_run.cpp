@@ -1,0 +1,309 @@
+// Follow mode running over open plot windows, with the clock of the checks in the test's hand:
+// which checks refresh, what a refresh re-reads and redraws, the numbered bitmaps, the round
+// and time limits, and the main window's timers driving it all.
+#include "test_sequential_fixture.h"
+
+#include <QCheckBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTimer>
+
+#include "batch/file_stamp.h"
+#include "batch/follow_run.h"
+#include "batch/follow_setup.h"
+#include "data/host.h"
+#include "data/readers.h"
+#include "main/redraw.h"
+#include "platform/messages.h"
+
+using namespace batchfixture;
+
+namespace {
+// The pictures of the open plot windows, by window.
+QList<QImage> pictures() {
+  QList<QImage> images;
+  for (TNami_Sub_Form *form : PlotWindows()) images << rgb(form->Image1->picture());
+  return images;
+}
+
+void activate(TNami_Sub_Form *form) {
+  Nami_Main_Form->MdiArea->setActiveSubWindow(form->subWindow());
+  QCoreApplication::processEvents();
+}
+}  // namespace
+
+class TestFollowRun : public QObject {
+  Q_OBJECT
+
+  TNami_Main_Form *main_ = nullptr;
+  std::unique_ptr<QTemporaryDir> dir_;
+  std::int64_t clock_ = 0;
+  QDateTime base_;
+  int step_ = 0;
+
+  QString path(const char *name) const { return dir_->filePath(QString::fromLatin1(name)); }
+
+  // Rewrites a file as the solver would, with a stamp of its own.
+  void rewrite(const QString &name) {
+    ++step_;
+    const QString file = dir_->filePath(name);
+    if (name.endsWith(QLatin1String(".V")))
+      writeVectors(file, 0.4 * step_);
+    else if (name.endsWith(QLatin1String(".GRD")))
+      writeNodeFile(file, 6, 5, [](int i, int j) { return QStringLiteral("%1 %2").arg(2 * i).arg(j); });
+    else
+      writeScalars(file, 0.1 * step_);
+    setStamp(file, base_.addSecs(10 * step_));
+  }
+
+  static void setStamp(const QString &file, const QDateTime &time) {
+    QFile handle(file);
+    QVERIFY(handle.open(QIODevice::ReadWrite));
+    QVERIFY(handle.setFileTime(time, QFileDevice::FileModificationTime));
+  }
+
+  // A project with a grid, a vector and two scalar files, and a window on each.
+  void openProject() {
+    writeGrid(path("CASE.GRD"));
+    writeVectors(path("FLOW.V"), 0.0);
+    writeScalars(path("PRES.P"), 0.0);
+    writeScalars(path("TEMP.K"), 1.0);
+    for (const char *name : {"CASE.GRD", "FLOW.V", "PRES.P", "TEMP.K"}) setStamp(path(name), base_);
+    Grid_File_Name = path("CASE.GRD");
+    grid_count = 1;
+    Vector_File_Number = 1;
+    Vector_File_Name[1] = path("FLOW.V");
+    Scalar_File_Number = 2;
+    Scalar_File_Name[1] = path("PRES.P");
+    Scalar_File_Name[2] = path("TEMP.K");
+    ReadGridFile(Grid_File_Name);
+    OpenGridWindow(Grid_File_Name);
+    OpenVectorWindow(Vector_File_Name[1]);
+    OpenScalarWindow(Scalar_File_Name[1]);
+    OpenScalarWindow(Scalar_File_Name[2]);
+    QCOMPARE(PlotWindows().size(), 4);
+  }
+
+  void startFollowing(double minutes, double hours, int repeats, bool forced) {
+    Repeat_Time = minutes;
+    Time_Limit = hours;
+    Repeat_Number = repeats;
+    Read_Forced = forced;
+    clock_ = 0;
+    FollowRun().controller().start();
+  }
+
+  // The next check, one interval after the last.
+  void check() {
+    clock_ += static_cast<std::int64_t>(Repeat_Time * 60000.0);
+    FollowRun().Follow_TimerTimer();
+  }
+
+  int entryOf(int window) const { return FindWindowNumber(PlotWindows()[window]->caption()); }
+
+ private slots:
+  void initTestCase() {
+    main_ = new TNami_Main_Form;
+    main_->resize(1400, 1000);
+    main_->show();
+    QVERIFY(QTest::qWaitForWindowExposed(main_));
+    FollowRun().Clock = [this] { return clock_; };
+  }
+  void cleanupTestCase() {
+    resetAll();
+    delete main_;
+  }
+  void init() {
+    resetAll();
+    dir_ = std::make_unique<QTemporaryDir>();
+    Path_Sequential_Save = dir_->path();
+    base_ = QDateTime::currentDateTime().addSecs(-3600);
+    step_ = 0;
+    openProject();
+  }
+  void cleanup() {
+    FollowRun().controller().stop();
+    follow_mode = false;
+  }
+
+  // A check refreshes only when every project file has a new stamp (or when reading is
+  // forced); each check compares with the stamps recorded at the check before.
+  void whichChecksRefresh_data() {
+    QTest::addColumn<bool>("forced");
+    QTest::addColumn<QList<QStringList>>("changes");  // files rewritten before each check
+    QTest::addColumn<QList<int>>("rounds");           // follow_round after each check
+    QTest::newRow("unchanged") << false << QList<QStringList>{{}, {}} << QList<int>{1, 1};
+    QTest::newRow("all changed") << false << QList<QStringList>{{"FLOW.V", "PRES.P", "TEMP.K"}, {}}
+                                 << QList<int>{2, 2};
+    QTest::newRow("partly changed") << false
+                                    << QList<QStringList>{{"FLOW.V"}, {"PRES.P", "TEMP.K"}, {"FLOW.V", "PRES.P", "TEMP.K"}}
+                                    << QList<int>{1, 1, 2};
+    QTest::newRow("forced") << true << QList<QStringList>{{}, {"PRES.P"}, {}} << QList<int>{2, 3, 4};
+    QTest::newRow("grid file alone does not count") << false << QList<QStringList>{{"CASE.GRD"}} << QList<int>{1};
+  }
+  void whichChecksRefresh() {
+    QFETCH(bool, forced);
+    QFETCH(QList<QStringList>, changes);
+    QFETCH(QList<int>, rounds);
+    startFollowing(1, 10, 100, forced);
+    for (int k = 0; k < changes.size(); ++k) {
+      for (const QString &name : changes[k]) rewrite(name);
+      check();
+      QCOMPARE(follow_round, rounds[k]);
+      QVERIFY(main_->Follow_Timer->isActive());
+      QCOMPARE(follow_countdown, 60);
+    }
+  }
+
+  // A refresh re-reads the data of every data window, redraws every window (the grid
+  // window too, without re-reading the grid) and leaves the active window as it was.
+  void refreshReReadsAndRedraws() {
+    TNami_Sub_Form *active = PlotWindows()[1];
+    activate(active);
+    const int activeEntry = current_active_window;
+    const QList<QImage> before = pictures();
+    const NodeArray gridBefore = grid_x;
+    startFollowing(1, 10, 100, false);
+    for (const char *name : {"FLOW.V", "PRES.P", "TEMP.K", "CASE.GRD"}) rewrite(QString::fromLatin1(name));
+    Host().clearMemo(Memo::Memo3);
+    check();
+    QCOMPARE(follow_round, 2);
+
+    // The data now in the slots is the rewritten files'.
+    const double turned = 0.4 * 1;  // FLOW.V was the first rewrite
+    QCOMPARE(VectorData[1].Vx[1][1], QString::number(std::cos(turned)).toDouble());
+    QCOMPARE(ScalarData[1].S[6][1], 0.1 * 2 * 5);
+    QCOMPARE(ScalarData[2].S[6][1], 0.1 * 3 * 5);
+    QCOMPARE(grid_x, gridBefore);
+    const QList<QImage> after = pictures();
+    QCOMPARE(after[0], before[0]);  // the grid window: same grid, same picture
+    for (int k = 1; k < 4; ++k) QVERIFY2(after[k] != before[k], qPrintable(QString::number(k)));
+    // Every data window found its slot, last window first.
+    QStringList slotLines;
+    for (const QString &line : Host().memoLines(Memo::Memo3))
+      if (line.startsWith(QLatin1String("current_file="))) slotLines << line;
+    QCOMPARE(slotLines, (QStringList{"current_file=2", "current_file=1", "current_file=1", "current_file=1"}));
+    QCOMPARE(ActivePlotWindow(), active);
+    QCOMPARE(current_active_window, activeEntry);
+    QCOMPARE(main_->Follow_Info_Edit->text(), QStringLiteral("再読み込み中"));
+  }
+
+  // Each window is redrawn with its own range and magnification, not the active window's.
+  void eachWindowKeepsItsOwnView() {
+    // Zoom the vector window into a corner and magnify the first scalar window.
+    TNami_Sub_Form *vectors = PlotWindows()[1];
+    activate(vectors);
+    ViewInfo &entry = ViewInfoTable[size_t(current_active_window)];
+    entry.x_start = cur_x_start = 2;
+    entry.x_end = cur_x_end = 4;
+    entry.y_start = cur_y_start = 2;
+    entry.y_end = cur_y_end = 4;
+    RedrawActive();
+    TNami_Sub_Form *pressure = PlotWindows()[2];
+    activate(pressure);
+    ViewInfoTable[size_t(current_active_window)].magni = 150;
+    Host().setTrackBarPosition(TrackBar::Magnification, 150);
+    RedrawActive();
+    activate(PlotWindows()[3]);
+    const QList<QImage> before = pictures();
+    startFollowing(1, 10, 100, true);
+    check();
+    QCOMPARE(follow_round, 2);
+    const QList<QImage> after = pictures();
+    for (int k = 0; k < 4; ++k) QVERIFY2(after[k] == before[k], qPrintable(QString::number(k)));
+  }
+
+  // Numbered bitmaps of every data window, one per round; no bitmap of the grid window.
+  void numberedBitmaps() {
+    activate(PlotWindows()[3]);
+    SwitchViewType(ScalarViewType::Fill);
+    QCOMPARE(ViewInfoTable[size_t(entryOf(3))].ScalarViewType, ScalarViewType::Fill);
+    Auto_Bitmap = true;
+    const QString out = dir_->filePath(QStringLiteral("pictures"));
+    QVERIFY(QDir().mkpath(out));
+    Path_Sequential_Save = out;
+    MessageRecorder messages;
+    startFollowing(1, 10, 100, true);
+    check();
+    QCOMPARE(QDir(out).entryList(QDir::Files, QDir::Name), (QStringList{"Bet00001.bmp", "Cnt00001.bmp", "Vec00001.bmp"}));
+    QCOMPARE(QImage(out + "/Vec00001.bmp").convertToFormat(QImage::Format_RGB32), rgb(PlotWindows()[1]->Image1->picture()));
+    QCOMPARE(QImage(out + "/Bet00001.bmp").convertToFormat(QImage::Format_RGB32), rgb(PlotWindows()[3]->Image1->picture()));
+    // The name is shown, no box waits for an answer.
+    QVERIFY(messages.empty());
+    QCOMPARE(main_->Follow_Info_Edit->text(), out + QStringLiteral("/Vec00001.bmp"));
+    check();
+    QCOMPARE(QDir(out).entryList(QDir::Files, QDir::Name),
+             (QStringList{"Bet00001.bmp", "Bet00002.bmp", "Cnt00001.bmp", "Cnt00002.bmp", "Vec00001.bmp", "Vec00002.bmp"}));
+  }
+
+  // Two windows of one plot kind on different files would share a name: both carry their
+  // file's name. Two windows on one file are told apart by their number as they are.
+  void bitmapsOfWindowsSharingAName() {
+    OpenScalarWindow(Scalar_File_Name[1]);
+    Auto_Bitmap = true;
+    startFollowing(1, 10, 100, true);
+    check();
+    QCOMPARE(QDir(dir_->path()).entryList({"*.bmp"}, QDir::Files, QDir::Name),
+             (QStringList{"Cnt0_PRES.P_0001.bmp", "Cnt0_TEMP.K_0001.bmp", "Cnt10001.bmp", "Vec00001.bmp"}));
+  }
+
+  // The repetition limit is reached after Repeat_Number - 1 rounds.
+  void roundLimit() {
+    startFollowing(1, 10, 3, true);
+    check();
+    QVERIFY(main_->Follow_Timer->isActive());
+    check();
+    QCOMPARE(follow_round, 3);
+    QVERIFY(!main_->Follow_Timer->isActive());
+    QVERIFY(!main_->Progress_Timer->isActive());
+    QCOMPARE(main_->Follow_Info_Edit->text(), QStringLiteral("追尾終了"));
+    QVERIFY(follow_mode);
+  }
+
+  // The time limit ends follow mode at the first check on or after it, without a refresh.
+  void timeLimit() {
+    startFollowing(30, 1, 100, true);
+    check();
+    QCOMPARE(follow_round, 2);
+    const QList<QImage> before = pictures();
+    check();
+    QCOMPARE(follow_round, 2);
+    QCOMPARE(follow_ticks, 3600);
+    QVERIFY(!main_->Follow_Timer->isActive());
+    QCOMPARE(main_->Follow_Info_Edit->text(), QStringLiteral("追尾終了"));
+    QCOMPARE(pictures(), before);
+  }
+
+  void countdown() {
+    startFollowing(2, 10, 100, false);
+    QCOMPARE(main_->Follow_Timer->interval(), 120000);
+    FollowRun().Progress_TimerTimer();
+    FollowRun().Progress_TimerTimer();
+    QCOMPARE(main_->Follow_Info_Edit->text(), QStringLiteral("UpDate Check まで"));
+    QCOMPARE(main_->Follow_Time_Edit->text(), QStringLiteral("118 秒"));
+    check();
+    QCOMPARE(follow_countdown, 120);
+  }
+
+  // Started from the set-up window, the main window's own timers run the checks.
+  void timersRunTheChecks() {
+    FollowRun().Clock = nullptr;
+    TFollow_Mode_Setup setup(main_);
+    setup.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&setup));
+    QTest::mouseClick(setup.Auto_RTime_CheckBox, Qt::LeftButton, {}, QPoint(6, setup.Auto_RTime_CheckBox->height() / 2));
+    QTest::mouseClick(setup.Read_Forced_Box, Qt::LeftButton, {}, QPoint(6, setup.Read_Forced_Box->height() / 2));
+    setup.RTime_Edit->setText(QStringLiteral("0.002"));  // 120 ms
+    setup.TLimit_Edit->setText(QStringLiteral("1"));
+    setup.RNumber_Edit->setText(QStringLiteral("3"));
+    QTest::mouseClick(setup.Follow_Start, Qt::LeftButton);
+    QVERIFY(follow_mode);
+    QTRY_COMPARE_WITH_TIMEOUT(main_->Follow_Info_Edit->text(), QStringLiteral("追尾終了"), 10000);
+    QCOMPARE(follow_round, 3);
+    QVERIFY(!main_->Follow_Timer->isActive());
+    FollowRun().Clock = [this] { return clock_; };
+  }
+};
+
+QTEST_MAIN(TestFollowRun)
+#include "test_follow_run.moc"
