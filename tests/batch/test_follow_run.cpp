@@ -285,6 +285,14 @@ class TestFollowRun : public QObject {
     QCOMPARE(follow_countdown, 120);
   }
 
+  // The longest setting (720 hours, one repetition) checks at a timer's longest interval.
+  void longestIntervalStillRuns() {
+    startFollowing(43200, 720, 1, false);
+    QVERIFY(main_->Follow_Timer->isActive());
+    QCOMPARE(main_->Follow_Timer->interval(), 2147483647);
+    QCOMPARE(follow_countdown, 2592000);
+  }
+
   // Started from the set-up window, the main window's own timers run the checks.
   void timersRunTheChecks() {
     FollowRun().Clock = nullptr;
