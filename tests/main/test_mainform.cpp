@@ -80,15 +80,17 @@ void flushDeletes() {
 class DialogAnswers : public QObject {
  public:
   using ProjectStep = std::function<void(TProject_Dialog *)>;
-  explicit DialogAnswers(QStringList answers, QList<ProjectStep> projectSteps = {})
-      : answers_(std::move(answers)), projectSteps_(std::move(projectSteps)) {
+  explicit DialogAnswers(QStringList answers, QList<ProjectStep> projectSteps = {},
+                         int othersToCancel = 0)
+      : answers_(std::move(answers)), projectSteps_(std::move(projectSteps)),
+        othersToCancel_(othersToCancel) {
     timer_.setInterval(5);
     connect(&timer_, &QTimer::timeout, this, [this] { poll(); });
     timer_.start();
   }
   QStringList titles;
   QStringList folders;
-  int remaining() const { return int(answers_.size() + projectSteps_.size()); }
+  int remaining() const { return int(answers_.size() + projectSteps_.size()) + othersToCancel_; }
 
  private:
   void poll() {
@@ -118,11 +120,15 @@ class DialogAnswers : public QObject {
       }
       return;
     }
-    titles.last().prepend(QStringLiteral("unexpected: "));
+    if (othersToCancel_ > 0)
+      --othersToCancel_;
+    else
+      titles.last().prepend(QStringLiteral("unexpected: "));
     if (auto *dialog = qobject_cast<QDialog *>(modal)) dialog->reject();
   }
   QStringList answers_;
   QList<ProjectStep> projectSteps_;
+  int othersToCancel_ = 0;
   QTimer timer_;
   QPointer<QWidget> last_;
 };
@@ -665,11 +671,22 @@ class TestMainform : public QObject {
 
   void sequentialCommandClosesTheProject() {
     loadProject();
+    DialogAnswers dialogs({}, {}, 1);
     form_->Sequential_Change_Save->trigger();
+    QCOMPARE(dialogs.titles, QStringList({"連番ファイルの選択"}));
     QCOMPARE(form_->windowTitle(), QStringLiteral("NAMI - シーケンシャルファイルの変換保存"));
     QCOMPARE(form_->VectorListBox->count(), 0);
     QCOMPARE(Grid_File_Type, kNewGridFileType);
     QCOMPARE(Scalar_File_Type, kNewScalarFileType);
+  }
+
+  void followButtonShowsTheSetupWindow() {
+    loadProject();
+    OpenGridWindow(Grid_File_Name);
+    QVERIFY(form_->FollowSB->isEnabled());
+    DialogAnswers dialogs({}, {}, 1);
+    QTest::mouseClick(form_->FollowSB, Qt::LeftButton);
+    QCOMPARE(dialogs.titles, QStringList({"ファイル追尾モードの設定"}));
   }
 
   // ---- file lists ------------------------------------------------------------------------

@@ -1,5 +1,6 @@
 #include "main/mainform.h"
 
+#include "data/batch_tables.h"
 #include "data/tables.h"
 #include "main/controlsets.h"
 #include "main/mainform_icons.h"
@@ -93,6 +94,7 @@ TNami_Main_Form::TNami_Main_Form(QWidget *parent) : QMainWindow(parent) {
 
   // Main window creation: the state the first project starts from.
   project_modified = false;
+  Sequence_Kind = QStringLiteral("Nothing");
   info_number_max = 0;
   startUpPaths();
 

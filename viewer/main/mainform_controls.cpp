@@ -2,6 +2,9 @@
 // control bar. Every setting a slider changes is written into the active window's entry and
 // shown by the one redraw.
 #include "data/tables.h"
+#include "batch/follow_setup.h"
+#include "batch/sequential_dialog.h"
+#include "batch/sequential_info.h"
 #include "main/aboutwindow.h"
 #include "main/mainform.h"
 #include "main/redraw.h"
@@ -11,6 +14,7 @@
 #include "platform/trackbarex.h"
 #include "project/project.h"
 #include "project/project_commands.h"
+#include "view/subform.h"
 
 #include <QDir>
 
@@ -32,11 +36,6 @@ ViewInfo *activeEntry() {
 
 int lastIndex(TrackBar bar) { return static_cast<int>(bar); }
 
-// Commands carried out by the dialogs and windows of the other parts of the viewer.
-void PrintActivePlotWindow() {}
-void ShowFollowModeSetup() {}
-void ShowSequentialInfo() {}
-void ShowSequentialDialog() {}
 }  // namespace
 
 void TNami_Main_Form::Sequential_Change_SaveClick() {
@@ -107,7 +106,9 @@ void TNami_Main_Form::HelpContents1Click() { ShowHelpContents(this); }
 void TNami_Main_Form::HelpSearch1Click() { ShowHelpTopicSearch(this); }
 void TNami_Main_Form::About1Click() { ShowAboutWindow(this); }
 
-void TNami_Main_Form::PrintSBClick() { PrintActivePlotWindow(); }
+void TNami_Main_Form::PrintSBClick() {
+  if (TNami_Sub_Form *form = ActivePlotWindow()) form->PrintClick();
+}
 void TNami_Main_Form::FollowSBClick() { ShowFollowModeSetup(); }
 void TNami_Main_Form::Sq_StartSBClick() { ShowSequentialInfo(); }
 

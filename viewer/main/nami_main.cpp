@@ -1,4 +1,6 @@
 // Program start of the viewer.
+#include "batch/follow_setup.h"
+#include "batch/sequential_info.h"
 #include "main/headless_export.h"
 #include "main/mainform.h"
 #include "platform/messagebox_backend.h"
@@ -18,6 +20,8 @@ void CreateStartUpDialogs(TNami_Main_Form *mainForm) {
   ChangeRatio = new TChangeRatio(mainForm);
   MaxMinSet = new TMaxMinSet(mainForm);
   ScalarLineWidth = new TScalarLineWidth(mainForm);
+  FollowModeSetupWindow();
+  SequentialInfoWindow();
   Arrow_Shape_Change = new TArrow_Shape_Change(mainForm);
 }
 }  // namespace
