@@ -4,9 +4,14 @@
 #include <QMenuBar>
 #include <QPushButton>
 
+#include "batch/follow_setup.h"
 #include "main/controlsets.h"
 #include "main/redraw.h"
 #include "platform/trackbarex.h"
+#include "plot/arrow_shape_dialog.h"
+#include "plot/linewidth_dialog.h"
+#include "plot/maxmin_dialog.h"
+#include "plot/ratio_dialog.h"
 #include "test_viewstate_fixture.h"
 #include "view/interaction_state.h"
 
@@ -591,6 +596,42 @@ class TestViewStateSwitches : public QObject {
     QVERIFY(!kb_select);
     QVERIFY(marker_gone);
     QCOMPARE(main_->KBMode_Edit->palette().color(QPalette::Text), QColor(128, 128, 128));
+  }
+
+  // The dialog items show their dialogs modally, on the active window's entry.
+  void dialogItems_data() {
+    QTest::addColumn<QString>("item");
+    QTest::addColumn<QString>("dialogClass");
+    QTest::newRow("ratio") << "Change_Ratio"
+                           << "TChangeRatio";
+    QTest::newRow("bounds") << "View_Cntr_MaxMinSet"
+                            << "TMaxMinSet";
+    QTest::newRow("line width") << "Scalar_Line_Width"
+                                << "TScalarLineWidth";
+    QTest::newRow("arrow head") << "Arrow_Shape"
+                                << "TArrow_Shape_Change";
+    QTest::newRow("follow mode") << "Follow_Mode_Switch"
+                                 << "TFollow_Mode_Setup";
+  }
+  void dialogItems() {
+    QFETCH(QString, item);
+    QFETCH(QString, dialogClass);
+    if (!ChangeRatio) ChangeRatio = new TChangeRatio(main_);
+    if (!MaxMinSet) MaxMinSet = new TMaxMinSet(main_);
+    if (!ScalarLineWidth) ScalarLineWidth = new TScalarLineWidth(main_);
+    if (!Arrow_Shape_Change) Arrow_Shape_Change = new TArrow_Shape_Change(main_);
+    OpenScalarWindow(Scalar_File_Name[1]);
+    TNami_Sub_Form *form = ActivePlotWindow();
+    QString shown;
+    QTimer::singleShot(0, this, [&shown] {
+      if (QWidget *modal = QApplication::activeModalWidget()) {
+        shown = QString::fromLatin1(modal->metaObject()->className());
+        if (auto *dialog = qobject_cast<QDialog *>(modal)) dialog->reject();
+      }
+    });
+    MessageRecorder messages;
+    form->findChild<QAction *>(item)->trigger();
+    QCOMPARE(shown, dialogClass);
   }
 
   // Only the active window's menus are in the frame's menu bar.
