@@ -4,6 +4,7 @@
 #include <QPushButton>
 #include <QToolButton>
 
+#include "data/batch_tables.h"
 #include "main/controlsets.h"
 #include "main/redraw.h"
 #include "platform/trackbarex.h"
@@ -220,6 +221,32 @@ class TestViewState : public QObject {
     }
     QVERIFY(lines.contains(QStringLiteral("show_grid=False")));
     v = ViewInfo();
+  }
+
+  // A long session cannot grow the hidden memos without end: they keep their last lines.
+  void memosAreBounded() {
+    OpenGridWindow(Grid_File_Name);
+    for (int k = 0; k < kMemoLineLimit / 2 + 10; ++k) DumpState();
+    for (Memo memo : {Memo::Memo2, Memo::Memo3}) {
+      const QStringList lines = Host().memoLines(memo);
+      QVERIFY(lines.size() <= kMemoLineLimit);
+      QVERIFY(lines.size() > kMemoLineLimit / 2);
+    }
+    QCOMPARE(Host().memoLines(Memo::Memo3).last(), QStringLiteral("info_number_max=1"));
+    // Memo1 is emptied before each dump: a grid window's dump has 26 lines.
+    QCOMPARE(Host().memoLines(Memo::Memo1).size(), 26);
+  }
+
+  // While a sequential conversion runs, activation leaves the conversion's working values.
+  void activationIgnoredDuringConversion() {
+    OpenGridWindow(Grid_File_Name);
+    TNami_Sub_Form *first = ActivePlotWindow();
+    OpenScalarWindow(Scalar_File_Name[1]);
+    sq_running = true;
+    activate(first);
+    sq_running = false;
+    QCOMPARE(current_active_window, 2);
+    activate(ActivePlotWindow());
   }
 
   // A refused opening (the view table full) creates no window.
