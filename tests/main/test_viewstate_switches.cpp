@@ -273,7 +273,9 @@ class TestViewStateSwitches : public QObject {
 
   // A grid window's view items are disabled with their menus: their keys do nothing there.
   void scalarKeysInGridWindow() {
+    OpenVectorWindow(Vector_File_Name[1]);
     OpenGridWindow(Grid_File_Name);
+    MessageRecorder messages;
     TNami_Sub_Form *form = ActivePlotWindow();
     const QPoint stamp = stampPicture(form);
     key(Qt::Key_F3);
@@ -281,6 +283,8 @@ class TestViewStateSwitches : public QObject {
     QCOMPARE(activeEntry().ScalarViewType, ScalarViewType::Contour);
     QVERIFY(!activeEntry().Vector_Overlap);
     QVERIFY(stampStillThere(form, stamp));
+    QVERIFY(messages.empty());
+    QVERIFY(form->View_Cntr_Switch->isChecked());
   }
 
   void switchAxis() {
