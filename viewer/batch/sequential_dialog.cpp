@@ -26,6 +26,7 @@
 #include <QRadioButton>
 #include <QSignalBlocker>
 #include <QStorageInfo>
+#include <QTimer>
 #include <QTreeView>
 #include <QVBoxLayout>
 #include <algorithm>
@@ -145,8 +146,10 @@ TSequential_Dialog::TSequential_Dialog(QWidget *parent) : QDialog(parent) {
     list->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   }
-  GridKindList->setFixedWidth(80);
-  FileKindList->setFixedWidth(80);
+  GridKindList->setFixedWidth(64);
+  GridListBox->setMinimumWidth(130);
+  ProjectFileList->setMinimumWidth(130);
+  FileKindList->setFixedWidth(64);
   SequenceLabel = buddyLabel(QStringLiteral("連番データファイル(&D)："), ProjectFileList, this);
 
   BMPSaveDirEdit = new QLineEdit(this);
@@ -195,20 +198,20 @@ TSequential_Dialog::TSequential_Dialog(QWidget *parent) : QDialog(parent) {
   seriesRows->addWidget(ProjectFileList);
   seriesRows->addWidget(FileKindList);
   grid->addLayout(seriesRows, 2, 3, 2, 2);
-  grid->addWidget(BMPSaveDirLabel, 4, 3, 1, 2);
+  grid->addWidget(BMPSaveDirLabel, 4, 3, 1, 3);
   auto *saveRow = new QHBoxLayout;
-  saveRow->addWidget(BMPSaveDirEdit);
+  saveRow->addWidget(BMPSaveDirEdit, 1);
   saveRow->addWidget(BMPSaveBrowseBtn);
-  grid->addLayout(saveRow, 5, 3, 1, 2);
+  grid->addLayout(saveRow, 5, 3, 1, 3);
   auto *buttons = new QVBoxLayout;
   buttons->addWidget(OkButton);
   buttons->addWidget(CancelButton);
   buttons->addWidget(HelpButton);
   buttons->addStretch();
   grid->addLayout(buttons, 1, 5, 3, 1);
-  grid->setColumnStretch(0, 3);
-  grid->setColumnStretch(1, 3);
-  grid->setColumnStretch(3, 4);
+  grid->setColumnStretch(0, 2);
+  grid->setColumnStretch(1, 2);
+  grid->setColumnStretch(3, 3);
   grid->setRowStretch(2, 1);
   setLayout(grid);
   setFixedSize(833, 370);
@@ -239,6 +242,15 @@ TSequential_Dialog::TSequential_Dialog(QWidget *parent) : QDialog(parent) {
   connect(CancelButton, &QPushButton::clicked, this, &TSequential_Dialog::CancelButtonClick);
   // The help button has no action.
 
+  // The folder model fills and sorts its branches in the background: until the user moves
+  // the folder list, the folder shown is brought into view again as they arrive.
+  auto keepInView = [this] {
+    if (followFolder_) QTimer::singleShot(0, this, [this] { showCurrentFolder(); });
+  };
+  connect(folderModel_, &QFileSystemModel::rowsInserted, this, keepInView);
+  connect(folderModel_, &QFileSystemModel::layoutChanged, this, keepInView);
+  DirectoryListBox1->viewport()->installEventFilter(this);
+  DirectoryListBox1->installEventFilter(this);
   fillDrives();
   // The main window makes the remembered series folder current before it shows the dialog.
   setDirectory(QDir::currentPath());
@@ -250,6 +262,10 @@ void TSequential_Dialog::showEvent(QShowEvent *event) {
 }
 
 bool TSequential_Dialog::eventFilter(QObject *watched, QEvent *event) {
+  if ((watched == DirectoryListBox1 || watched == DirectoryListBox1->viewport()) &&
+      (event->type() == QEvent::MouseButtonPress || event->type() == QEvent::Wheel ||
+       event->type() == QEvent::KeyPress))
+    followFolder_ = false;
   if (isEnter(event)) {
     if (watched == FileListBox1) {
       AddToProject();
@@ -301,7 +317,15 @@ void TSequential_Dialog::setDirectory(const QString &path) {
     return;
   }
   DirectoryListBox1->setCurrentIndex(index);
-  DirectoryListBox1->scrollTo(index);
+  showCurrentFolder();
+}
+
+void TSequential_Dialog::showCurrentFolder() {
+  const QModelIndex current = DirectoryListBox1->currentIndex();
+  if (!current.isValid()) return;
+  for (QModelIndex parent = current.parent(); parent.isValid(); parent = parent.parent())
+    DirectoryListBox1->expand(parent);
+  DirectoryListBox1->scrollTo(current);
 }
 
 void TSequential_Dialog::DriveComboBox1Change() {
@@ -382,6 +406,7 @@ void TSequential_Dialog::ProjectFileShow() {
   GridKindList->setFixedHeight(kOneRowHeight);
   fillDrives();
   showDriveOf(directory_);
+  showCurrentFolder();
   BMPSaveDirEdit->setText(Path_Sequential_Save);
   {
     const QSignalBlocker block(FilterComboBox1);

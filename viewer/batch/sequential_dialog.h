@@ -109,6 +109,8 @@ class TSequential_Dialog : public QDialog {
  private:
   void fillDrives();
   void showDriveOf(const QString &path);
+  // Opens the folder list's branches down to the folder shown and brings it into view.
+  void showCurrentFolder();
   void fillFileList();
   void fillSequenceLists();
   void takeSnapshot();
@@ -119,6 +121,7 @@ class TSequential_Dialog : public QDialog {
 
   QFileSystemModel *folderModel_ = nullptr;
   QString directory_;
+  bool followFolder_ = true;  // the folder list keeps the folder shown in view
   QString mask_ = QStringLiteral("*.*");
   QList<QString> filterMasks_;
 

@@ -60,14 +60,16 @@ TSequential_Info::TSequential_Info(QWidget *parent) : QDialog(parent), TickCount
   Sq_Info_Timer->setInterval(1000);
 
   auto *layout = new QGridLayout(this);
+  layout->setVerticalSpacing(8);
   layout->addWidget(Sq_Info_FileName_Label, 0, 0, 1, 2);
   layout->addWidget(Sq_FileName_Edit, 1, 0, 1, 2);
   layout->addWidget(Sq_Info_TIme_Label, 2, 0);
   layout->addWidget(Sq_Time_Edit, 2, 1);
+  layout->setRowStretch(3, 1);
   auto *buttons = new QHBoxLayout;
   buttons->addWidget(Sq_Start);
   buttons->addWidget(Sq_Quit_Close);
-  layout->addLayout(buttons, 3, 0, 1, 2);
+  layout->addLayout(buttons, 4, 0, 1, 2);
   setFixedSize(399, 202);
 
   connect(Sq_Start, &QPushButton::clicked, this, &TSequential_Info::Sq_StartClick);
