@@ -147,9 +147,35 @@ void TNami_Sub_Form::CopyClick() {
 
 // ---- printer -----------------------------------------------------------------------------
 
-QPrinter &CurrentPrinter() {
-  static QPrinter printer(QPrinter::HighResolution);
+namespace {
+
+std::unique_ptr<QPrinter> &printerSlot() {
+  static std::unique_ptr<QPrinter> printer;
   return printer;
+}
+
+// A printer whose job could not start stays busy for good and takes no new settings: a fresh
+// one with the same settings takes its place.
+void renewStuckPrinter() {
+  QPrinter &stuck = CurrentPrinter();
+  if (stuck.printerState() != QPrinter::Active) return;
+  auto fresh = std::make_unique<QPrinter>(QPrinter::HighResolution);
+  fresh->setOutputFormat(stuck.outputFormat());
+  if (stuck.outputFormat() == QPrinter::NativeFormat) fresh->setPrinterName(stuck.printerName());
+  fresh->setOutputFileName(stuck.outputFileName());
+  fresh->setResolution(stuck.resolution());
+  fresh->setPageLayout(stuck.pageLayout());
+  fresh->setCopyCount(stuck.copyCount());
+  fresh->setColorMode(stuck.colorMode());
+  printerSlot() = std::move(fresh);
+}
+
+}  // namespace
+
+QPrinter &CurrentPrinter() {
+  std::unique_ptr<QPrinter> &printer = printerSlot();
+  if (!printer) printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
+  return *printer;
 }
 
 bool PrintPicture(QPrinter &printer, const QImage &picture, QString *error) {
@@ -183,7 +209,10 @@ void TNami_Sub_Form::PrintClick() {
   PrintDialog.setObjectName(QStringLiteral("PrintDialog"));
   if (RunDialog(PrintDialog) != QDialog::Accepted) return;
   QString reason;
-  if (!PrintPicture(printer, Image1->picture(), &reason)) reportFailure(kPrintError, {}, reason);
+  if (!PrintPicture(printer, Image1->picture(), &reason)) {
+    renewStuckPrinter();
+    reportFailure(kPrintError, {}, reason);
+  }
 }
 
 void PrintActivePlotWindow() {
