@@ -215,10 +215,6 @@ void TNami_Sub_Form::PrintClick() {
   }
 }
 
-void PrintActivePlotWindow() {
-  if (TNami_Sub_Form *form = ActivePlotWindow()) form->PrintClick();
-}
-
 // ---- windows -----------------------------------------------------------------------------
 
 namespace {

@@ -21,9 +21,6 @@ bool PrintPicture(QPrinter &printer, const QImage &picture, QString *error);
 // when the clipboard did not take it.
 bool CopyPictureToClipboard(const QImage &picture, QString *error);
 
-// The main window's print button: the print command of the active plot window.
-void PrintActivePlotWindow();
-
 // Texts of the error reports of the output commands.
 extern const char kBitmapWriteError[];
 extern const char kPrintError[];
