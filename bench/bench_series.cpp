@@ -26,7 +26,9 @@ namespace {
 const QString kSeries = QStringLiteral(NAMI_SOURCE_DIR "/samples/series/");
 constexpr int kFiles = 12;
 
-QString seriesFile(int k) { return kSeries + QStringLiteral("VORTEX%1.V").arg(k, 2, 10, QLatin1Char('0')); }
+QString seriesFile(int k) {
+  return kSeries + QStringLiteral("VORTEX%1.V").arg(k, 2, 10, QLatin1Char('0'));
+}
 
 // The conversion mode set up once on the sample series, writing into a temporary folder.
 struct Conversion {
@@ -47,7 +49,8 @@ struct Conversion {
     for (int k = 1; k <= kFiles; ++k) Sequence_File_Name[size_t(k)] = seriesFile(k);
     SetUpSequentialConversion();
     info = new TSequential_Info(main);
-    ready = ActivePlotWindow() != nullptr && ActivePlotWindow()->Image1->picture().size() == QSize(640, 480);
+    ready = ActivePlotWindow() != nullptr &&
+            ActivePlotWindow()->Image1->picture().size() == QSize(640, 480);
   }
 };
 
@@ -64,7 +67,8 @@ void BM_SeriesConversion(benchmark::State &state) {
     return;
   }
   for (auto _ : state) c.info->Sq_StartClick();
-  if (QDir(c.out.path()).entryList(QDir::Files).size() != kFiles) state.SkipWithError("bitmaps missing");
+  if (QDir(c.out.path()).entryList(QDir::Files).size() != kFiles)
+    state.SkipWithError("bitmaps missing");
   state.SetItemsProcessed(state.iterations() * kFiles);
 }
 BENCHMARK(BM_SeriesConversion)->Unit(benchmark::kMillisecond);

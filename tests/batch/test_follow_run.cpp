@@ -1,8 +1,6 @@
 // Follow mode running over open plot windows, with the clock of the checks in the test's hand:
 // which checks refresh, what a refresh re-reads and redraws, the numbered bitmaps, the round
 // and time limits, and the main window's timers driving it all.
-#include "test_sequential_fixture.h"
-
 #include <QCheckBox>
 #include <QLineEdit>
 #include <QPushButton>
@@ -15,6 +13,7 @@
 #include "data/readers.h"
 #include "main/redraw.h"
 #include "platform/messages.h"
+#include "test_sequential_fixture.h"
 
 using namespace batchfixture;
 
@@ -50,7 +49,8 @@ class TestFollowRun : public QObject {
     if (name.endsWith(QLatin1String(".V")))
       writeVectors(file, 0.4 * step_);
     else if (name.endsWith(QLatin1String(".GRD")))
-      writeNodeFile(file, 6, 5, [](int i, int j) { return QStringLiteral("%1 %2").arg(2 * i).arg(j); });
+      writeNodeFile(file, 6, 5,
+                    [](int i, int j) { return QStringLiteral("%1 %2").arg(2 * i).arg(j); });
     else
       writeScalars(file, 0.1 * step_);
     setStamp(file, base_.addSecs(10 * step_));
@@ -135,11 +135,14 @@ class TestFollowRun : public QObject {
     QTest::newRow("unchanged") << false << QList<QStringList>{{}, {}} << QList<int>{1, 1};
     QTest::newRow("all changed") << false << QList<QStringList>{{"FLOW.V", "PRES.P", "TEMP.K"}, {}}
                                  << QList<int>{2, 2};
-    QTest::newRow("partly changed") << false
-                                    << QList<QStringList>{{"FLOW.V"}, {"PRES.P", "TEMP.K"}, {"FLOW.V", "PRES.P", "TEMP.K"}}
-                                    << QList<int>{1, 1, 2};
-    QTest::newRow("forced") << true << QList<QStringList>{{}, {"PRES.P"}, {}} << QList<int>{2, 3, 4};
-    QTest::newRow("grid file alone does not count") << false << QList<QStringList>{{"CASE.GRD"}} << QList<int>{1};
+    QTest::newRow("partly changed")
+        << false
+        << QList<QStringList>{{"FLOW.V"}, {"PRES.P", "TEMP.K"}, {"FLOW.V", "PRES.P", "TEMP.K"}}
+        << QList<int>{1, 1, 2};
+    QTest::newRow("forced") << true << QList<QStringList>{{}, {"PRES.P"}, {}}
+                            << QList<int>{2, 3, 4};
+    QTest::newRow("grid file alone does not count")
+        << false << QList<QStringList>{{"CASE.GRD"}} << QList<int>{1};
   }
   void whichChecksRefresh() {
     QFETCH(bool, forced);
@@ -164,7 +167,8 @@ class TestFollowRun : public QObject {
     const QList<QImage> before = pictures();
     const NodeArray gridBefore = grid_x;
     startFollowing(1, 10, 100, false);
-    for (const char *name : {"FLOW.V", "PRES.P", "TEMP.K", "CASE.GRD"}) rewrite(QString::fromLatin1(name));
+    for (const char *name : {"FLOW.V", "PRES.P", "TEMP.K", "CASE.GRD"})
+      rewrite(QString::fromLatin1(name));
     Host().clearMemo(Memo::Memo3);
     check();
     QCOMPARE(follow_round, 2);
@@ -182,7 +186,8 @@ class TestFollowRun : public QObject {
     QStringList slotLines;
     for (const QString &line : Host().memoLines(Memo::Memo3))
       if (line.startsWith(QLatin1String("current_file="))) slotLines << line;
-    QCOMPARE(slotLines, (QStringList{"current_file=2", "current_file=1", "current_file=1", "current_file=1"}));
+    QCOMPARE(slotLines,
+             (QStringList{"current_file=2", "current_file=1", "current_file=1", "current_file=1"}));
     QCOMPARE(ActivePlotWindow(), active);
     QCOMPARE(current_active_window, activeEntry);
     QCOMPARE(main_->Follow_Info_Edit->text(), QStringLiteral("再読み込み中"));
@@ -225,15 +230,19 @@ class TestFollowRun : public QObject {
     MessageRecorder messages;
     startFollowing(1, 10, 100, true);
     check();
-    QCOMPARE(QDir(out).entryList(QDir::Files, QDir::Name), (QStringList{"Bet00001.bmp", "Cnt00001.bmp", "Vec00001.bmp"}));
-    QCOMPARE(QImage(out + "/Vec00001.bmp").convertToFormat(QImage::Format_RGB32), rgb(PlotWindows()[1]->Image1->picture()));
-    QCOMPARE(QImage(out + "/Bet00001.bmp").convertToFormat(QImage::Format_RGB32), rgb(PlotWindows()[3]->Image1->picture()));
+    QCOMPARE(QDir(out).entryList(QDir::Files, QDir::Name),
+             (QStringList{"Bet00001.bmp", "Cnt00001.bmp", "Vec00001.bmp"}));
+    QCOMPARE(QImage(out + "/Vec00001.bmp").convertToFormat(QImage::Format_RGB32),
+             rgb(PlotWindows()[1]->Image1->picture()));
+    QCOMPARE(QImage(out + "/Bet00001.bmp").convertToFormat(QImage::Format_RGB32),
+             rgb(PlotWindows()[3]->Image1->picture()));
     // The name is shown, no box waits for an answer.
     QVERIFY(messages.empty());
     QCOMPARE(main_->Follow_Info_Edit->text(), out + QStringLiteral("/Vec00001.bmp"));
     check();
     QCOMPARE(QDir(out).entryList(QDir::Files, QDir::Name),
-             (QStringList{"Bet00001.bmp", "Bet00002.bmp", "Cnt00001.bmp", "Cnt00002.bmp", "Vec00001.bmp", "Vec00002.bmp"}));
+             (QStringList{"Bet00001.bmp", "Bet00002.bmp", "Cnt00001.bmp", "Cnt00002.bmp",
+                          "Vec00001.bmp", "Vec00002.bmp"}));
   }
 
   // Two windows of one plot kind on different files would share a name: both carry their
@@ -244,7 +253,8 @@ class TestFollowRun : public QObject {
     startFollowing(1, 10, 100, true);
     check();
     QCOMPARE(QDir(dir_->path()).entryList({"*.bmp"}, QDir::Files, QDir::Name),
-             (QStringList{"Cnt0_PRES.P_0001.bmp", "Cnt0_TEMP.K_0001.bmp", "Cnt10001.bmp", "Vec00001.bmp"}));
+             (QStringList{"Cnt0_PRES.P_0001.bmp", "Cnt0_TEMP.K_0001.bmp", "Cnt10001.bmp",
+                          "Vec00001.bmp"}));
   }
 
   // The repetition limit is reached after Repeat_Number - 1 rounds.
@@ -299,8 +309,10 @@ class TestFollowRun : public QObject {
     TFollow_Mode_Setup setup(main_);
     setup.show();
     QVERIFY(QTest::qWaitForWindowExposed(&setup));
-    QTest::mouseClick(setup.Auto_RTime_CheckBox, Qt::LeftButton, {}, QPoint(6, setup.Auto_RTime_CheckBox->height() / 2));
-    QTest::mouseClick(setup.Read_Forced_Box, Qt::LeftButton, {}, QPoint(6, setup.Read_Forced_Box->height() / 2));
+    QTest::mouseClick(setup.Auto_RTime_CheckBox, Qt::LeftButton, {},
+                      QPoint(6, setup.Auto_RTime_CheckBox->height() / 2));
+    QTest::mouseClick(setup.Read_Forced_Box, Qt::LeftButton, {},
+                      QPoint(6, setup.Read_Forced_Box->height() / 2));
     setup.RTime_Edit->setText(QStringLiteral("0.002"));  // 120 ms
     setup.TLimit_Edit->setText(QStringLiteral("1"));
     setup.RNumber_Edit->setText(QStringLiteral("3"));

@@ -1,7 +1,6 @@
 // The follow-mode set-up window: its start state, the three values with their ranges and
 // messages, the switches, and Start, End and Close with their questions.
-#include "test_sequential_fixture.h"
-
+#include <QAction>
 #include <QCheckBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -9,13 +8,13 @@
 #include <QRadioButton>
 #include <QTimer>
 #include <QToolButton>
-#include <QAction>
 
 #include "batch/follow_run.h"
 #include "batch/follow_setup.h"
 #include "data/readers.h"
 #include "platform/messages.h"
 #include "platform/updown.h"
+#include "test_sequential_fixture.h"
 
 using namespace batchfixture;
 
@@ -28,7 +27,9 @@ void typeAndEnter(QLineEdit *edit, const QString &text) {
 }
 
 // A click on the box's indicator (its middle may lie beyond its text).
-void clickBox(QCheckBox *box) { QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(6, box->height() / 2)); }
+void clickBox(QCheckBox *box) {
+  QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(6, box->height() / 2));
+}
 
 bool shown(QWidget *widget) { return widget->isVisibleTo(widget->window()); }
 }  // namespace
@@ -88,7 +89,8 @@ class TestFollowSetup : public QObject {
     QVERIFY(!setup_->Follow_DirEdit->isEnabled());
     QVERIFY(!setup_->Forrow_BrowseBtn->isEnabled());
     QCOMPARE(setup_->Follow_DirEdit->text(), dir_.path());
-    QCOMPARE(setup_->Follow_Alert_Panel->text(), QStringLiteral("保存する場合は、ディスク空き容量に注意してください。"));
+    QCOMPARE(setup_->Follow_Alert_Panel->text(),
+             QStringLiteral("保存する場合は、ディスク空き容量に注意してください。"));
     QVERIFY(Auto_RTime);
     QVERIFY(!Read_Forced);
     QVERIFY(!Auto_Bitmap);
@@ -109,25 +111,43 @@ class TestFollowSetup : public QObject {
     const QString none;
     // The other edits hold a time limit of 2 hours and 4 repetitions; the settings in force
     // are 5 hours, 10 repetitions and 7 minutes.
-    QTest::newRow("time limit") << "TLimit" << "2" << true << none << 2.0 << 10 << 30.0 << "30.00";
-    QTest::newRow("time limit 720") << "TLimit" << "720" << true << none << 720.0 << 10 << 10800.0 << "10800.00";
-    QTest::newRow("time limit fraction") << "TLimit" << "0.5" << true << none << 0.5 << 10 << 7.5 << "7.50";
-    QTest::newRow("time limit 0") << "TLimit" << "0" << true << range << 5.0 << 10 << 7.0 << "1";
-    QTest::newRow("time limit 721") << "TLimit" << "721" << true << range << 5.0 << 10 << 7.0 << "1";
-    QTest::newRow("time limit not a number") << "TLimit" << "2h" << true << "'2h' は正しい数値ではありません" << 5.0
-                                             << 10 << 7.0 << "1";
-    QTest::newRow("time limit by hand interval") << "TLimit" << "2" << false << none << 2.0 << 10 << 7.0 << "1";
-    QTest::newRow("repetitions") << "RNumber" << "4" << true << none << 5.0 << 4 << 30.0 << "30.00";
-    QTest::newRow("repetitions 1000") << "RNumber" << "1000" << true << none << 5.0 << 1000 << 0.12 << "0.12";
-    QTest::newRow("repetitions 0") << "RNumber" << "0" << true << range << 5.0 << 10 << 7.0 << "1";
-    QTest::newRow("repetitions 1001") << "RNumber" << "1001" << true << range << 5.0 << 10 << 7.0 << "1";
-    QTest::newRow("repetitions not whole") << "RNumber" << "2.5" << true << "'2.5' は正しい数値ではありません" << 5.0
-                                           << 10 << 7.0 << "1";
+    QTest::newRow("time limit") << "TLimit"
+                                << "2" << true << none << 2.0 << 10 << 30.0 << "30.00";
+    QTest::newRow("time limit 720")
+        << "TLimit"
+        << "720" << true << none << 720.0 << 10 << 10800.0 << "10800.00";
+    QTest::newRow("time limit fraction") << "TLimit"
+                                         << "0.5" << true << none << 0.5 << 10 << 7.5 << "7.50";
+    QTest::newRow("time limit 0") << "TLimit"
+                                  << "0" << true << range << 5.0 << 10 << 7.0 << "1";
+    QTest::newRow("time limit 721") << "TLimit"
+                                    << "721" << true << range << 5.0 << 10 << 7.0 << "1";
+    QTest::newRow("time limit not a number")
+        << "TLimit"
+        << "2h" << true << "'2h' は正しい数値ではありません" << 5.0 << 10 << 7.0 << "1";
+    QTest::newRow("time limit by hand interval") << "TLimit"
+                                                 << "2" << false << none << 2.0 << 10 << 7.0 << "1";
+    QTest::newRow("repetitions") << "RNumber"
+                                 << "4" << true << none << 5.0 << 4 << 30.0 << "30.00";
+    QTest::newRow("repetitions 1000") << "RNumber"
+                                      << "1000" << true << none << 5.0 << 1000 << 0.12 << "0.12";
+    QTest::newRow("repetitions 0") << "RNumber"
+                                   << "0" << true << range << 5.0 << 10 << 7.0 << "1";
+    QTest::newRow("repetitions 1001") << "RNumber"
+                                      << "1001" << true << range << 5.0 << 10 << 7.0 << "1";
+    QTest::newRow("repetitions not whole")
+        << "RNumber"
+        << "2.5" << true << "'2.5' は正しい数値ではありません" << 5.0 << 10 << 7.0 << "1";
     // By hand the interval may reach the one at which all repetitions fit: 2 h / 4 = 30 min.
-    QTest::newRow("interval at the bound") << "RTime" << "30" << false << none << 5.0 << 10 << 30.0 << "30";
-    QTest::newRow("interval below a minute") << "RTime" << "0.5" << false << none << 5.0 << 10 << 0.5 << "0.5";
-    QTest::newRow("interval beyond the bound") << "RTime" << "30.5" << false << range << 5.0 << 10 << 7.0 << "30.5";
-    QTest::newRow("interval 0") << "RTime" << "0" << false << range << 5.0 << 10 << 7.0 << "0";
+    QTest::newRow("interval at the bound") << "RTime"
+                                           << "30" << false << none << 5.0 << 10 << 30.0 << "30";
+    QTest::newRow("interval below a minute") << "RTime"
+                                             << "0.5" << false << none << 5.0 << 10 << 0.5 << "0.5";
+    QTest::newRow("interval beyond the bound")
+        << "RTime"
+        << "30.5" << false << range << 5.0 << 10 << 7.0 << "30.5";
+    QTest::newRow("interval 0") << "RTime"
+                                << "0" << false << range << 5.0 << 10 << 7.0 << "0";
   }
   void enteredValues() {
     QFETCH(QString, edit);
@@ -145,8 +165,9 @@ class TestFollowSetup : public QObject {
     setup_->RNumber_Edit->setText(QStringLiteral("4"));
     if (!automatic) clickBox(setup_->Auto_RTime_CheckBox);
     QCOMPARE(Auto_RTime, automatic);
-    QLineEdit *target = edit == "TLimit" ? setup_->TLimit_Edit : edit == "RNumber" ? setup_->RNumber_Edit
-                                                                                   : setup_->RTime_Edit;
+    QLineEdit *target = edit == "TLimit"    ? setup_->TLimit_Edit
+                        : edit == "RNumber" ? setup_->RNumber_Edit
+                                            : setup_->RTime_Edit;
     MessageRecorder messages;
     typeAndEnter(target, text);
     QCOMPARE(messages.texts(), message.isEmpty() ? QStringList() : QStringList{message});
@@ -228,7 +249,8 @@ class TestFollowSetup : public QObject {
     QVERIFY(setup_->Follow_DirEdit->isEnabled());
     QVERIFY(setup_->Forrow_BrowseBtn->isEnabled());
     QVERIFY(setup_->Follow_SaveLabel->isEnabled());
-    QCOMPARE(setup_->Follow_Alert_Panel->text(), QStringLiteral("<<警告>> ディスク空き容量に十分注意してください。"));
+    QCOMPARE(setup_->Follow_Alert_Panel->text(),
+             QStringLiteral("<<警告>> ディスク空き容量に十分注意してください。"));
     QCOMPARE(setup_->Follow_Alert_Panel->palette().color(QPalette::WindowText), QColor(Qt::red));
     QVERIFY(setup_->Follow_Alert_Panel->font().bold());
     QVERIFY(setup_->Follow_Alert_Panel->font().italic());
@@ -247,12 +269,36 @@ class TestFollowSetup : public QObject {
     QTest::addColumn<QString>("repeats");
     QTest::addColumn<QString>("folder");  // empty: no bitmaps
     QTest::addColumn<QString>("message");
-    QTest::newRow("zero interval") << "0" << "1" << "1" << "" << "全ての項目を入力してください｡";
-    QTest::newRow("zero repetitions") << "1" << "1" << "0" << "" << "全ての項目を入力してください｡";
-    QTest::newRow("interval not a number") << "Error" << "1" << "1" << "" << "'Error' は正しい数値ではありません";
-    QTest::newRow("negative interval") << "-1" << "1" << "1" << "" << "範囲内の数値を入力してください。";
-    QTest::newRow("limit beyond 720") << "1" << "800" << "1" << "" << "範囲内の数値を入力してください。";
-    QTest::newRow("bitmap folder missing") << "1" << "1" << "1" << "missing" << "連番画像ファイル保存先が正しくありません";
+    QTest::newRow("zero interval") << "0"
+                                   << "1"
+                                   << "1"
+                                   << ""
+                                   << "全ての項目を入力してください｡";
+    QTest::newRow("zero repetitions") << "1"
+                                      << "1"
+                                      << "0"
+                                      << ""
+                                      << "全ての項目を入力してください｡";
+    QTest::newRow("interval not a number") << "Error"
+                                           << "1"
+                                           << "1"
+                                           << ""
+                                           << "'Error' は正しい数値ではありません";
+    QTest::newRow("negative interval") << "-1"
+                                       << "1"
+                                       << "1"
+                                       << ""
+                                       << "範囲内の数値を入力してください。";
+    QTest::newRow("limit beyond 720") << "1"
+                                      << "800"
+                                      << "1"
+                                      << ""
+                                      << "範囲内の数値を入力してください。";
+    QTest::newRow("bitmap folder missing") << "1"
+                                           << "1"
+                                           << "1"
+                                           << "missing"
+                                           << "連番画像ファイル保存先が正しくありません";
   }
   void startRefusals() {
     QFETCH(QString, interval);
@@ -348,10 +394,13 @@ class TestFollowSetup : public QObject {
     QTest::addColumn<int>("answer");
     QTest::addColumn<QStringList>("texts");
     QTest::addColumn<bool>("open");
-    const QString warn = QStringLiteral("追尾中に画面表示を変えると，台無しになるかもしれません｡ご注意を！！");
+    const QString warn =
+        QStringLiteral("追尾中に画面表示を変えると，台無しになるかもしれません｡ご注意を！！");
     QTest::newRow("idle") << false << int(MessageResult::Ok) << QStringList() << false;
-    QTest::newRow("following, cancel") << true << int(MessageResult::Cancel) << QStringList{warn} << true;
-    QTest::newRow("following, ok") << true << int(MessageResult::Ok) << QStringList{warn, warn} << false;
+    QTest::newRow("following, cancel")
+        << true << int(MessageResult::Cancel) << QStringList{warn} << true;
+    QTest::newRow("following, ok")
+        << true << int(MessageResult::Ok) << QStringList{warn, warn} << false;
   }
   void closing() {
     QFETCH(bool, following);

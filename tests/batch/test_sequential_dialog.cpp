@@ -1,7 +1,5 @@
 // The series selection dialog: what it shows, the add, remove and grid rules with their
 // messages, the 2000-entry limit, the one-kind rule, Cancel and OK.
-#include "test_sequential_fixture.h"
-
 #include <QButtonGroup>
 #include <QComboBox>
 #include <QLineEdit>
@@ -11,6 +9,7 @@
 
 #include "batch/sequential_dialog.h"
 #include "platform/messages.h"
+#include "test_sequential_fixture.h"
 
 using namespace batchfixture;
 
@@ -177,29 +176,31 @@ class TestSequentialDialog : public QObject {
     QTest::addColumn<QString>("kindAfter");
     QTest::addColumn<int>("countAfter");
     const QString none;
-    QTest::newRow("grid") << 0 << "Nothing" << 0 << 0 << QStringList{"CASE.GRD"} << none << 1 << "Nothing" << 0;
+    QTest::newRow("grid") << 0 << "Nothing" << 0 << 0 << QStringList{"CASE.GRD"} << none << 1
+                          << "Nothing" << 0;
     QTest::newRow("second grid") << 1 << "Nothing" << 0 << 0 << QStringList{"OTHER.GRD"}
                                  << "これ以上追加できません" << 1 << "Nothing" << 0;
-    QTest::newRow("two grids at once") << 0 << "Nothing" << 0 << 0 << QStringList{"CASE.GRD", "OTHER.GRD"}
-                                       << "グリッドは1つしか選択できません" << 0 << "Nothing" << 0;
-    QTest::newRow("vectors") << 0 << "Nothing" << 0 << 1 << QStringList{"FLOW1.V", "FLOW3.V"} << none << 0
-                             << "Vector" << 2;
-    QTest::newRow("scalars after vectors") << 0 << "Vector" << 2 << 2 << QStringList{"PRES1.P"}
-                                           << "ベクトルまたはスカラー1種類しか選択できません" << 0 << "Vector"
-                                           << 2;
-    QTest::newRow("vectors after scalars") << 0 << "Scalar" << 1 << 1 << QStringList{"FLOW1.V"}
-                                           << "ベクトルまたはスカラー1種類しか選択できません" << 0 << "Scalar"
-                                           << 1;
-    QTest::newRow("two beyond 1999 refused whole") << 0 << "Vector" << 1999 << 1
-                                                   << QStringList{"FLOW1.V", "FLOW2.V"}
-                                                   << "これ以上追加できません" << 0 << "Vector" << 1999;
-    QTest::newRow("one more reaches 2000") << 0 << "Vector" << 1999 << 1 << QStringList{"FLOW1.V"} << none << 0
-                                           << "Vector" << 2000;
+    QTest::newRow("two grids at once")
+        << 0 << "Nothing" << 0 << 0 << QStringList{"CASE.GRD", "OTHER.GRD"}
+        << "グリッドは1つしか選択できません" << 0 << "Nothing" << 0;
+    QTest::newRow("vectors") << 0 << "Nothing" << 0 << 1 << QStringList{"FLOW1.V", "FLOW3.V"}
+                             << none << 0 << "Vector" << 2;
+    QTest::newRow("scalars after vectors")
+        << 0 << "Vector" << 2 << 2 << QStringList{"PRES1.P"}
+        << "ベクトルまたはスカラー1種類しか選択できません" << 0 << "Vector" << 2;
+    QTest::newRow("vectors after scalars")
+        << 0 << "Scalar" << 1 << 1 << QStringList{"FLOW1.V"}
+        << "ベクトルまたはスカラー1種類しか選択できません" << 0 << "Scalar" << 1;
+    QTest::newRow("two beyond 1999 refused whole")
+        << 0 << "Vector" << 1999 << 1 << QStringList{"FLOW1.V", "FLOW2.V"}
+        << "これ以上追加できません" << 0 << "Vector" << 1999;
+    QTest::newRow("one more reaches 2000")
+        << 0 << "Vector" << 1999 << 1 << QStringList{"FLOW1.V"} << none << 0 << "Vector" << 2000;
     QTest::newRow("none beyond 2000") << 0 << "Scalar" << 2000 << 2 << QStringList{"PRES1.P"}
                                       << "これ以上追加できません" << 0 << "Scalar" << 2000;
     QTest::newRow("other kind") << 0 << "Nothing" << 0 << 3 << QStringList{"NOTES.TXT"}
-                                << "「その他」以外の種類を選択してから「追加」ボタンを押して下さい" << 0 << "Nothing"
-                                << 0;
+                                << "「その他」以外の種類を選択してから「追加」ボタンを押して下さい"
+                                << 0 << "Nothing" << 0;
   }
   void addRules() {
     QFETCH(int, presetGrid);
@@ -217,7 +218,8 @@ class TestSequentialDialog : public QObject {
     }
     Sequence_Kind = presetKind;
     Sequence_File_Number = presetCount;
-    for (int k = 1; k <= presetCount; ++k) Sequence_File_Name[size_t(k)] = QStringLiteral("S%1.DAT").arg(k);
+    for (int k = 1; k <= presetCount; ++k)
+      Sequence_File_Name[size_t(k)] = QStringLiteral("S%1.DAT").arg(k);
     auto dialog = openDialog();
     QVERIFY(dialog);
     dialog->setKind(static_cast<SequenceFileKind>(kind));
@@ -232,7 +234,8 @@ class TestSequentialDialog : public QObject {
     QCOMPARE(dialog->ProjectFileList->count(), countAfter);
     QCOMPARE(dialog->FileKindList->count(), countAfter);
     // Nothing is left beyond the last entry in use.
-    if (countAfter < kSequenceFileLimit) QVERIFY(Sequence_File_Name[size_t(countAfter + 1)].isEmpty());
+    if (countAfter < kSequenceFileLimit)
+      QVERIFY(Sequence_File_Name[size_t(countAfter + 1)].isEmpty());
     if (grid == 1 && !presetGrid) {
       QCOMPARE(Sequence_File_Name[0], folderA_ + QStringLiteral("/CASE.GRD"));
       QCOMPARE(rowsOf(dialog->GridListBox), QStringList{QStringLiteral("CASE.GRD")});
@@ -253,7 +256,8 @@ class TestSequentialDialog : public QObject {
     QTest::keyClick(dialog->FileListBox1, Qt::Key_Return);
     selectFiles(*dialog, {"FLOW2.V", "FLOW1.V"});
     QTest::keyClick(dialog->FileListBox1, Qt::Key_Enter);
-    const int row = dialog->FileListBox1->row(dialog->FileListBox1->findItems("FLOW2.V", Qt::MatchExactly).first());
+    const int row = dialog->FileListBox1->row(
+        dialog->FileListBox1->findItems("FLOW2.V", Qt::MatchExactly).first());
     dialog->FileListBox1->clearSelection();
     doubleClickRow(dialog->FileListBox1, row);
     QCOMPARE(seriesNames(), (QStringList{"FLOW3.V", "FLOW1.V", "FLOW2.V", "FLOW2.V"}));

@@ -1,14 +1,13 @@
 #pragma once
 // Helpers shared by the batch-mode window tests: small node files written on the spot, the
 // program-start state of every table, and a main window to hold the plot windows.
-#include <QtTest>
-
 #include <QDir>
 #include <QFile>
 #include <QImage>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QTemporaryDir>
+#include <QtTest>
 #include <cmath>
 #include <functional>
 
@@ -22,7 +21,8 @@ namespace batchfixture {
 
 inline void writeText(const QString &path, const QByteArray &text) {
   QFile file(path);
-  if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate)) QFAIL(qPrintable("cannot write " + path));
+  if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
+    QFAIL(qPrintable("cannot write " + path));
   file.write(text);
 }
 
@@ -45,7 +45,9 @@ inline void writeGrid(const QString &path, int ni = 6, int nj = 5) {
 inline void writeVectors(const QString &path, double angle, int ni = 6, int nj = 5) {
   writeNodeFile(path, ni, nj, [angle](int i, int j) {
     const double speed = 1.0 + 0.1 * (i + j);
-    return QStringLiteral("%1 %2").arg(speed * std::cos(angle + 0.2 * j)).arg(speed * std::sin(angle + 0.3 * i));
+    return QStringLiteral("%1 %2")
+        .arg(speed * std::cos(angle + 0.2 * j))
+        .arg(speed * std::sin(angle + 0.3 * i));
   });
 }
 

@@ -1,7 +1,5 @@
 // Sequential conversion mode: the set-up, the run over a series with its bitmaps, stopping
 // between files, the elapsed time, the re-read of unusual series files and the close question.
-#include "test_sequential_fixture.h"
-
 #include <QAction>
 #include <QLineEdit>
 #include <QPushButton>
@@ -13,6 +11,7 @@
 #include "data/readers.h"
 #include "platform/messages.h"
 #include "platform/trackbarex.h"
+#include "test_sequential_fixture.h"
 
 using namespace batchfixture;
 
@@ -40,7 +39,8 @@ class TestSequentialRun : public QObject {
     Sequence_Kind = QStringLiteral("Vector");
     Sequence_File_Number = files;
     for (int k = 1; k <= files; ++k)
-      Sequence_File_Name[size_t(k)] = kSeries + QStringLiteral("VORTEX%1.V").arg(k, 2, 10, QLatin1Char('0'));
+      Sequence_File_Name[size_t(k)] =
+          kSeries + QStringLiteral("VORTEX%1.V").arg(k, 2, 10, QLatin1Char('0'));
     SetUpSequentialConversion();
   }
 
@@ -50,7 +50,8 @@ class TestSequentialRun : public QObject {
     Sequence_File_Name[0] = in_->filePath(QStringLiteral("CASE.GRD"));
     Sequence_Kind = kind;
     Sequence_File_Number = static_cast<int>(names.size());
-    for (int k = 0; k < names.size(); ++k) Sequence_File_Name[size_t(k + 1)] = in_->filePath(names[k]);
+    for (int k = 0; k < names.size(); ++k)
+      Sequence_File_Name[size_t(k + 1)] = in_->filePath(names[k]);
     SetUpSequentialConversion();
   }
 
@@ -85,12 +86,14 @@ class TestSequentialRun : public QObject {
     QCOMPARE(form->Image1->picture().size(), QSize(640, 480));
     QVERIFY(main_->Sq_StartSB->isEnabled());
     QVERIFY(visibleInToolBar(main_->Sq_StartSB));
-    for (QWidget *off : {static_cast<QWidget *>(main_->SaveOvewriteSB), static_cast<QWidget *>(main_->MagniUpSB),
-                         static_cast<QWidget *>(main_->MagniDownSB), static_cast<QWidget *>(main_->WholeShowSB),
-                         static_cast<QWidget *>(main_->FollowSB), static_cast<QWidget *>(main_->MagnificationBar),
-                         static_cast<QWidget *>(main_->Magnification), static_cast<QWidget *>(main_->MagniNumber)})
+    for (QWidget *off :
+         {static_cast<QWidget *>(main_->SaveOvewriteSB), static_cast<QWidget *>(main_->MagniUpSB),
+          static_cast<QWidget *>(main_->MagniDownSB), static_cast<QWidget *>(main_->WholeShowSB),
+          static_cast<QWidget *>(main_->FollowSB), static_cast<QWidget *>(main_->MagnificationBar),
+          static_cast<QWidget *>(main_->Magnification), static_cast<QWidget *>(main_->MagniNumber)})
       QVERIFY2(!off->isEnabled(), qPrintable(off->objectName()));
-    for (QAction *off : {main_->SaveProject1, main_->SaveAsProject1, main_->FileAddDelete1, main_->CloseProject1})
+    for (QAction *off :
+         {main_->SaveProject1, main_->SaveAsProject1, main_->FileAddDelete1, main_->CloseProject1})
       QVERIFY2(!off->isEnabled(), qPrintable(off->text()));
   }
 
@@ -105,7 +108,8 @@ class TestSequentialRun : public QObject {
     QTest::mouseClick(info.Sq_Start, Qt::LeftButton);
     QVERIFY(messages.empty());
     QStringList expected;
-    for (int k = 1; k <= 12; ++k) expected << QStringLiteral("VORTEX%1.bmp").arg(k, 2, 10, QLatin1Char('0'));
+    for (int k = 1; k <= 12; ++k)
+      expected << QStringLiteral("VORTEX%1.bmp").arg(k, 2, 10, QLatin1Char('0'));
     QCOMPARE(bitmapsIn(out_->path()), expected);
     QCOMPARE(info.Sq_FileName_Edit->text(), out_->filePath(QStringLiteral("VORTEX12.bmp")));
     QCOMPARE(info.Sq_Start->text(), QStringLiteral("変換保存スタート(&S)"));
@@ -129,7 +133,8 @@ class TestSequentialRun : public QObject {
       video_mode = true;
       ReadGridFile(kSeries + QStringLiteral("VORTEX.GRD"));
       OpenVectorWindow(kSeries + QStringLiteral("VORTEX%1.V").arg(k, 2, 10, QLatin1Char('0')));
-      QVERIFY2(rgb(ActivePlotWindow()->Image1->picture()) == written[k - 1], qPrintable(expected[k - 1]));
+      QVERIFY2(rgb(ActivePlotWindow()->Image1->picture()) == written[k - 1],
+               qPrintable(expected[k - 1]));
     }
   }
 
@@ -192,11 +197,13 @@ class TestSequentialRun : public QObject {
 
   // Time-step numbers as extensions: every file keeps a bitmap of its own.
   void namesDifferingOnlyInTheExtension() {
-    for (int k = 1; k <= 3; ++k) writeScalars(in_->filePath(QStringLiteral("RESULT.%1").arg(k, 3, 10, QLatin1Char('0'))), k);
+    for (int k = 1; k <= 3; ++k)
+      writeScalars(in_->filePath(QStringLiteral("RESULT.%1").arg(k, 3, 10, QLatin1Char('0'))), k);
     setUpSeries(QStringLiteral("Scalar"), {"RESULT.001", "RESULT.002", "RESULT.003"});
     TSequential_Info info(main_);
     info.Sq_StartClick();
-    QCOMPARE(bitmapsIn(out_->path()), (QStringList{"RESULT.001.bmp", "RESULT.002.bmp", "RESULT.003.bmp"}));
+    QCOMPARE(bitmapsIn(out_->path()),
+             (QStringList{"RESULT.001.bmp", "RESULT.002.bmp", "RESULT.003.bmp"}));
   }
 
   // A file with a bad number is warned about and still gives its bitmap; the run goes on.
@@ -235,7 +242,8 @@ class TestSequentialRun : public QObject {
     info.Sq_StartClick();
     QCOMPARE(messages.texts().size(), 1);
     QCOMPARE(messages.messages().front().icon, MessageIcon::Error);
-    QVERIFY(messages.texts().front().contains(missingFile ? in_->filePath("B.V") : Path_Sequential_Save + "/A.bmp"));
+    QVERIFY(messages.texts().front().contains(missingFile ? in_->filePath("B.V")
+                                                          : Path_Sequential_Save + "/A.bmp"));
     QCOMPARE(bitmapsIn(folder), bitmaps);
     QVERIFY(!sq_running);
     QCOMPARE(info.Sq_Start->text(), QStringLiteral("変換保存スタート(&S)"));
@@ -248,11 +256,14 @@ class TestSequentialRun : public QObject {
     QTest::addColumn<double>("first");  // Vx at (1, 1) after the re-read
     QTest::addColumn<double>("last");   // Vx at (6, 5)
     // The first file has Vx = 1 at (1, 1) and 9 at (6, 5).
-    QTest::newRow("smaller range keeps the rest") << QByteArray("0 0 0 0\n7 7\n") << false << 7.0 << 9.0;
-    QTest::newRow("header beyond the tables") << QByteArray("0 200 0 4\n7 7\n") << true << 1.0 << 9.0;
+    QTest::newRow("smaller range keeps the rest")
+        << QByteArray("0 0 0 0\n7 7\n") << false << 7.0 << 9.0;
+    QTest::newRow("header beyond the tables")
+        << QByteArray("0 200 0 4\n7 7\n") << true << 1.0 << 9.0;
     QTest::newRow("negative header") << QByteArray("-1 5 0 4\n7 7\n") << true << 1.0 << 9.0;
     // Numbers asked for beyond the end of a file read as 0, as the readers have it.
-    QTest::newRow("cut off while written") << QByteArray("0 5 0 4\n7 7\n7 7\n") << false << 7.0 << 0.0;
+    QTest::newRow("cut off while written")
+        << QByteArray("0 5 0 4\n7 7\n7 7\n") << false << 7.0 << 0.0;
     QTest::newRow("emptied while written") << QByteArray() << false << 0.0 << 9.0;
     QTest::newRow("broken number") << QByteArray("0 5 0 4\n7 7\n7e+ 7\n") << true << 7.0 << 9.0;
   }

@@ -1,5 +1,13 @@
 #include "batch/follow_run.h"
 
+#include <QElapsedTimer>
+#include <QHash>
+#include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QPointer>
+#include <QTimer>
+
 #include "batch/sequential_run.h"
 #include "data/batch_tables.h"
 #include "data/host.h"
@@ -11,14 +19,6 @@
 #include "platform/namiapplication.h"
 #include "platform/numbers.h"
 #include "view/subform.h"
-
-#include <QElapsedTimer>
-#include <QHash>
-#include <QLineEdit>
-#include <QMdiArea>
-#include <QMdiSubWindow>
-#include <QPointer>
-#include <QTimer>
 
 namespace {
 QPointer<TFollowRun> followRun;
@@ -130,7 +130,8 @@ bool TFollowRun::FollowRefreshWindow(int position) {
     RedrawActiveOrThrow();
   } catch (const ArithmeticError &error) {
     drawn = false;
-    Host().appendMemo(Memo::Memo2, QStringLiteral("follow redraw failed: ") + QString::fromUtf8(error.what()));
+    Host().appendMemo(Memo::Memo2,
+                      QStringLiteral("follow redraw failed: ") + QString::fromUtf8(error.what()));
   }
   if (Auto_Bitmap && drawn && savesBitmap(n) && roundWindow(position)) AutoSaveBitmap(n, position);
   return true;
@@ -142,8 +143,9 @@ QString TFollowRun::RoundBitmapName(int n) const {
   QString folder = Path_Sequential_Save;
   if (!folder.endsWith(QLatin1Char('/'))) folder += QLatin1Char('/');
   const ViewInfo &entry = ViewInfoTable[size_t(n)];
-  return folder + AutoBitmapPrefix(n) + QString::number(entry.Same_number) + QLatin1Char('_') + entry.Caption +
-         QLatin1Char('_') + pas::CFormat("%4.4d", follow_round) + QStringLiteral(".bmp");
+  return folder + AutoBitmapPrefix(n) + QString::number(entry.Same_number) + QLatin1Char('_') +
+         entry.Caption + QLatin1Char('_') + pas::CFormat("%4.4d", follow_round) +
+         QStringLiteral(".bmp");
 }
 
 void TFollowRun::AutoSaveBitmap(int n, int position) {
@@ -155,7 +157,8 @@ void TFollowRun::AutoSaveBitmap(int n, int position) {
   setFollowInfoText(name);
   main_.Follow_Info_Edit->setToolTip(name);
   Host().appendMemo(Memo::Memo3, QStringLiteral("bitmap=") + name);
-  if (!SavePictureBitmap(form->Image1->picture(), name)) ReportGeneralError(BitmapWriteErrorText(name));
+  if (!SavePictureBitmap(form->Image1->picture(), name))
+    ReportGeneralError(BitmapWriteErrorText(name));
 }
 
 TFollowRun &FollowRun() {

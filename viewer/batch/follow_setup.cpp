@@ -1,18 +1,5 @@
 #include "batch/follow_setup.h"
 
-#include "batch/browsedialog.h"
-#include "batch/follow_core.h"
-#include "batch/follow_run.h"
-#include "batch/sequential_run.h"
-#include "data/batch_tables.h"
-#include "data/tables.h"
-#include "main/mainform.h"
-#include "main/registry_paths.h"
-#include "platform/messages.h"
-#include "platform/numbers.h"
-#include "platform/textconvert.h"
-#include "platform/updown.h"
-
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QDir>
@@ -25,6 +12,19 @@
 #include <QRadioButton>
 #include <QVBoxLayout>
 #include <cmath>
+
+#include "batch/browsedialog.h"
+#include "batch/follow_core.h"
+#include "batch/follow_run.h"
+#include "batch/sequential_run.h"
+#include "data/batch_tables.h"
+#include "data/tables.h"
+#include "main/mainform.h"
+#include "main/registry_paths.h"
+#include "platform/messages.h"
+#include "platform/numbers.h"
+#include "platform/textconvert.h"
+#include "platform/updown.h"
 
 TFollow_Mode_Setup *Follow_Mode_Setup = nullptr;
 
@@ -84,8 +84,8 @@ TFollow_Mode_Setup::TFollow_Mode_Setup(QWidget *parent) : QDialog(parent) {
   setObjectName(QStringLiteral("Follow_Mode_Setup"));
   setWindowTitle(QStringLiteral("ファイル追尾モードの設定"));
   setModal(true);
-  setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint |
-                 Qt::MSWindowsFixedSizeDialogHint);
+  setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                 Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint);
   QFont dialogFont(QStringLiteral("ＭＳ Ｐゴシック"));
   dialogFont.setPixelSize(15);
   setFont(dialogFont);
@@ -105,24 +105,30 @@ TFollow_Mode_Setup::TFollow_Mode_Setup(QWidget *parent) : QDialog(parent) {
   RTime_RadioButton = new QRadioButton(QStringLiteral("変更チェック間隔 (&M)       [分] "), this);
   RTime_RadioButton->setObjectName(QStringLiteral("RTime_RadioButton"));
   RTime_Edit = numberEdit("RTime_Edit", this);
-  RTime_UpDown = upDown("RTime_UpDown", RTime_Edit, RepeatTimeBound(kTimeLimitMax, kRepeatNumberMax), this);
-  RTime_Range = rangeLabel(RepeatTimeRangeText(kTimeLimitMax, kRepeatNumberMax), "RTime_Range", this);
+  RTime_UpDown =
+      upDown("RTime_UpDown", RTime_Edit, RepeatTimeBound(kTimeLimitMax, kRepeatNumberMax), this);
+  RTime_Range =
+      rangeLabel(RepeatTimeRangeText(kTimeLimitMax, kRepeatNumberMax), "RTime_Range", this);
 
   LimitRadioGroup = new QButtonGroup(this);
   LimitRadioGroup->addButton(TLimit_RadioButton);
   LimitRadioGroup->addButton(RNumber_RadioButton);
   LimitRadioGroup->addButton(RTime_RadioButton);
 
-  Auto_RTime_CheckBox = checkBox(QStringLiteral("変更チェック間隔の自動設定(&A)"), "Auto_RTime_CheckBox", this);
-  Read_Forced_Box = checkBox(QStringLiteral("変更チェック時に強制読み込み(&F)"), "Read_Forced_Box", this);
-  Auto_Bitmap_Box = checkBox(QStringLiteral("ビットマップ画像の自動生成(&B)"), "Auto_Bitmap_Box", this);
+  Auto_RTime_CheckBox =
+      checkBox(QStringLiteral("変更チェック間隔の自動設定(&A)"), "Auto_RTime_CheckBox", this);
+  Read_Forced_Box =
+      checkBox(QStringLiteral("変更チェック時に強制読み込み(&F)"), "Read_Forced_Box", this);
+  Auto_Bitmap_Box =
+      checkBox(QStringLiteral("ビットマップ画像の自動生成(&B)"), "Auto_Bitmap_Box", this);
   Follow_DirEdit = new QLineEdit(this);
   Follow_DirEdit->setObjectName(QStringLiteral("Follow_DirEdit"));
   Follow_SaveLabel = new QLabel(QStringLiteral("保存先(&S)"), this);
   Follow_SaveLabel->setObjectName(QStringLiteral("Follow_SaveLabel"));
   Follow_SaveLabel->setBuddy(Follow_DirEdit);
   Forrow_BrowseBtn = pushButton(QStringLiteral("参照(&R)"), "Forrow_BrowseBtn", this);
-  Video_Mode_Box = checkBox(QStringLiteral("VideoMode [640*480dot固定] (&V)"), "Video_Mode_Box", this);
+  Video_Mode_Box =
+      checkBox(QStringLiteral("VideoMode [640*480dot固定] (&V)"), "Video_Mode_Box", this);
 
   Follow_Start = pushButton(QString::fromUtf8(kFollowStartIdle), "Follow_Start", this);
   Follow_End = pushButton(QStringLiteral("追尾中止(&Q)"), "Follow_End", this);
@@ -141,8 +147,8 @@ TFollow_Mode_Setup::TFollow_Mode_Setup(QWidget *parent) : QDialog(parent) {
   auto *limits = new QGridLayout;
   int row = 0;
   for (auto [radio, edit, control, range] :
-       {std::tuple<QRadioButton *, QLineEdit *, TUpDown *, QLabel *>{TLimit_RadioButton, TLimit_Edit, TLimit_UpDown,
-                                                                   TLimit_Range},
+       {std::tuple<QRadioButton *, QLineEdit *, TUpDown *, QLabel *>{
+            TLimit_RadioButton, TLimit_Edit, TLimit_UpDown, TLimit_Range},
         {RNumber_RadioButton, RNumber_Edit, RNumber_UpDown, RNumber_Range},
         {RTime_RadioButton, RTime_Edit, RTime_UpDown, RTime_Range}}) {
     limits->addWidget(radio, row, 0);
@@ -179,11 +185,13 @@ TFollow_Mode_Setup::TFollow_Mode_Setup(QWidget *parent) : QDialog(parent) {
   connect(TLimit_UpDown, &TUpDown::clicked, this, &TFollow_Mode_Setup::TLimit_UpDownClick);
   connect(RNumber_UpDown, &TUpDown::clicked, this, &TFollow_Mode_Setup::RNumber_UpDownClick);
   connect(RTime_UpDown, &TUpDown::clicked, this, &TFollow_Mode_Setup::RTime_UpDownClick);
-  connect(Auto_RTime_CheckBox, &QCheckBox::clicked, this, &TFollow_Mode_Setup::Auto_RTime_CheckBoxClick);
+  connect(Auto_RTime_CheckBox, &QCheckBox::clicked, this,
+          &TFollow_Mode_Setup::Auto_RTime_CheckBoxClick);
   connect(Read_Forced_Box, &QCheckBox::clicked, this, &TFollow_Mode_Setup::Read_Forced_BoxClick);
   connect(Auto_Bitmap_Box, &QCheckBox::clicked, this, &TFollow_Mode_Setup::Auto_Bitmap_BoxClick);
   connect(Video_Mode_Box, &QCheckBox::clicked, this, &TFollow_Mode_Setup::Video_Mode_BoxClick);
-  connect(Forrow_BrowseBtn, &QPushButton::clicked, this, &TFollow_Mode_Setup::Forrow_BrowseBtnClick);
+  connect(Forrow_BrowseBtn, &QPushButton::clicked, this,
+          &TFollow_Mode_Setup::Forrow_BrowseBtnClick);
   connect(Follow_Start, &QPushButton::clicked, this, &TFollow_Mode_Setup::Follow_StartClick);
   connect(Follow_End, &QPushButton::clicked, this, &TFollow_Mode_Setup::Follow_EndClick);
   connect(Follow_Close, &QPushButton::clicked, this, &TFollow_Mode_Setup::Follow_CloseClick);
@@ -215,7 +223,8 @@ void TFollow_Mode_Setup::FormShow() {
     RNumber_Edit->setText(pas::FormatFixed(Repeat_Number, 0));
   } else {
     Follow_Start->setText(QString::fromUtf8(kFollowStartIdle));
-    for (QLineEdit *edit : {RTime_Edit, TLimit_Edit, RNumber_Edit}) edit->setText(QStringLiteral("1"));
+    for (QLineEdit *edit : {RTime_Edit, TLimit_Edit, RNumber_Edit})
+      edit->setText(QStringLiteral("1"));
   }
   Auto_RTime_CheckBox->setChecked(Auto_RTime);
   Read_Forced_Box->setChecked(Read_Forced);
@@ -270,7 +279,8 @@ double TFollow_Mode_Setup::typedRepeatNumber() const {
 void TFollow_Mode_Setup::AutoRepeatTime() {
   double hours = 0;
   double repeats = 0;
-  if (!ConvertReal(TLimit_Edit->text(), &hours) || !ConvertReal(RNumber_Edit->text(), &repeats)) return;
+  if (!ConvertReal(TLimit_Edit->text(), &hours) || !ConvertReal(RNumber_Edit->text(), &repeats))
+    return;
   // No interval follows from zero repetitions; the field says so instead of failing.
   if (repeats == 0) {
     RTime_Edit->setText(QStringLiteral("Error"));
@@ -400,9 +410,8 @@ void TFollow_Mode_Setup::Forrow_BrowseBtnClick() {
 // ---- start, end, close -------------------------------------------------------------------------
 
 void TFollow_Mode_Setup::Follow_StartClick() {
-  if (follow_mode &&
-      askQuestion(QString::fromUtf8(kFollowRestartText), MessageButtons::OkCancel, MessageIcon::Information) !=
-          MessageResult::Ok)
+  if (follow_mode && askQuestion(QString::fromUtf8(kFollowRestartText), MessageButtons::OkCancel,
+                                 MessageIcon::Information) != MessageResult::Ok)
     return;
 
   if (Auto_Bitmap_Box->isChecked()) {
@@ -429,7 +438,8 @@ void TFollow_Mode_Setup::Follow_StartClick() {
   }
   // Values typed without Enter are held to the same ranges as entered ones: a negative
   // interval would never run the timer, a negative limit would end at once.
-  if (interval < 0 || hours < 0 || hours > kTimeLimitMax || repeats < 1 || repeats > kRepeatNumberMax) {
+  if (interval < 0 || hours < 0 || hours > kTimeLimitMax || repeats < 1 ||
+      repeats > kRepeatNumberMax) {
     errorBox(QString::fromUtf8(kFollowRangeText));
     return;
   }
@@ -445,8 +455,8 @@ void TFollow_Mode_Setup::Follow_StartClick() {
 }
 
 void TFollow_Mode_Setup::Follow_EndClick() {
-  if (askQuestion(QString::fromUtf8(kFollowEndText), MessageButtons::OkCancel, MessageIcon::Information) !=
-      MessageResult::Ok)
+  if (askQuestion(QString::fromUtf8(kFollowEndText), MessageButtons::OkCancel,
+                  MessageIcon::Information) != MessageResult::Ok)
     return;
   follow_mode = false;
   Follow_Start->setText(QString::fromUtf8(kFollowStartIdle));
@@ -457,9 +467,8 @@ void TFollow_Mode_Setup::Follow_EndClick() {
 }
 
 void TFollow_Mode_Setup::Follow_CloseClick() {
-  if (follow_mode &&
-      askQuestion(QString::fromUtf8(kFollowCloseText), MessageButtons::OkCancel, MessageIcon::Information) ==
-          MessageResult::Cancel)
+  if (follow_mode && askQuestion(QString::fromUtf8(kFollowCloseText), MessageButtons::OkCancel,
+                                 MessageIcon::Information) == MessageResult::Cancel)
     return;
   reject();
 }

@@ -18,7 +18,8 @@ inline constexpr char kFollowRepeatNumberMissing[] = "読み込み回数限度�
 inline constexpr char kFollowAllFieldsText[] = "全ての項目を入力してください｡";
 inline constexpr char kFollowRestartText[] = "もう一度追尾しなおすの?リセットされちゃうよ!";
 inline constexpr char kFollowEndText[] = "ほんとに?";
-inline constexpr char kFollowCloseText[] = "追尾中に画面表示を変えると，台無しになるかもしれません｡ご注意を！！";
+inline constexpr char kFollowCloseText[] =
+    "追尾中に画面表示を変えると，台無しになるかもしれません｡ご注意を！！";
 inline constexpr char kFollowSaveFolderText[] = "連番画像ファイル保存先が正しくありません";
 inline constexpr char kFollowAlertPlain[] = "保存する場合は、ディスク空き容量に注意してください。";
 inline constexpr char kFollowAlertWarning[] = "<<警告>> ディスク空き容量に十分注意してください。";

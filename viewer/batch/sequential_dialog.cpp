@@ -1,14 +1,5 @@
 #include "batch/sequential_dialog.h"
 
-#include "batch/browsedialog.h"
-#include "batch/sequential_run.h"
-#include "data/tables.h"
-#include "main/mainform.h"
-#include "main/registry_paths.h"
-#include "platform/messages.h"
-#include "platform/namepart.h"
-#include "project/project_dialog.h"
-
 #include <QButtonGroup>
 #include <QComboBox>
 #include <QCoreApplication>
@@ -30,6 +21,15 @@
 #include <QTreeView>
 #include <QVBoxLayout>
 #include <algorithm>
+
+#include "batch/browsedialog.h"
+#include "batch/sequential_run.h"
+#include "data/tables.h"
+#include "main/mainform.h"
+#include "main/registry_paths.h"
+#include "platform/messages.h"
+#include "platform/namepart.h"
+#include "project/project_dialog.h"
 
 namespace {
 const QString kGridKind = QStringLiteral("グリッド");
@@ -95,7 +95,8 @@ TSequential_Dialog::TSequential_Dialog(QWidget *parent) : QDialog(parent) {
   DirectoryListBox1 = new QTreeView(this);
   DirectoryListBox1->setObjectName(QStringLiteral("DirectoryListBox1"));
   DirectoryListBox1->setModel(folderModel_);
-  for (int column = 1; column < folderModel_->columnCount(); ++column) DirectoryListBox1->hideColumn(column);
+  for (int column = 1; column < folderModel_->columnCount(); ++column)
+    DirectoryListBox1->hideColumn(column);
   DirectoryListBox1->setHeaderHidden(true);
   DirectoryListBox1->setAnimated(false);
   DirectoryLabel = buddyLabel(QStringLiteral("フォルダ(&L)："), DirectoryListBox1, this);
@@ -168,7 +169,8 @@ TSequential_Dialog::TSequential_Dialog(QWidget *parent) : QDialog(parent) {
   HelpButton = new QPushButton(QStringLiteral("ヘルプ(&H)"), this);
   HelpButton->setObjectName(QStringLiteral("HelpButton"));
   // Enter belongs to the lists (add or remove the selected files), not to a default button.
-  for (QPushButton *button : {AddButton, DeleteButton, BMPSaveBrowseBtn, OkButton, CancelButton, HelpButton})
+  for (QPushButton *button :
+       {AddButton, DeleteButton, BMPSaveBrowseBtn, OkButton, CancelButton, HelpButton})
     button->setAutoDefault(false);
 
   auto *grid = new QGridLayout;
@@ -225,19 +227,30 @@ TSequential_Dialog::TSequential_Dialog(QWidget *parent) : QDialog(parent) {
           });
   connect(FilterComboBox1, &QComboBox::activated, this, &TSequential_Dialog::FilterComboBox1Change);
   connect(FileListBox1, &QListWidget::itemClicked, this, &TSequential_Dialog::FileListBox1Click);
-  connect(FileListBox1, &QListWidget::currentRowChanged, this, &TSequential_Dialog::FileListBox1Click);
-  connect(FileListBox1, &QListWidget::itemDoubleClicked, this, &TSequential_Dialog::FileListBox1DblClick);
+  connect(FileListBox1, &QListWidget::currentRowChanged, this,
+          &TSequential_Dialog::FileListBox1Click);
+  connect(FileListBox1, &QListWidget::itemDoubleClicked, this,
+          &TSequential_Dialog::FileListBox1DblClick);
   connect(AddButton, &QPushButton::clicked, this, &TSequential_Dialog::AddButtonClick);
   connect(DeleteButton, &QPushButton::clicked, this, &TSequential_Dialog::DeleteButtonClick);
-  connect(ProjectFileList, &QListWidget::itemSelectionChanged, this, &TSequential_Dialog::ProjectFileListClick);
-  connect(FileKindList, &QListWidget::itemSelectionChanged, this, &TSequential_Dialog::FileKindListClick);
-  connect(GridListBox, &QListWidget::itemSelectionChanged, this, &TSequential_Dialog::GridListBoxClick);
-  connect(GridKindList, &QListWidget::itemSelectionChanged, this, &TSequential_Dialog::GridKindListClick);
-  connect(ProjectFileList, &QListWidget::itemDoubleClicked, this, &TSequential_Dialog::ProjectFileListDblClick);
-  connect(FileKindList, &QListWidget::itemDoubleClicked, this, &TSequential_Dialog::FileKindListDblClick);
-  connect(GridListBox, &QListWidget::itemDoubleClicked, this, &TSequential_Dialog::GridListBoxDblClick);
-  connect(GridKindList, &QListWidget::itemDoubleClicked, this, &TSequential_Dialog::GridKindListDblClick);
-  connect(BMPSaveBrowseBtn, &QPushButton::clicked, this, &TSequential_Dialog::BMPSaveBrowseBtnClick);
+  connect(ProjectFileList, &QListWidget::itemSelectionChanged, this,
+          &TSequential_Dialog::ProjectFileListClick);
+  connect(FileKindList, &QListWidget::itemSelectionChanged, this,
+          &TSequential_Dialog::FileKindListClick);
+  connect(GridListBox, &QListWidget::itemSelectionChanged, this,
+          &TSequential_Dialog::GridListBoxClick);
+  connect(GridKindList, &QListWidget::itemSelectionChanged, this,
+          &TSequential_Dialog::GridKindListClick);
+  connect(ProjectFileList, &QListWidget::itemDoubleClicked, this,
+          &TSequential_Dialog::ProjectFileListDblClick);
+  connect(FileKindList, &QListWidget::itemDoubleClicked, this,
+          &TSequential_Dialog::FileKindListDblClick);
+  connect(GridListBox, &QListWidget::itemDoubleClicked, this,
+          &TSequential_Dialog::GridListBoxDblClick);
+  connect(GridKindList, &QListWidget::itemDoubleClicked, this,
+          &TSequential_Dialog::GridKindListDblClick);
+  connect(BMPSaveBrowseBtn, &QPushButton::clicked, this,
+          &TSequential_Dialog::BMPSaveBrowseBtnClick);
   connect(OkButton, &QPushButton::clicked, this, &TSequential_Dialog::OkButtonClick);
   connect(CancelButton, &QPushButton::clicked, this, &TSequential_Dialog::CancelButtonClick);
   // The help button has no action.
@@ -289,14 +302,16 @@ void TSequential_Dialog::fillDrives() {
   const QSignalBlocker block(DriveComboBox1);
   DriveComboBox1->clear();
   QList<QStorageInfo> volumes = QStorageInfo::mountedVolumes();
-  std::sort(volumes.begin(), volumes.end(),
-            [](const QStorageInfo &a, const QStorageInfo &b) { return a.rootPath() < b.rootPath(); });
+  std::sort(volumes.begin(), volumes.end(), [](const QStorageInfo &a, const QStorageInfo &b) {
+    return a.rootPath() < b.rootPath();
+  });
   for (const QStorageInfo &volume : volumes) {
     // Files mounted on their own (as containers do) are no place to browse.
     if (!QFileInfo(volume.rootPath()).isDir()) continue;
     QString text = volume.rootPath();
     // Drive names are shown in upper case; the path keeps its letter case, which matters here.
-    if (!volume.name().isEmpty()) text += QStringLiteral(" [") + volume.name().toUpper() + QLatin1Char(']');
+    if (!volume.name().isEmpty())
+      text += QStringLiteral(" [") + volume.name().toUpper() + QLatin1Char(']');
     DriveComboBox1->addItem(text, volume.rootPath());
   }
 }
@@ -359,7 +374,9 @@ void TSequential_Dialog::FilterComboBox1Change() {
   mask_ = filterMasks_[index];
   fillFileList();
   // The first three filters name a kind; the list of all files is taken as scalars.
-  setKind(index == 0 ? SequenceFileKind::Grid : index == 1 ? SequenceFileKind::Vector : SequenceFileKind::Scalar);
+  setKind(index == 0   ? SequenceFileKind::Grid
+          : index == 1 ? SequenceFileKind::Vector
+                       : SequenceFileKind::Scalar);
 }
 
 void TSequential_Dialog::FileListBox1Click() {
@@ -487,9 +504,15 @@ void TSequential_Dialog::AddToProject() {
       GridKindList->addItem(kGridKind);
       return;
     }
-    case SequenceFileKind::Vector: addSeries(kVector, kVectorKind); return;
-    case SequenceFileKind::Scalar: addSeries(kScalar, kScalarKind); return;
-    case SequenceFileKind::Other: errorBox(QString::fromUtf8(kSeqOtherKindText)); return;
+    case SequenceFileKind::Vector:
+      addSeries(kVector, kVectorKind);
+      return;
+    case SequenceFileKind::Scalar:
+      addSeries(kScalar, kScalarKind);
+      return;
+    case SequenceFileKind::Other:
+      errorBox(QString::fromUtf8(kSeqOtherKindText));
+      return;
   }
 }
 
@@ -537,7 +560,8 @@ void TSequential_Dialog::DeleteSequential() {
   for (auto it = rows.crbegin(); it != rows.crend(); ++it) {
     const int k = *it + 1;
     if (k < 1 || k > Sequence_File_Number) continue;
-    for (int m = k; m < Sequence_File_Number; ++m) Sequence_File_Name[size_t(m)] = Sequence_File_Name[size_t(m + 1)];
+    for (int m = k; m < Sequence_File_Number; ++m)
+      Sequence_File_Name[size_t(m)] = Sequence_File_Name[size_t(m + 1)];
     Sequence_File_Name[size_t(Sequence_File_Number)].clear();
     Sequence_File_Number -= 1;
     delete ProjectFileList->takeItem(*it);
@@ -590,7 +614,8 @@ void TSequential_Dialog::OkButtonClick() {
   WriteRegistryPaths();
   // Every series file is taken from the folder shown now.
   for (int k = 1; k <= Sequence_File_Number && k <= kSequenceFileLimit; ++k)
-    Sequence_File_Name[size_t(k)] = QDir(Path_Sequential_Load).filePath(NamePart(Sequence_File_Name[size_t(k)]));
+    Sequence_File_Name[size_t(k)] =
+        QDir(Path_Sequential_Load).filePath(NamePart(Sequence_File_Name[size_t(k)]));
   QDialog::accept();
   QCoreApplication::processEvents();
   SetUpSequentialConversion();

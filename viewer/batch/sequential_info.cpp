@@ -1,5 +1,14 @@
 #include "batch/sequential_info.h"
 
+#include <QCloseEvent>
+#include <QElapsedTimer>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTimer>
+
 #include "batch/sequential_core.h"
 #include "batch/sequential_run.h"
 #include "data/batch_tables.h"
@@ -10,15 +19,6 @@
 #include "platform/messages.h"
 #include "platform/namiapplication.h"
 #include "view/subform.h"
-
-#include <QCloseEvent>
-#include <QElapsedTimer>
-#include <QGridLayout>
-#include <QHBoxLayout>
-#include <QLabel>
-#include <QLineEdit>
-#include <QPushButton>
-#include <QTimer>
 
 TSequential_Info *Sequential_Info = nullptr;
 
@@ -138,8 +138,8 @@ void TSequential_Info::Sq_Quit_CloseClick() {
     sq_abort = true;
     return;
   }
-  if (askQuestion(QStringLiteral("ほんとに？"), MessageButtons::OkCancel, MessageIcon::Information) ==
-      MessageResult::Ok)
+  if (askQuestion(QStringLiteral("ほんとに？"), MessageButtons::OkCancel,
+                  MessageIcon::Information) == MessageResult::Ok)
     QDialog::accept();
 }
 

@@ -1,5 +1,13 @@
 #include "batch/sequential_run.h"
 
+#include <QAction>
+#include <QFile>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSaveFile>
+#include <QToolBar>
+#include <QToolButton>
+
 #include "batch/sequential_core.h"
 #include "data/batch_tables.h"
 #include "data/readers.h"
@@ -11,14 +19,6 @@
 #include "platform/namepart.h"
 #include "platform/trackbarex.h"
 #include "view/subform.h"
-
-#include <QAction>
-#include <QFile>
-#include <QLineEdit>
-#include <QPushButton>
-#include <QSaveFile>
-#include <QToolBar>
-#include <QToolButton>
 
 void SetToolBarWidgetVisible(QWidget *widget, bool visible) {
   if (!widget) return;
@@ -35,19 +35,22 @@ void SetToolBarWidgetVisible(QWidget *widget, bool visible) {
 void ApplySequentialControls() {
   TNami_Main_Form *main = Nami_Main_Form;
   if (!main) return;
-  for (QAction *item : {main->SaveProject1, main->SaveAsProject1, main->FileAddDelete1, main->CloseProject1})
+  for (QAction *item :
+       {main->SaveProject1, main->SaveAsProject1, main->FileAddDelete1, main->CloseProject1})
     if (item) item->setEnabled(false);
-  for (QWidget *button : {static_cast<QWidget *>(main->SaveOvewriteSB), static_cast<QWidget *>(main->MagniUpSB),
-                          static_cast<QWidget *>(main->MagniDownSB), static_cast<QWidget *>(main->WholeShowSB),
-                          static_cast<QWidget *>(main->FollowSB)})
+  for (QWidget *button :
+       {static_cast<QWidget *>(main->SaveOvewriteSB), static_cast<QWidget *>(main->MagniUpSB),
+        static_cast<QWidget *>(main->MagniDownSB), static_cast<QWidget *>(main->WholeShowSB),
+        static_cast<QWidget *>(main->FollowSB)})
     if (button) button->setEnabled(false);
   if (main->Sq_StartSB) {
     main->Sq_StartSB->setEnabled(true);
     SetToolBarWidgetVisible(main->Sq_StartSB, true);
   }
   // Video mode draws every picture at 640 × 480: the magnification does not apply.
-  for (QWidget *control : {static_cast<QWidget *>(main->Magnification), static_cast<QWidget *>(main->MagniNumber),
-                           static_cast<QWidget *>(main->MagnificationBar)})
+  for (QWidget *control :
+       {static_cast<QWidget *>(main->Magnification), static_cast<QWidget *>(main->MagniNumber),
+        static_cast<QWidget *>(main->MagnificationBar)})
     if (control) control->setEnabled(false);
 }
 
