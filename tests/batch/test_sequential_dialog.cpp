@@ -165,6 +165,21 @@ class TestSequentialDialog : public QObject {
     QCOMPARE(static_cast<int>(dialog->Kind()), kindAfterClick);
   }
 
+  // A drive that is not ready is refused and the folder list stays where it was.
+  void driveNotReady() {
+    auto dialog = openDialog();
+    QVERIFY(dialog);
+    dialog->DriveComboBox1->addItem(QStringLiteral("X:"), dir_.filePath(QStringLiteral("no-such-volume")));
+    const int index = dialog->DriveComboBox1->count() - 1;
+    dialog->DriveComboBox1->setCurrentIndex(index);
+    MessageRecorder messages;
+    emit dialog->DriveComboBox1->activated(index);
+    QCOMPARE(messages.texts(), QStringList{"ドライブの準備ができていません"});
+    QCOMPARE(messages.messages().front().icon, MessageIcon::Error);
+    QCOMPARE(dialog->Directory(), folderA_);
+    QVERIFY(dialog->DriveComboBox1->currentIndex() != index);
+  }
+
   void addRules_data() {
     QTest::addColumn<int>("presetGrid");
     QTest::addColumn<QString>("presetKind");
