@@ -41,9 +41,18 @@ namespace {
 // The plot window whose entry is current_active_window: the window an opener has just
 // created, or the one activated last.
 QPointer<TNami_Sub_Form> activePlot;
-// While an opener creates its window, the window's activation finds no entry yet; the opener
-// sets the working values itself.
+// While an opener creates its window and reads its file, activation is left out: the new
+// window has no entry to be found yet, and a message box of the reader lets the frame deliver
+// activations late. The opener sets the working values itself.
 bool openingWindow = false;
+
+class OpeningScope {
+ public:
+  OpeningScope() { openingWindow = true; }
+  ~OpeningScope() { openingWindow = false; }
+  OpeningScope(const OpeningScope &) = delete;
+  OpeningScope &operator=(const OpeningScope &) = delete;
+};
 
 // Windows being closed stay in the frame's list until they are deleted; they no longer count.
 const char *const kClosingProperty = "namiClosing";
@@ -99,7 +108,6 @@ void releaseViewKeys(QMdiSubWindow *window) {
 TNami_Sub_Form *createPlotWindow() {
   auto *form = new TNami_Sub_Form;
   activePlot = form;
-  openingWindow = true;
   QMdiSubWindow *window = Nami_Main_Form->MdiArea->addSubWindow(form);
   window->setAttribute(Qt::WA_DeleteOnClose);
   releaseViewKeys(window);
@@ -109,7 +117,6 @@ TNami_Sub_Form *createPlotWindow() {
   Nami_Main_Form->MdiArea->setActiveSubWindow(window);
   activePlot = form;
   mergeMenus(form);
-  openingWindow = false;
   return form;
 }
 
@@ -191,6 +198,7 @@ void OpenGridWindow(const QString &path) {
     warningBox(refusal);
     return;
   }
+  OpeningScope opening;
   TNami_Sub_Form *form = createPlotWindow();
   const int n = FindViewSlot(path);
   current_active_window = n;
@@ -216,6 +224,7 @@ void openDataWindow(const QString &path, FileType kind) {
     warningBox(refusal);
     return;
   }
+  OpeningScope opening;
   TNami_Sub_Form *form = createPlotWindow();
   const OpenResult result = kind == FileType::Vector ? ReadVectorFile(path) : ReadScalarFile(path);
   if (result == OpenResult::Refused) closeWindow(form);
@@ -251,11 +260,10 @@ void PlotWindowShown(TNami_Sub_Form *form) {
 }
 
 void FormActivate(TNami_Sub_Form *form) {
-  if (sq_running) return;
+  if (sq_running || openingWindow) return;
   if (!form || isClosing(form)) return;
   activePlot = form;
   mergeMenus(form);
-  if (openingWindow) return;
 
   marker_gone = true;
   const int n = FindViewEntry(form->caption());
