@@ -223,6 +223,30 @@ class TestViewState : public QObject {
     v = ViewInfo();
   }
 
+  // An activation delivered while the reader's warning is up does not take the opener's
+  // window or entry away: the new window is drawn on its own entry.
+  void activationDuringReaderWarning() {
+    OpenGridWindow(Grid_File_Name);
+    TNami_Sub_Form *grid = ActivePlotWindow();
+    Scalar_File_Name[1] = path("bad.p");
+    int warnings = 0;
+    setMessageBackend([&](const MessageRequest &) {
+      ++warnings;
+      activate(grid);
+      return MessageResult::Ok;
+    });
+    OpenScalarWindow(Scalar_File_Name[1]);
+    setMessageBackend({});
+    QCOMPARE(warnings, 1);
+    QCOMPARE(current_active_window, 2);
+    TNami_Sub_Form *scalar = formOf(main_->MdiArea->subWindowList(QMdiArea::CreationOrder).last());
+    QCOMPARE(ActivePlotWindow(), scalar);
+    QCOMPARE(scalar->Image1->picture().size(), QSize(500, 500));
+    QCOMPARE(grid->Image1->picture().size(), QSize(500, 500));
+    QCOMPARE(ViewInfoTable[1].FileType, FileType::Grid);
+    QCOMPARE(Host().memoLines(Memo::Memo1).value(1), QStringLiteral("Caption=bad.p"));
+  }
+
   // A long session cannot grow the hidden memos without end: they keep their last lines.
   void memosAreBounded() {
     OpenGridWindow(Grid_File_Name);
