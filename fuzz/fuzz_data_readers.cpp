@@ -8,12 +8,14 @@
 
 #include <QFile>
 #include <QString>
+#include "fuzz_scratch.h"
+
 #include <cstdint>
 #include <unistd.h>
 
 namespace {
 QString scratchFile() {
-  static const QString path = QStringLiteral("/tmp/nami-fuzz-%1.dat").arg(getpid());
+  static const QString path = scratchRoot() + QStringLiteral("/nami-fuzz-%1.dat").arg(getpid());
   return path;
 }
 

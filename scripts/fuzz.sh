@@ -1,25 +1,51 @@
 #!/usr/bin/env bash
 # Builds the libFuzzer targets with clang (address and undefined-behaviour sanitizers) and
-# runs each for a while: ./scripts/fuzz.sh [seconds per target, default 60]
+# runs each for a while, several processes at once sharing one corpus:
+#   ./scripts/fuzz.sh [seconds per target, default 60] [processes per target, default 1] [target ...]
+# Without target names every fuzz/fuzz_*.cpp is run, one target after the other. The corpus of
+# each target grows in build-fuzz/corpus/<target> (seeded from fuzz/seeds/<target>), the logs are
+# in build-fuzz/logs, and an input that crashes is kept in build-fuzz/findings/<target>.
+# At the end the executions of every target run are added up from the logs.
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 seconds="${1:-60}"
+processes="${2:-1}"
+shift $(( $# < 2 ? $# : 2 ))
 build="$root/build-fuzz"
 mkdir -p "$build"
+if [ $# -gt 0 ]; then
+  targets=("$@")
+else
+  mapfile -t targets < <(cd "$root/fuzz" && ls fuzz_*.cpp | sed 's/\.cpp$//')
+fi
 CC=clang CXX=clang++ cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DNAMI_FUZZ=ON -DBUILD_TESTING=OFF -DNAMI_BENCH=OFF > "$build/configure.log"
-cmake --build "$build" --parallel "$(nproc)" --target $(cd "$root/fuzz" && ls fuzz_*.cpp | sed 's/\.cpp$//' | tr '\n' ' ')
+cmake --build "$build" --parallel "$(nproc)" --target "${targets[@]}"
+
 status=0
-for target in "$build"/fuzz/fuzz_*; do
-  [ -f "$target" ] && [ -x "$target" ] || continue
-  name="$(basename "$target")"
+for name in "${targets[@]}"; do
+  target="$build/fuzz/$name"
   corpus="$build/corpus/$name"
-  mkdir -p "$corpus"
+  findings="$build/findings/$name"
+  logs="$build/logs/$name"
+  mkdir -p "$corpus" "$findings" "$logs"
   cp -n "$root/fuzz/seeds/$name"/* "$corpus"/ 2>/dev/null || true
-  echo "== $name ($seconds s)"
-  (cd "$build" && "$target" -max_total_time="$seconds" -max_len=65536 "$corpus") || {
-    echo "$name found a crash; the input is in $build (crash-*): keep it under tests/ as a regression case"
-    status=1
-  }
+  echo "== $name: $processes process(es), $seconds s"
+  pids=()
+  for ((n = 1; n <= processes; n++)); do
+    "$target" -max_total_time="$seconds" -max_len=16384 -print_final_stats=1 \
+      -artifact_prefix="$findings/" "$corpus" > "$logs/run-$$-$n.log" 2>&1 &
+    pids+=($!)
+  done
+  for ((n = 0; n < processes; n++)); do
+    if ! wait "${pids[$n]}"; then
+      echo "$name: process $((n + 1)) stopped on a finding; see $logs/run-$$-$((n + 1)).log and $findings"
+      echo "  keep the input under tests/ as a regression case"
+      status=1
+    fi
+  done
+  runs=$(cat "$logs"/run-$$-*.log | sed -n 's/^stat::number_of_executed_units: *//p' | paste -sd+ | bc)
+  total=$(cat "$logs"/*.log | sed -n 's/^stat::number_of_executed_units: *//p' | paste -sd+ | bc)
+  echo "$name: ${runs:-0} executions in this run, ${total:-0} in all logged runs"
 done
 exit $status

@@ -1,0 +1,370 @@
+// Nami's half of the side-by-side timing (bench/compare): the program's own main window and
+// plot windows on the offscreen platform, timed through the same entries the user reaches.
+//
+//   compare_nami --generate DIR
+//       writes the synthetic 150 × 150 O-grid (OGRID150.GRD, .V, .P) into DIR
+//   compare_nami --case NAME:GRID:VECTOR:SCALAR ... [--series DIR] --work DIR [--min-time S]
+//       times, for every case, the file reads, the full redraw of each plot kind at 100 % and
+//       800 % and the GRA export, then the sequential conversion of the series in DIR (its
+//       *.GRD and *.V files). Prints one line per row: key, TAB, best time in seconds, TAB,
+//       median time in seconds, TAB, repetitions. --only times just the rows whose key
+//       contains the text (for profiling one row); --hashes FILE writes a fingerprint of
+//       each redrawn picture, to check that a change leaves every pixel as it was.
+//
+// A full redraw is RedrawActive on the active plot window: the picture emptied, the frame,
+// the plot, the outline, the overlays and the state dump, exactly as a slider release does.
+#include <QApplication>
+#include <QCryptographicHash>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFileInfo>
+#include <QTextStream>
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <functional>
+#include <vector>
+
+#include "batch/sequential_info.h"
+#include "batch/sequential_run.h"
+#include "data/batch_tables.h"
+#include "data/readers.h"
+#include "data/tables.h"
+#include "main/mainform.h"
+#include "main/redraw.h"
+#include "main/viewstate.h"
+#include "platform/messages.h"
+#include "platform/trackbarex.h"
+#include "view/gra_export.h"
+#include "view/subform.h"
+
+namespace {
+
+double minTime = 0.4;  // seconds of repetitions per row (after one untimed run)
+QString onlyRows;      // when set, only the rows whose key contains it are timed (profiling)
+std::FILE *hashFile = nullptr;  // --hashes: a fingerprint of every redrawn picture goes here
+
+void flushEvents() {
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  QCoreApplication::processEvents();
+}
+
+// Runs `work` once untimed, then repeatedly until minTime has passed (at least three and at
+// most 500 times), and prints the best and the median time.
+void timeRow(const QString &key, const std::function<void()> &work) {
+  if (!onlyRows.isEmpty() && !key.contains(onlyRows)) return;
+  work();
+  std::vector<double> times;
+  QElapsedTimer total;
+  total.start();
+  while (times.size() < 3 || (total.elapsed() < minTime * 1000 && times.size() < 500)) {
+    QElapsedTimer one;
+    one.start();
+    work();
+    times.push_back(static_cast<double>(one.nsecsElapsed()) * 1e-9);
+  }
+  std::sort(times.begin(), times.end());
+  std::printf("%s\t%.9f\t%.9f\t%zu\n", qPrintable(key), times.front(), times[times.size() / 2],
+              times.size());
+  std::fflush(stdout);
+}
+
+// ---- the synthetic O-grid ----------------------------------------------------------------
+
+constexpr double kPi = 3.14159265358979323846;
+
+QString formatValue(double v) {
+  if (std::fabs(v) < 1e-12) v = 0.0;
+  char text[32];
+  std::snprintf(text, sizeof text, "%.7E", v);
+  return QString::fromLatin1(text);
+}
+
+bool writeNodes(const QString &path, int ni, int nj, const std::function<QString(int, int)> &line) {
+  QFile file(path);
+  if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate)) return false;
+  QTextStream out(&file);
+  out << "0 " << ni - 1 << " 0 " << nj - 1 << "\r\n";
+  for (int i = 0; i < ni; ++i)
+    for (int j = 0; j < nj; ++j) out << line(i, j) << "\r\n";
+  return true;
+}
+
+// 150 × 150 nodes around an ellipse of half-axes 1 and 0.6, out to radius 12: i runs round
+// (line 149 is line 0 again, a closed grid), j outwards with geometric spacing. The flow is a
+// stream past the body with a circulation; the scalar is its pressure coefficient with a wake.
+bool writeOGrid(const QString &folder) {
+  constexpr int n = 150;
+  auto angle = [](int i) { return 2.0 * kPi * (i % (n - 1)) / (n - 1); };
+  auto radius = [](int j) { return std::pow(12.0, static_cast<double>(j) / (n - 1)); };
+  auto node = [&](int i, int j, double *x, double *y) {
+    const double r = radius(j), t = angle(i);
+    *x = r * std::cos(t);
+    *y = (0.6 + 0.4 * (r - 1.0) / 11.0) * r * std::sin(t);
+  };
+  auto velocity = [&](int i, int j, double *u, double *v) {
+    const double r = radius(j), t = angle(i), a2 = 1.0 / (r * r);
+    const double ur = (1.0 - a2) * std::cos(t);
+    const double ut = -(1.0 + a2) * std::sin(t) + 1.5 / (2.0 * kPi * r);
+    *u = ur * std::cos(t) - ut * std::sin(t);
+    *v = ur * std::sin(t) + ut * std::cos(t);
+  };
+  const bool grid = writeNodes(folder + "/OGRID150.GRD", n, n, [&](int i, int j) {
+    double x, y;
+    node(i, j, &x, &y);
+    return "  " + formatValue(x) + "  " + formatValue(y);
+  });
+  const bool vector = writeNodes(folder + "/OGRID150.V", n, n, [&](int i, int j) {
+    double u, v;
+    velocity(i, j, &u, &v);
+    return "  " + formatValue(u) + "  " + formatValue(v);
+  });
+  const bool scalar = writeNodes(folder + "/OGRID150.P", n, n, [&](int i, int j) {
+    double u, v, x, y;
+    velocity(i, j, &u, &v);
+    node(i, j, &x, &y);
+    const double wake = x > 0 ? 0.3 * std::exp(-y * y / (0.2 + 0.1 * x)) : 0.0;
+    return "  " + formatValue(1.0 - (u * u + v * v) - wake);
+  });
+  return grid && vector && scalar;
+}
+
+// ---- cases -------------------------------------------------------------------------------
+
+struct Case {
+  QString name, grid, vector, scalar;
+};
+
+// Loads the case as a project of one grid, one vector and one scalar file.
+void loadCase(const Case &c) {
+  CloseAllPlotWindows();
+  flushEvents();
+  ResetProject();
+  ClearData();
+  Grid_File_Name = c.grid;
+  grid_count = 1;
+  Vector_File_Name[1] = c.vector;
+  Vector_File_Number = 1;
+  Scalar_File_Name[1] = c.scalar;
+  Scalar_File_Number = 1;
+  closed_grid_show = false;
+  video_mode = false;
+  sequential_mode = false;
+  ReadGridFile(Grid_File_Name);
+}
+
+ViewInfo &activeEntry() { return ViewInfoTable[current_active_window]; }
+
+void setMagnification(int percent) {
+  Nami_Main_Form->MagnificationBar->setValue(percent);
+  activeEntry().magni = percent;
+}
+
+// One redraw under a name of its own, so that a profiler can collect it alone
+// (valgrind --tool=callgrind --toggle-collect=TimedRedraw).
+__attribute__((noinline)) void TimedRedraw() { RedrawActive(); }
+
+// A fingerprint of the active window's picture, so that an optimisation can be checked to
+// leave every pixel as it was (compare the --hashes files of two builds).
+void writePictureHash(const QString &key) {
+  if (!hashFile || !ActivePlotWindow()) return;
+  const QImage &picture = ActivePlotWindow()->Image1->picture();
+  QCryptographicHash hash(QCryptographicHash::Sha1);
+  for (int y = 0; y < picture.height(); ++y)
+    hash.addData(QByteArrayView(reinterpret_cast<const char *>(picture.constScanLine(y)),
+                                picture.width() * 4));
+  std::fprintf(hashFile, "%s\t%dx%d\t%s\n", qPrintable(key), picture.width(), picture.height(),
+               hash.result().toHex().constData());
+  std::fflush(hashFile);
+}
+
+void timeRedraw(const QString &key) {
+  timeRow(key, [] { TimedRedraw(); });
+  if (onlyRows.isEmpty() || key.contains(onlyRows)) writePictureHash(key);
+}
+
+void timeCase(const Case &c, const QString &work) {
+  TNami_Main_Form &main = *Nami_Main_Form;
+  // The readers.
+  loadCase(c);
+  timeRow(c.name + "/read-grid", [&] { ReadGridFile(c.grid); });
+  timeRow(c.name + "/read-vector", [&] { ReadVectorValues(c.vector, VectorData[1]); });
+  timeRow(c.name + "/read-scalar", [&] { ReadScalarValues(c.scalar, ScalarData[1]); });
+
+  for (int magni : {100, 800}) {
+    const QString m = QString::number(magni);
+    loadCase(c);
+    OpenGridWindow(c.grid);
+    flushEvents();
+    setMagnification(magni);
+    timeRedraw(c.name + "/grid/" + m);
+
+    OpenVectorWindow(c.vector);
+    flushEvents();
+    setMagnification(magni);
+    timeRedraw(c.name + "/arrows-grid/" + m);
+    activeEntry().grid_x_mode = false;
+    activeEntry().grid_y_mode = false;
+    main.XStepBar->setValue(10);
+    main.YStepBar->setValue(10);
+    activeEntry().x_dot_step = 10;
+    activeEntry().y_dot_step = 10;
+    timeRedraw(c.name + "/arrows-dot/" + m);
+
+    OpenScalarWindow(c.scalar);
+    flushEvents();
+    setMagnification(magni);
+    ViewInfo &v = activeEntry();
+    v.XPos = (v.x_start + v.x_end) / 2;
+    v.YPos = (v.y_start + v.y_end) / 2;
+    v.ScalarViewType = ScalarViewType::Contour;
+    v.Color = false;
+    v.line_num = 100;
+    timeRedraw(c.name + "/contour100/" + m);
+    v.Color = true;
+    v.line_num = 20;
+    timeRedraw(c.name + "/contour20colour/" + m);
+    v.Color = false;
+    v.ScalarViewType = ScalarViewType::Fill;
+    v.SB_divided = 255;
+    timeRedraw(c.name + "/fill255/" + m);
+    const std::pair<const char *, ScalarViewType> profiles[] = {
+        {"profile-ke", ScalarViewType::KEpsilon},
+        {"profile-column", ScalarViewType::Column},
+        {"profile-row", ScalarViewType::Row},
+        {"profile-detail", ScalarViewType::Detail}};
+    for (const auto &[name, type] : profiles) {
+      v.ScalarViewType = type;
+      timeRedraw(c.name + "/" + QLatin1String(name) + "/" + m);
+    }
+
+    if (magni == 100) {
+      // The GRA export of the contour picture as the window last drew it.
+      v.ScalarViewType = ScalarViewType::Contour;
+      v.line_num = 100;
+      RedrawActive();
+      const QString gra = work + "/" + c.name + ".gra";
+      const QSize size = ActivePlotWindow()->Image1->picture().size();
+      timeRow(c.name + "/gra-contour100", [&] {
+        QString error;
+        if (!ExportGraToFile(gra, size, &error)) std::fprintf(stderr, "%s\n", qPrintable(error));
+      });
+    }
+  }
+  CloseAllPlotWindows();
+  flushEvents();
+}
+
+// The sequential conversion of every *.V file in `folder` on its *.GRD grid, through the
+// conversion window's start button; the time is per file.
+void timeSeries(const QString &folder, const QString &work) {
+  const QDir dir(folder);
+  const QStringList grids = dir.entryList({"*.GRD"}, QDir::Files, QDir::Name);
+  const QStringList series = dir.entryList({"*.V"}, QDir::Files, QDir::Name);
+  if (grids.isEmpty() || series.isEmpty()) {
+    std::fprintf(stderr, "no series in %s\n", qPrintable(folder));
+    return;
+  }
+  CloseAllPlotWindows();
+  flushEvents();
+  ResetProject();
+  ClearData();
+  Sequence_Kind = QStringLiteral("Vector");
+  Sequence_Grid_Number = 1;
+  Sequence_File_Number = static_cast<std::int32_t>(series.size());
+  Sequence_File_Name[0] = dir.absoluteFilePath(grids.first());
+  for (int k = 0; k < series.size(); ++k)
+    Sequence_File_Name[size_t(k + 1)] = dir.absoluteFilePath(series[k]);
+  const QString out = work + "/series";
+  QDir().mkpath(out);
+  Path_Sequential_Save = out;
+  SetUpSequentialConversion();
+  flushEvents();
+  TSequential_Info info(Nami_Main_Form);
+  if (!onlyRows.isEmpty() && !QStringLiteral("series/convert-per-file").contains(onlyRows)) return;
+  const double files = static_cast<double>(series.size());
+  // One run converts the whole series; the row is the time of one file.
+  std::vector<double> times;
+  QElapsedTimer total;
+  total.start();
+  info.Sq_StartClick();
+  while (times.size() < 3 || (total.elapsed() < minTime * 1000 * 2 && times.size() < 200)) {
+    QElapsedTimer one;
+    one.start();
+    info.Sq_StartClick();
+    times.push_back(static_cast<double>(one.nsecsElapsed()) * 1e-9 / files);
+  }
+  std::sort(times.begin(), times.end());
+  std::printf("series/convert-per-file\t%.9f\t%.9f\t%zu\n", times.front(),
+              times[times.size() / 2], times.size());
+  std::fflush(stdout);
+  CloseAllPlotWindows();
+  flushEvents();
+  sequential_mode = false;
+  video_mode = false;
+}
+
+int usage() {
+  std::fprintf(stderr,
+               "usage: compare_nami --generate DIR\n"
+               "       compare_nami --case NAME:GRID:VECTOR:SCALAR ... [--series DIR] --work DIR "
+               "[--min-time S] [--only KEY-PART] [--hashes FILE]\n");
+  return 2;
+}
+
+}  // namespace
+
+int main(int argc, char **argv) {
+  qputenv("QT_QPA_PLATFORM", "offscreen");
+  QApplication app(argc, argv);
+  const QStringList args = app.arguments().mid(1);
+  if (args.size() == 2 && args[0] == "--generate") {
+    QDir().mkpath(args[1]);
+    return writeOGrid(args[1]) ? 0 : 1;
+  }
+  std::vector<Case> cases;
+  QString series, work;
+  for (int k = 0; k < args.size(); ++k) {
+    if (k + 1 >= args.size()) return usage();
+    const QString &option = args[k];
+    const QString value = args[++k];
+    if (option == "--case") {
+      const QStringList parts = value.split(':');
+      if (parts.size() != 4) return usage();
+      cases.push_back({parts[0], parts[1], parts[2], parts[3]});
+    } else if (option == "--series") {
+      series = value;
+    } else if (option == "--work") {
+      work = value;
+    } else if (option == "--hashes") {
+      hashFile = std::fopen(qPrintable(value), "w");
+      if (!hashFile) return usage();
+    } else if (option == "--only") {
+      onlyRows = value;
+    } else if (option == "--min-time") {
+      minTime = value.toDouble();
+    } else {
+      return usage();
+    }
+  }
+  if (work.isEmpty() || (cases.empty() && series.isEmpty())) return usage();
+  QDir().mkpath(work);
+
+  // Every box the program would show goes to standard error; questions take their first answer.
+  setMessageBackend([](const MessageRequest &request) {
+    std::fprintf(stderr, "message: %s\n", qPrintable(request.text));
+    const bool okButton =
+        request.buttons == MessageButtons::Ok || request.buttons == MessageButtons::OkCancel;
+    return okButton ? MessageResult::Ok : MessageResult::Yes;
+  });
+  auto *main = new TNami_Main_Form;
+  main->resize(1200, 900);
+  main->show();
+  flushEvents();
+  for (const Case &c : cases) timeCase(c, work);
+  if (!series.isEmpty()) timeSeries(series, work);
+  CloseAllPlotWindows();
+  flushEvents();
+  delete main;
+  return 0;
+}

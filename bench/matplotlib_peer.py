@@ -1,0 +1,318 @@
+#!/usr/bin/python3
+"""The matplotlib half of the side-by-side timing (bench/compare).
+
+Draws what Nami draws, the way a matplotlib user would draw it, on the same files: the grid
+lines, arrows at every node and thinned, 100 black and 20 coloured contour levels, a cell fill
+of 255 colours, the four kinds of profile, each into a picture 500 pixels wide (4000 at 800 %)
+rendered by the Agg backend; the file reads with numpy.loadtxt; an SVG export of the contour
+picture (the vector format matplotlib writes, as GRA is Nami's); and the conversion of a series
+of vector files into one 640 x 480 bitmap each.
+
+    matplotlib_peer.py --case NAME:GRID:VECTOR:SCALAR ... [--series DIR] --work DIR [--min-time S]
+
+Prints the same rows as compare_nami: key, TAB, best seconds, TAB, median seconds, TAB,
+repetitions.
+"""
+import argparse
+import glob
+import os
+import sys
+import time
+
+import matplotlib
+
+matplotlib.use("Agg")
+import matplotlib.pyplot as plt  # noqa: E402
+import numpy as np  # noqa: E402
+from matplotlib.collections import LineCollection  # noqa: E402
+from matplotlib.colors import BoundaryNorm, ListedColormap  # noqa: E402
+from PIL import Image  # noqa: E402
+
+MIN_TIME = 0.4
+DPI = 100
+
+
+def time_row(key, work):
+    """Runs work once untimed, then until MIN_TIME has passed (3..500 times)."""
+    work()
+    times = []
+    start = time.perf_counter()
+    while len(times) < 3 or (time.perf_counter() - start < MIN_TIME and len(times) < 500):
+        t0 = time.perf_counter()
+        work()
+        times.append(time.perf_counter() - t0)
+    times.sort()
+    print("%s\t%.9f\t%.9f\t%d" % (key, times[0], times[len(times) // 2], len(times)), flush=True)
+
+
+def read_nodes(path):
+    """A node file: header i_first i_last j_first j_last, then one line per node, i outer."""
+    with open(path) as f:
+        i0, i1, j0, j1 = (int(t) for t in f.readline().split()[:4])
+    values = np.loadtxt(path, skiprows=1)
+    ni, nj = i1 - i0 + 1, j1 - j0 + 1
+    return values.reshape(ni, nj, -1) if values.ndim > 1 else values.reshape(ni, nj, 1)
+
+
+def jet256():
+    """Nami's ramp: blue, cyan, green, yellow, red in four steps of 64."""
+    k = np.arange(256)
+    r = np.select([k < 128, k < 192, True], [0, np.round(255 * (k - 128) / 63), 255])
+    g = np.select([k < 64, k < 192, True], [np.round(255 * k / 63), 255, np.round(255 * (255 - k) / 63)])
+    b = np.select([k < 64, k < 128, True], [255, np.round(255 * (127 - k) / 63), 0])
+    return ListedColormap(np.stack([r, g, b], axis=1) / 255.0)
+
+
+class Case:
+    def __init__(self, name, grid, vector, scalar):
+        self.name = name
+        self.grid_path, self.vector_path, self.scalar_path = grid, vector, scalar
+        g = read_nodes(grid)
+        self.x, self.y = g[:, :, 0], g[:, :, 1]
+        v = read_nodes(vector)
+        self.u, self.v = v[:, :, 0], v[:, :, 1]
+        self.s = read_nodes(scalar)[:, :, 0]
+        self.dx = self.x.max() - self.x.min()
+        self.dy = self.y.max() - self.y.min()
+        self.dmax = max(self.dx, self.dy)
+        self.ratio = self.dy / self.dx
+
+
+class Picture:
+    """A figure of Nami's picture size with one axes over the frame's 90 % box."""
+
+    def __init__(self, case, magni, bar=False, width=None, height=None):
+        w = width or 500 * magni / 100
+        h = height or w * case.ratio
+        if bar:
+            h *= 1.2
+        self.fig = plt.figure(figsize=(w / DPI, h / DPI), dpi=DPI)
+        self.case = case
+        self.bar = bar
+
+    def start(self):
+        self.fig.clf()
+        bottom = 0.05 / 1.2 + 0.2 / 1.2 if self.bar else 0.05
+        height = 0.9 / 1.2 if self.bar else 0.9
+        ax = self.fig.add_axes([0.05, bottom, 0.9, height])
+        ax.set_axis_off()
+        ax.set_aspect("equal", adjustable="datalim")
+        return ax
+
+    def colour_bar(self, mappable, n):
+        cax = self.fig.add_axes([0.05, 0.1 / 1.2, 0.9, 0.05 / 1.2])
+        self.fig.colorbar(mappable, cax=cax, orientation="horizontal", ticks=[])
+        s = self.case.s
+        self.fig.text(0.05, 0.02, "%.7f" % s.min(), fontsize=6)
+        self.fig.text(0.85, 0.02, "%.7f" % s.max(), fontsize=6)
+
+    def render(self):
+        self.fig.canvas.draw()
+        return self.fig.canvas.buffer_rgba()
+
+
+def outline(ax, c):
+    ring = np.concatenate([
+        np.stack([c.x[:, 0], c.y[:, 0]], 1), np.stack([c.x[-1, :], c.y[-1, :]], 1),
+        np.stack([c.x[::-1, -1], c.y[::-1, -1]], 1), np.stack([c.x[0, ::-1], c.y[0, ::-1]], 1)])
+    ax.plot(ring[:, 0], ring[:, 1], color="k", linewidth=3)
+
+
+def draw_grid(p, c):
+    ax = p.start()
+    lines = [np.stack([c.x[:, j], c.y[:, j]], 1) for j in range(c.x.shape[1])]
+    lines += [np.stack([c.x[i, :], c.y[i, :]], 1) for i in range(c.x.shape[0])]
+    ax.add_collection(LineCollection(lines, colors="0.75", linewidths=1))
+    outline(ax, c)
+    ax.autoscale_view()
+    p.render()
+
+
+def arrow_scale(c, u, v):
+    mag = np.hypot(u, v).max()
+    return mag / (0.05 * c.dmax)
+
+
+def draw_arrows(p, c, stride_i=1, stride_j=1):
+    ax = p.start()
+    x, y = c.x[::stride_i, ::stride_j], c.y[::stride_i, ::stride_j]
+    u, v = c.u[::stride_i, ::stride_j], c.v[::stride_i, ::stride_j]
+    ax.quiver(x, y, u, v, angles="xy", scale_units="xy", scale=arrow_scale(c, c.u, c.v),
+              width=0.002, headwidth=3, headlength=4)
+    outline(ax, c)
+    p.render()
+
+
+def dot_strides(c, magni):
+    """Node strides that keep arrows about 10 pixels apart, as the dot thinning aims to."""
+    pixels = 500 * magni / 100 * 0.9 / c.dx
+    di = np.median(np.hypot(np.diff(c.x, axis=0), np.diff(c.y, axis=0))) * pixels
+    dj = np.median(np.hypot(np.diff(c.x, axis=1), np.diff(c.y, axis=1))) * pixels
+    return max(1, int(round(10 / max(di, 1e-9)))), max(1, int(round(10 / max(dj, 1e-9))))
+
+
+def levels(c, n):
+    return np.linspace(c.s.min(), c.s.max(), n + 1)[:-1]
+
+
+def draw_contour_black(p, c, n=100):
+    ax = p.start()
+    ax.contour(c.x, c.y, c.s, levels=levels(c, n), colors="k", linewidths=1)
+    outline(ax, c)
+    p.render()
+
+
+def draw_contour_colour(p, c, n=20):
+    ax = p.start()
+    cs = ax.contour(c.x, c.y, c.s, levels=levels(c, n), cmap=jet256(), linewidths=1)
+    outline(ax, c)
+    p.colour_bar(cs, n)
+    p.render()
+
+
+def draw_fill(p, c, n=255):
+    ax = p.start()
+    bounds = np.linspace(c.s.min(), c.s.max(), n + 1)
+    norm = BoundaryNorm(bounds, 256)
+    mesh = ax.pcolormesh(c.x, c.y, c.s[:-1, :-1], cmap=jet256(), norm=norm, shading="flat")
+    outline(ax, c)
+    p.colour_bar(mesh, n)
+    p.render()
+
+
+def draw_profiles_all(p, c, step=1):
+    ax = p.start()
+    f = c.dmax / c.s.max() * 5 * 0.04
+    rows = range(0, c.x.shape[0], step + 1)
+    base = [np.stack([c.x[i], c.y[i]], 1) for i in rows]
+    prof = [np.stack([c.x[i] + f * c.s[i], c.y[i]], 1) for i in rows]
+    ax.add_collection(LineCollection(base, colors="r", linewidths=1))
+    ax.add_collection(LineCollection(prof, colors="k", linewidths=1))
+    outline(ax, c)
+    ax.autoscale_view()
+    p.render()
+
+
+def draw_profile_column(p, c):
+    ax = p.start()
+    i = c.x.shape[0] // 2
+    f = c.dmax / c.s.max() * 5 * 0.1
+    ax.plot(c.x[i], c.y[i], color="r", linewidth=1)
+    ax.plot(c.x[i] + f * c.s[i], c.y[i], color="k", linewidth=1)
+    outline(ax, c)
+    p.render()
+
+
+def draw_profile_row(p, c):
+    ax = p.start()
+    j = c.x.shape[1] // 2
+    f = c.dmax / c.s.max() * 5 * 0.04
+    ax.plot(c.x[:, j], c.y[:, j], color="r", linewidth=1)
+    ax.plot(c.x[:, j], c.y[:, j] + f * c.s[:, j], color="k", linewidth=1)
+    outline(ax, c)
+    p.render()
+
+
+def draw_profile_detail(p, c):
+    ax = p.start()
+    ax.set_aspect("auto")
+    i = c.x.shape[0] // 2
+    ax.plot(c.y[i], c.s[i], color="k", linewidth=1)
+    ax.axhline(0.0, color="b", linewidth=1)
+    ax.text(0.0, 0.0, "%.7f" % c.s[i].min(), transform=ax.transAxes, fontsize=6)
+    ax.text(0.0, 1.0, "%.7f" % c.s[i].max(), transform=ax.transAxes, fontsize=6)
+    p.render()
+
+
+def time_case(c, work):
+    time_row(c.name + "/read-grid", lambda: read_nodes(c.grid_path))
+    time_row(c.name + "/read-vector", lambda: read_nodes(c.vector_path))
+    time_row(c.name + "/read-scalar", lambda: read_nodes(c.scalar_path))
+    for magni in (100, 800):
+        m = str(magni)
+        plain = Picture(c, magni)
+        barred = Picture(c, magni, bar=True)
+        time_row(c.name + "/grid/" + m, lambda: draw_grid(plain, c))
+        time_row(c.name + "/arrows-grid/" + m, lambda: draw_arrows(plain, c))
+        si, sj = dot_strides(c, magni)
+        time_row(c.name + "/arrows-dot/" + m, lambda: draw_arrows(plain, c, si, sj))
+        time_row(c.name + "/contour100/" + m, lambda: draw_contour_black(plain, c))
+        time_row(c.name + "/contour20colour/" + m, lambda: draw_contour_colour(barred, c))
+        time_row(c.name + "/fill255/" + m, lambda: draw_fill(barred, c))
+        time_row(c.name + "/profile-ke/" + m, lambda: draw_profiles_all(plain, c))
+        time_row(c.name + "/profile-column/" + m, lambda: draw_profile_column(plain, c))
+        time_row(c.name + "/profile-row/" + m, lambda: draw_profile_row(plain, c))
+        time_row(c.name + "/profile-detail/" + m, lambda: draw_profile_detail(plain, c))
+        if magni == 100:
+            svg = os.path.join(work, c.name + ".svg")
+
+            def export():
+                draw_contour_black(plain, c)
+                plain.fig.savefig(svg, format="svg")
+
+            time_row(c.name + "/gra-contour100", export)
+        plt.close(plain.fig)
+        plt.close(barred.fig)
+
+
+def time_series(folder, work):
+    grids = sorted(glob.glob(os.path.join(folder, "*.GRD")))
+    series = sorted(glob.glob(os.path.join(folder, "*.V")))
+    if not grids or not series:
+        print("no series in " + folder, file=sys.stderr)
+        return
+    out = os.path.join(work, "series-mpl")
+    os.makedirs(out, exist_ok=True)
+
+    def convert():
+        g = read_nodes(grids[0])
+        x, y = g[:, :, 0], g[:, :, 1]
+        fig = plt.figure(figsize=(640 / DPI, 480 / DPI), dpi=DPI)
+        dmax = max(x.max() - x.min(), y.max() - y.min())
+        for path in series:
+            v = read_nodes(path)
+            u, w = v[:, :, 0], v[:, :, 1]
+            fig.clf()
+            ax = fig.add_axes([0.1, 0.2, 0.8, 0.8])
+            ax.set_axis_off()
+            ax.set_aspect("equal", adjustable="datalim")
+            ax.quiver(x, y, u, w, angles="xy", scale_units="xy",
+                      scale=np.hypot(u, w).max() / (0.05 * dmax), width=0.002)
+            fig.canvas.draw()
+            image = Image.frombuffer("RGBA", fig.canvas.get_width_height(),
+                                     fig.canvas.buffer_rgba(), "raw", "RGBA", 0, 1)
+            name = os.path.splitext(os.path.basename(path))[0] + ".bmp"
+            image.convert("RGB").save(os.path.join(out, name), format="BMP")
+        plt.close(fig)
+
+    convert()
+    times = []
+    start = time.perf_counter()
+    while len(times) < 3 or (time.perf_counter() - start < 2 * MIN_TIME and len(times) < 200):
+        t0 = time.perf_counter()
+        convert()
+        times.append((time.perf_counter() - t0) / len(series))
+    times.sort()
+    print("series/convert-per-file\t%.9f\t%.9f\t%d" % (times[0], times[len(times) // 2], len(times)),
+          flush=True)
+
+
+def main():
+    global MIN_TIME
+    parser = argparse.ArgumentParser()
+    parser.add_argument("--case", action="append", default=[])
+    parser.add_argument("--series")
+    parser.add_argument("--work", required=True)
+    parser.add_argument("--min-time", type=float, default=MIN_TIME)
+    args = parser.parse_args()
+    MIN_TIME = args.min_time
+    os.makedirs(args.work, exist_ok=True)
+    for spec in args.case:
+        name, grid, vector, scalar = spec.split(":")
+        time_case(Case(name, grid, vector, scalar), args.work)
+    if args.series:
+        time_series(args.series, args.work)
+
+
+if __name__ == "__main__":
+    main()
