@@ -4,7 +4,6 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QListWidget>
-#include <QSaveFile>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -21,6 +20,7 @@
 #include "platform/namiapplication.h"
 #include "platform/numbers.h"
 #include "project/project_commands.h"
+#include "view/bitmap_file.h"
 #include "view/gra_export.h"
 #include "view/subform.h"
 
@@ -287,22 +287,12 @@ void doubleClick(TNami_Main_Form &main, const ListItem &item) {
   QCoreApplication::processEvents();
 }
 
+// The picture written as the plot window's bitmap save writes it.
 bool writeBitmap(const QImage &picture, const QString &path) {
-  QSaveFile file(path);
-  if (!file.open(QIODevice::WriteOnly)) {
-    fail(QStringLiteral("cannot create %1: %2").arg(path, file.errorString()));
-    return false;
-  }
-  if (!picture.save(&file, "BMP")) {
-    file.cancelWriting();
-    fail(QStringLiteral("cannot write the bitmap %1").arg(path));
-    return false;
-  }
-  if (!file.commit()) {
-    fail(QStringLiteral("cannot write %1: %2").arg(path, file.errorString()));
-    return false;
-  }
-  return true;
+  QString error;
+  if (SavePictureAsBitmap(picture, path, &error)) return true;
+  fail(QStringLiteral("cannot write the bitmap %1: %2").arg(path, error));
+  return false;
 }
 
 }  // namespace
