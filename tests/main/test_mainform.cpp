@@ -1,8 +1,6 @@
 // The main window: its controls as designed, the project commands driven through its menus
 // and real file dialogs, the save question, the file lists, the slider groups and the keys
 // it passes on to the active plot window.
-#include <QtTest>
-
 #include <QAction>
 #include <QApplication>
 #include <QFileDialog>
@@ -16,8 +14,9 @@
 #include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QPushButton>
-#include <functional>
 #include <QToolButton>
+#include <QtTest>
+#include <functional>
 
 #include "data/table_reset.h"
 #include "data/tables.h"
@@ -82,7 +81,8 @@ class DialogAnswers : public QObject {
   using ProjectStep = std::function<void(TProject_Dialog *)>;
   explicit DialogAnswers(QStringList answers, QList<ProjectStep> projectSteps = {},
                          int othersToCancel = 0)
-      : answers_(std::move(answers)), projectSteps_(std::move(projectSteps)),
+      : answers_(std::move(answers)),
+        projectSteps_(std::move(projectSteps)),
         othersToCancel_(othersToCancel) {
     timer_.setInterval(5);
     connect(&timer_, &QTimer::timeout, this, [this] { poll(); });
@@ -160,15 +160,18 @@ class TestMainform : public QObject {
   // A project file as a Windows machine wrote it: drive letters and "\" separators. The
   // files are found beside it by their name parts.
   void writeProject(const QString &path, int vectors, int scalars) {
-    QByteArray text = "[FileType]\r\nGrid_File_Type=*.GRD\r\nVector_File_Type=*.V\r\n"
-                      "Scalar_File_Type=*.P\r\n\r\n[FileNumber]\r\n";
+    QByteArray text =
+        "[FileType]\r\nGrid_File_Type=*.GRD\r\nVector_File_Type=*.V\r\n"
+        "Scalar_File_Type=*.P\r\n\r\n[FileNumber]\r\n";
     text += "Vector_File_Number=" + QByteArray::number(vectors) + "\r\n";
     text += "Scalar_File_Number=" + QByteArray::number(scalars) + "\r\n\r\n[FileName]\r\n";
     text += "Grid_File_Name=C:\\CALC\\TINY.GRD\r\n";
     for (int k = 1; k <= 10; ++k)
-      text += "Vector_File_Name_" + QByteArray::number(k) + "=" + (k == 1 ? "C:\\CALC\\TINY.V" : "") + "\r\n";
+      text += "Vector_File_Name_" + QByteArray::number(k) + "=" +
+              (k == 1 ? "C:\\CALC\\TINY.V" : "") + "\r\n";
     for (int k = 1; k <= 10; ++k)
-      text += "Scalar_File_Name_" + QByteArray::number(k) + "=" + (k == 1 ? "C:\\CALC\\TINY.P" : "") + "\r\n";
+      text += "Scalar_File_Name_" + QByteArray::number(k) + "=" +
+              (k == 1 ? "C:\\CALC\\TINY.P" : "") + "\r\n";
     writeFile(path, text);
   }
 
@@ -196,7 +199,8 @@ class TestMainform : public QObject {
 
   void init() {
     ResetAllTables();
-    for (const char *name : kRegistryPathNames) registry::WriteString(QString::fromLatin1(name), {});
+    for (const char *name : kRegistryPathNames)
+      registry::WriteString(QString::fromLatin1(name), {});
     form_ = new TNami_Main_Form;
     form_->show();
     QVERIFY(QTest::qWaitForWindowExposed(form_));
@@ -229,22 +233,51 @@ class TestMainform : public QObject {
     QTest::addColumn<QString>("caption");
     QTest::addColumn<QString>("shortcut");
     QTest::addColumn<bool>("enabled");
-    QTest::newRow("conversion") << "Sequential_Change_Save" << "Sequeintialフィイルの変換保存(&S)"
+    QTest::newRow("conversion") << "Sequential_Change_Save"
+                                << "Sequeintialフィイルの変換保存(&S)"
                                 << "Ctrl+Shift+S" << true;
-    QTest::newRow("exit") << "Exit1" << "終了(&X)" << "" << true;
-    QTest::newRow("new") << "NewProject1" << "新規作成 (&N)" << "Ctrl+N" << true;
-    QTest::newRow("open") << "OpenProject1" << "開く(&O)" << "Ctrl+O" << true;
-    QTest::newRow("save") << "SaveProject1" << "上書き保存(&S)" << "Ctrl+S" << false;
-    QTest::newRow("save as") << "SaveAsProject1" << "名前を付けて保存(&A)" << "Ctrl+A" << false;
-    QTest::newRow("files") << "FileAddDelete1" << "ファイルの削除と追加(&F)" << "" << false;
-    QTest::newRow("close") << "CloseProject1" << "閉じる(&C)" << "" << false;
-    QTest::newRow("cascade") << "Cascade1" << "重ねて表示(&C)" << "" << true;
-    QTest::newRow("tile h") << "TileHorizontal1" << "上下に並べて表示(&T)" << "" << true;
-    QTest::newRow("tile v") << "TileVertical1" << "左右に並べて表示(&V)" << "" << true;
-    QTest::newRow("icons") << "ArrangeIcons1" << "アイコンの整列(&A)" << "" << true;
-    QTest::newRow("contents") << "HelpContents1" << "目次(&I)" << "F1" << true;
-    QTest::newRow("search") << "HelpSearch1" << "ﾄﾋﾟｯｸの検索(&H)" << "" << true;
-    QTest::newRow("about") << "About1" << "ﾊﾞｰｼﾞｮﾝ情報(&A)" << "" << true;
+    QTest::newRow("exit") << "Exit1"
+                          << "終了(&X)"
+                          << "" << true;
+    QTest::newRow("new") << "NewProject1"
+                         << "新規作成 (&N)"
+                         << "Ctrl+N" << true;
+    QTest::newRow("open") << "OpenProject1"
+                          << "開く(&O)"
+                          << "Ctrl+O" << true;
+    QTest::newRow("save") << "SaveProject1"
+                          << "上書き保存(&S)"
+                          << "Ctrl+S" << false;
+    QTest::newRow("save as") << "SaveAsProject1"
+                             << "名前を付けて保存(&A)"
+                             << "Ctrl+A" << false;
+    QTest::newRow("files") << "FileAddDelete1"
+                           << "ファイルの削除と追加(&F)"
+                           << "" << false;
+    QTest::newRow("close") << "CloseProject1"
+                           << "閉じる(&C)"
+                           << "" << false;
+    QTest::newRow("cascade") << "Cascade1"
+                             << "重ねて表示(&C)"
+                             << "" << true;
+    QTest::newRow("tile h") << "TileHorizontal1"
+                            << "上下に並べて表示(&T)"
+                            << "" << true;
+    QTest::newRow("tile v") << "TileVertical1"
+                            << "左右に並べて表示(&V)"
+                            << "" << true;
+    QTest::newRow("icons") << "ArrangeIcons1"
+                           << "アイコンの整列(&A)"
+                           << "" << true;
+    QTest::newRow("contents") << "HelpContents1"
+                              << "目次(&I)"
+                              << "F1" << true;
+    QTest::newRow("search") << "HelpSearch1"
+                            << "ﾄﾋﾟｯｸの検索(&H)"
+                            << "" << true;
+    QTest::newRow("about") << "About1"
+                           << "ﾊﾞｰｼﾞｮﾝ情報(&A)"
+                           << "" << true;
   }
   void menuItems() {
     QFETCH(QString, name);
@@ -259,7 +292,8 @@ class TestMainform : public QObject {
     QStringList titles;
     for (QAction *a : form_->menuBar()->actions())
       if (a->isVisible()) titles << a->text();
-    QCOMPARE(titles, QStringList({"ファイル(&F)", "プロジェクト(&P)", "ウインドウ(&W)", "ヘルプ(&H)"}));
+    QCOMPARE(titles,
+             QStringList({"ファイル(&F)", "プロジェクト(&P)", "ウインドウ(&W)", "ヘルプ(&H)"}));
     // The window menu waits for the first plot window.
     QVERIFY(!form_->Window1->isEnabled());
   }
@@ -270,17 +304,38 @@ class TestMainform : public QObject {
     QTest::addColumn<QString>("caption");
     QTest::addColumn<bool>("enabled");
     QTest::addColumn<bool>("shown");
-    QTest::newRow("new") << "NewProjectSB" << "ﾌﾟﾛｼﾞｪｸﾄ新規作成" << "" << true << true;
-    QTest::newRow("open") << "OpenProjectSB" << "ﾌﾟﾛｼﾞｪｸﾄ開く" << "" << true << true;
-    QTest::newRow("seq") << "OpenSequentialSB" << "Sequential変換保存" << "" << true << true;
-    QTest::newRow("save") << "SaveOvewriteSB" << "ﾌﾟﾛｼﾞｪｸﾄの保存" << "" << false << true;
-    QTest::newRow("print") << "PrintSB" << "印刷" << "" << false << true;
-    QTest::newRow("up") << "MagniUpSB" << "20%拡大" << "" << false << true;
-    QTest::newRow("down") << "MagniDownSB" << "20%縮小" << "" << false << true;
-    QTest::newRow("whole") << "WholeShowSB" << "全体表示(1倍)" << "全" << false << true;
-    QTest::newRow("help") << "HelpSB" << "ヘルプ" << "" << true << true;
-    QTest::newRow("follow") << "FollowSB" << "ファイル追尾モード" << "追尾" << false << true;
-    QTest::newRow("convert") << "Sq_StartSB" << "シーケンシャルファイルの変換保存"
+    QTest::newRow("new") << "NewProjectSB"
+                         << "ﾌﾟﾛｼﾞｪｸﾄ新規作成"
+                         << "" << true << true;
+    QTest::newRow("open") << "OpenProjectSB"
+                          << "ﾌﾟﾛｼﾞｪｸﾄ開く"
+                          << "" << true << true;
+    QTest::newRow("seq") << "OpenSequentialSB"
+                         << "Sequential変換保存"
+                         << "" << true << true;
+    QTest::newRow("save") << "SaveOvewriteSB"
+                          << "ﾌﾟﾛｼﾞｪｸﾄの保存"
+                          << "" << false << true;
+    QTest::newRow("print") << "PrintSB"
+                           << "印刷"
+                           << "" << false << true;
+    QTest::newRow("up") << "MagniUpSB"
+                        << "20%拡大"
+                        << "" << false << true;
+    QTest::newRow("down") << "MagniDownSB"
+                          << "20%縮小"
+                          << "" << false << true;
+    QTest::newRow("whole") << "WholeShowSB"
+                           << "全体表示(1倍)"
+                           << "全" << false << true;
+    QTest::newRow("help") << "HelpSB"
+                          << "ヘルプ"
+                          << "" << true << true;
+    QTest::newRow("follow") << "FollowSB"
+                            << "ファイル追尾モード"
+                            << "追尾" << false << true;
+    QTest::newRow("convert") << "Sq_StartSB"
+                             << "シーケンシャルファイルの変換保存"
                              << "変換保存ダイアログ(&H)" << false << false;
   }
   void speedButtons() {
@@ -302,22 +357,34 @@ class TestMainform : public QObject {
     QTest::addColumn<QString>("label");
     QTest::addColumn<QList<int>>("props");  // min, max, start, line, page, tick
     QTest::addColumn<QString>("caption");
-    QTest::newRow("magni") << "MagnificationBar" << "MagniNumber" << "Magnification"
-                           << QList<int>{100, 800, 100, 10, 25, 25} << "拡大率(&M)：";
-    QTest::newRow("lines") << "ScalarLineNumberBar" << "LineNumber" << "ScalarLineNumber"
-                           << QList<int>{1, 100, 30, 1, 10, 5} << "描画本数(&N)：";
-    QTest::newRow("band") << "SBDividedNumberBar" << "SBDividedNumber" << "SBDivided"
-                          << QList<int>{10, 255, 10, 5, 10, 10} << "ベタ分割数(&B)：";
-    QTest::newRow("xgrid") << "XGridStepBar" << "XGridStepNumber" << "XGridStep"
-                           << QList<int>{1, 20, 1, 1, 3, 1} << "XGridStep(X)：";
-    QTest::newRow("ygrid") << "YGridStepBar" << "YGridStepNumber" << "YGridStep"
-                           << QList<int>{1, 20, 1, 1, 3, 1} << "YGridStep(&Y)：";
-    QTest::newRow("xdot") << "XStepBar" << "XStepNumber" << "XStep"
-                          << QList<int>{1, 40, 1, 1, 3, 2} << "XDotStep(X)：";
-    QTest::newRow("ydot") << "YStepBar" << "YStepNumber" << "YStep"
-                          << QList<int>{1, 40, 1, 1, 3, 2} << "YDotStep(Y)：";
-    QTest::newRow("length") << "VectorLengthBar" << "Length" << "VectorLength"
-                            << QList<int>{1, 100, 5, 1, 5, 5} << "矢線の長さ(&L)：";
+    QTest::newRow("magni") << "MagnificationBar"
+                           << "MagniNumber"
+                           << "Magnification" << QList<int>{100, 800, 100, 10, 25, 25}
+                           << "拡大率(&M)：";
+    QTest::newRow("lines") << "ScalarLineNumberBar"
+                           << "LineNumber"
+                           << "ScalarLineNumber" << QList<int>{1, 100, 30, 1, 10, 5}
+                           << "描画本数(&N)：";
+    QTest::newRow("band") << "SBDividedNumberBar"
+                          << "SBDividedNumber"
+                          << "SBDivided" << QList<int>{10, 255, 10, 5, 10, 10}
+                          << "ベタ分割数(&B)：";
+    QTest::newRow("xgrid") << "XGridStepBar"
+                           << "XGridStepNumber"
+                           << "XGridStep" << QList<int>{1, 20, 1, 1, 3, 1} << "XGridStep(X)：";
+    QTest::newRow("ygrid") << "YGridStepBar"
+                           << "YGridStepNumber"
+                           << "YGridStep" << QList<int>{1, 20, 1, 1, 3, 1} << "YGridStep(&Y)：";
+    QTest::newRow("xdot") << "XStepBar"
+                          << "XStepNumber"
+                          << "XStep" << QList<int>{1, 40, 1, 1, 3, 2} << "XDotStep(X)：";
+    QTest::newRow("ydot") << "YStepBar"
+                          << "YStepNumber"
+                          << "YStep" << QList<int>{1, 40, 1, 1, 3, 2} << "YDotStep(Y)：";
+    QTest::newRow("length") << "VectorLengthBar"
+                            << "Length"
+                            << "VectorLength" << QList<int>{1, 100, 5, 1, 5, 5}
+                            << "矢線の長さ(&L)：";
   }
   void sliders() {
     QFETCH(QString, bar);
@@ -327,8 +394,8 @@ class TestMainform : public QObject {
     QFETCH(QString, caption);
     auto *slider = form_->findChild<TTrackBarEx *>(bar);
     QVERIFY(slider);
-    QCOMPARE(QList<int>({slider->minimum(), slider->maximum(), slider->value(), slider->singleStep(),
-                         slider->pageStep(), slider->tickInterval()}),
+    QCOMPARE(QList<int>({slider->minimum(), slider->maximum(), slider->value(),
+                         slider->singleStep(), slider->pageStep(), slider->tickInterval()}),
              props);
     QCOMPARE(slider->tickPosition(), QSlider::TicksBelow);
     QCOMPARE(slider->width(), 140);
@@ -429,8 +496,8 @@ class TestMainform : public QObject {
     QCOMPARE(Grid_File_Name, grid_);
     QCOMPARE(Vector_File_Name[1], vector_);
     QCOMPARE(file_i_last, 2);
-    for (QAction *a : {form_->SaveProject1, form_->SaveAsProject1, form_->FileAddDelete1,
-                       form_->CloseProject1})
+    for (QAction *a :
+         {form_->SaveProject1, form_->SaveAsProject1, form_->FileAddDelete1, form_->CloseProject1})
       QVERIFY(a->isEnabled());
     QVERIFY(!form_->Sq_StartSB->isEnabled() && !form_->Sq_StartSB->isVisible());
     QVERIFY(!project_modified);
@@ -454,11 +521,17 @@ class TestMainform : public QObject {
     project_modified = true;
     form_->SaveProject1->trigger();
     QVERIFY(!project_modified);
-    QStringList expected = {"[FileType]",       "Grid_File_Type=*.GRD",
-                            "Vector_File_Type=*.V", "Scalar_File_Type=*.P", "",
-                            "[FileNumber]",     "Vector_File_Number=1",
-                            "Scalar_File_Number=1", "",
-                            "[FileName]",       "Grid_File_Name=" + grid_,
+    QStringList expected = {"[FileType]",
+                            "Grid_File_Type=*.GRD",
+                            "Vector_File_Type=*.V",
+                            "Scalar_File_Type=*.P",
+                            "",
+                            "[FileNumber]",
+                            "Vector_File_Number=1",
+                            "Scalar_File_Number=1",
+                            "",
+                            "[FileName]",
+                            "Grid_File_Name=" + grid_,
                             "Vector_File_Name_1=" + vector_};
     for (int k = 2; k <= 10; ++k) expected << QStringLiteral("Vector_File_Name_%1=").arg(k);
     expected << "Scalar_File_Name_1=" + scalar_;
@@ -509,7 +582,8 @@ class TestMainform : public QObject {
     form_->SaveProject1->trigger();
     QCOMPARE(messages.messages().size(), size_t(1));
     QCOMPARE(messages.messages()[0].icon, MessageIcon::Error);
-    QVERIFY(messages.texts()[0].startsWith("プロジェクトファイル " + folderInTheWay + " を保存できません。"));
+    QVERIFY(messages.texts()[0].startsWith("プロジェクトファイル " + folderInTheWay +
+                                           " を保存できません。"));
     QVERIFY(project_modified);
   }
 
@@ -517,14 +591,15 @@ class TestMainform : public QObject {
   // ends the command, so that the changes are not lost unasked.
   void saveQuestion_data() {
     QTest::addColumn<QString>("command");
-    QTest::addColumn<int>("answer");       // MessageResult
+    QTest::addColumn<int>("answer");        // MessageResult
     QTest::addColumn<bool>("saveAsGiven");  // for Yes on an untitled project
     QTest::addColumn<bool>("goesOn");
     for (const char *command : {"new", "open", "close"}) {
       const QByteArray c(command);
       QTest::newRow(c + " cancel") << command << int(MessageResult::Cancel) << false << false;
       QTest::newRow(c + " no") << command << int(MessageResult::No) << false << true;
-      QTest::newRow(c + " yes, save as cancelled") << command << int(MessageResult::Yes) << false << false;
+      QTest::newRow(c + " yes, save as cancelled")
+          << command << int(MessageResult::Yes) << false << false;
       QTest::newRow(c + " yes, saved") << command << int(MessageResult::Yes) << true << true;
     }
   }
@@ -580,10 +655,10 @@ class TestMainform : public QObject {
     QFile::remove(saved);
     MessageRecorder messages;
     DialogAnswers dialogs({saved}, {[this](TProject_Dialog *d) {
-                                      addThroughDialog(d, grid_, ProjectFileKind::Grid);
-                                      addThroughDialog(d, scalar_, ProjectFileKind::Scalar);
-                                      QTest::mouseClick(d->OkButton, Qt::LeftButton);
-                                    }});
+                            addThroughDialog(d, grid_, ProjectFileKind::Grid);
+                            addThroughDialog(d, scalar_, ProjectFileKind::Scalar);
+                            QTest::mouseClick(d->OkButton, Qt::LeftButton);
+                          }});
     QTest::mouseClick(form_->NewProjectSB, Qt::LeftButton);
     QCOMPARE(dialogs.remaining(), 1);
     QCOMPARE(dialogs.titles, QStringList({"ファイルの追加と削除 - プロジェクト[(無題).NMI]"}));
@@ -614,10 +689,10 @@ class TestMainform : public QObject {
   void fileAddDeleteCancelled() {
     loadProject();
     DialogAnswers dialogs({}, {[](TProject_Dialog *d) {
-                                 d->ProjectFileList->setCurrentRow(1);
-                                 QTest::mouseClick(d->DeleteButton, Qt::LeftButton);
-                                 QTest::mouseClick(d->CancelButton, Qt::LeftButton);
-                               }});
+                            d->ProjectFileList->setCurrentRow(1);
+                            QTest::mouseClick(d->DeleteButton, Qt::LeftButton);
+                            QTest::mouseClick(d->CancelButton, Qt::LeftButton);
+                          }});
     form_->FileAddDelete1->trigger();
     QCOMPARE(dialogs.remaining(), 0);
     QCOMPARE(Vector_File_Number, 1);
@@ -776,8 +851,10 @@ class TestMainform : public QObject {
     QTest::addColumn<QString>("bar");
     QTest::addColumn<QString>("edit");
     QTest::addColumn<int>("value");
-    QTest::newRow("x grid step") << "XGridStepBar" << "XGridStepNumber" << 3;
-    QTest::newRow("length") << "VectorLengthBar" << "Length" << 40;
+    QTest::newRow("x grid step") << "XGridStepBar"
+                                 << "XGridStepNumber" << 3;
+    QTest::newRow("length") << "VectorLengthBar"
+                            << "Length" << 40;
   }
   void stepSliderAppliesOnRelease() {
     QFETCH(QString, bar);

@@ -68,8 +68,8 @@ class TestMainformPaths : public QObject {
     clearStore();
     for (int k = 0; k < 5; ++k) {
       const QString s = stored[k];
-      *kPaths[k] = s.isEmpty() ? QString()
-                   : s == "ok" ? ok
+      *kPaths[k] = s.isEmpty()   ? QString()
+                   : s == "ok"   ? ok
                    : s == "file" ? file
                                  : dir_.filePath("gone");
     }

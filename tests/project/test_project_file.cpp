@@ -71,8 +71,9 @@ class TestProjectFile : public QObject {
   }
 
   void writesThroughTheFileAndKeepsForeignSections() {
-    const QString path = write("keep.NMI", "[Notes]\r\nAuthor=someone\r\n\r\n[FileNumber]\r\n"
-                                           "Vector_File_Number=7\r\n");
+    const QString path = write("keep.NMI",
+                               "[Notes]\r\nAuthor=someone\r\n\r\n[FileNumber]\r\n"
+                               "Vector_File_Number=7\r\n");
     SetNewProjectMasks();
     Grid_File_Name = QStringLiteral("/calc/CYL.GRD");
     Vector_File_Number = 1;
@@ -133,17 +134,25 @@ class TestProjectFile : public QObject {
     QTest::addColumn<QString>("vector1");
     QTest::addColumn<QString>("gridType");
     QTest::newRow("other order and case")
-        << QByteArray("[filename]\nVECTOR_FILE_NAME_1=/v1\ngrid_file_name=/g\n"
-                      "[FILENUMBER]\nscalar_file_number=0\nvector_file_number=1\n"
-                      "[filetype]\ngrid_file_type=*.G\n")
-        << 1 << 0 << "/g" << "/v1" << "*.G";
+        << QByteArray(
+               "[filename]\nVECTOR_FILE_NAME_1=/v1\ngrid_file_name=/g\n"
+               "[FILENUMBER]\nscalar_file_number=0\nvector_file_number=1\n"
+               "[filetype]\ngrid_file_type=*.G\n")
+        << 1 << 0 << "/g"
+        << "/v1"
+        << "*.G";
     QTest::newRow("numbers missing: nothing listed")
-        << QByteArray("[FileName]\nGrid_File_Name=/g\nVector_File_Name_1=/v1\n") << -1 << -1
-        << "/g" << "/v1" << "";
-    QTest::newRow("empty file") << QByteArray() << -1 << -1 << "" << "" << "";
+        << QByteArray("[FileName]\nGrid_File_Name=/g\nVector_File_Name_1=/v1\n") << -1 << -1 << "/g"
+        << "/v1"
+        << "";
+    QTest::newRow("empty file") << QByteArray() << -1 << -1 << ""
+                                << ""
+                                << "";
     QTest::newRow("more than ten kept at ten")
         << QByteArray("[FileNumber]\nVector_File_Number=99\nScalar_File_Number=11\n") << 10 << 10
-        << "" << "" << "";
+        << ""
+        << ""
+        << "";
   }
   void readsTolerantly() {
     QFETCH(QByteArray, content);
@@ -170,14 +179,22 @@ class TestProjectFile : public QObject {
   void locatesFilesOfACopiedFolder_data() {
     QTest::addColumn<QString>("stored");
     QTest::addColumn<QString>("expected");  // relative to the fixture folder; "=" stored as is
-    QTest::newRow("windows path, same case") << "C:\\NAMI\\SAMPLE\\CYL.GRD" << "copied/CYL.GRD";
-    QTest::newRow("windows path, other case") << "c:\\nami\\sample\\cyl.v" << "copied/CYL.V";
-    QTest::newRow("bare name, other case") << "cyl.p" << "copied/CYL.P";
-    QTest::newRow("bare name") << "CYL.P" << "copied/CYL.P";
-    QTest::newRow("relative sub-folder") << "sub\\IN.DAT" << "copied/sub/IN.DAT";
-    QTest::newRow("windows path into a sub-folder: name part only") << "C:\\X\\sub\\IN.DAT" << "=";
-    QTest::newRow("not there at all") << "C:\\NAMI\\SAMPLE\\LOST.K" << "=";
-    QTest::newRow("empty stays empty") << "" << "=";
+    QTest::newRow("windows path, same case") << "C:\\NAMI\\SAMPLE\\CYL.GRD"
+                                             << "copied/CYL.GRD";
+    QTest::newRow("windows path, other case") << "c:\\nami\\sample\\cyl.v"
+                                              << "copied/CYL.V";
+    QTest::newRow("bare name, other case") << "cyl.p"
+                                           << "copied/CYL.P";
+    QTest::newRow("bare name") << "CYL.P"
+                               << "copied/CYL.P";
+    QTest::newRow("relative sub-folder") << "sub\\IN.DAT"
+                                         << "copied/sub/IN.DAT";
+    QTest::newRow("windows path into a sub-folder: name part only") << "C:\\X\\sub\\IN.DAT"
+                                                                    << "=";
+    QTest::newRow("not there at all") << "C:\\NAMI\\SAMPLE\\LOST.K"
+                                      << "=";
+    QTest::newRow("empty stays empty") << ""
+                                       << "=";
   }
   void locatesFilesOfACopiedFolder() {
     QFETCH(QString, stored);
@@ -205,10 +222,10 @@ class TestProjectFile : public QObject {
   void readsBackslashPathsOfTheProjectFolder() {
     write("win/CYL.GRD", "x");
     write("win/CYL.V", "x");
-    const QString project =
-        write("win/CYL.NMI", "[FileNumber]\r\nVector_File_Number=1\r\nScalar_File_Number=0\r\n"
-                             "[FileName]\r\nGrid_File_Name=D:\\RUN\\CYL.GRD\r\n"
-                             "Vector_File_Name_1=D:\\RUN\\cyl.v\r\n");
+    const QString project = write("win/CYL.NMI",
+                                  "[FileNumber]\r\nVector_File_Number=1\r\nScalar_File_Number=0\r\n"
+                                  "[FileName]\r\nGrid_File_Name=D:\\RUN\\CYL.GRD\r\n"
+                                  "Vector_File_Name_1=D:\\RUN\\cyl.v\r\n");
     ReadProjectFile(project);
     QCOMPARE(Grid_File_Name, dir_.filePath("win/CYL.GRD"));
     QCOMPARE(Vector_File_Name[1], dir_.filePath("win/CYL.V"));
@@ -226,8 +243,8 @@ class TestProjectFile : public QObject {
     QTest::addColumn<QStringList>("arguments");
     QTest::addColumn<QString>("expected");  // relative to the fixture folder; "" none
     QTest::newRow("one parameter") << QStringList{"cl/one.NMI"} << "cl/one.NMI";
-    QTest::newRow("blanks split the path") << QStringList{"cl/my", "calc", "run.NMI"}
-                                           << "cl/my calc run.NMI";
+    QTest::newRow("blanks split the path")
+        << QStringList{"cl/my", "calc", "run.NMI"} << "cl/my calc run.NMI";
     QTest::newRow("lower-case extension") << QStringList{"cl/low.nmi"} << "cl/low.nmi";
     QTest::newRow("other file first, project after")
         << QStringList{"cl/data.txt", "x"} << "cl/data.txt x";
@@ -238,8 +255,8 @@ class TestProjectFile : public QObject {
   void scansTheCommandLine() {
     QFETCH(QStringList, arguments);
     QFETCH(QString, expected);
-    for (const char *name : {"cl/one.NMI", "cl/my calc run.NMI", "cl/low.nmi", "cl/data.txt",
-                             "cl/data.txt x"})
+    for (const char *name :
+         {"cl/one.NMI", "cl/my calc run.NMI", "cl/low.nmi", "cl/data.txt", "cl/data.txt x"})
       write(name, "x");
     // "data.txt x" has no extension .NMI: the scan goes on and finds nothing more.
     const QString found = FindCommandLineProject(arguments, dir_.path());

@@ -1,18 +1,5 @@
 #include "main/mainform.h"
 
-#include "data/batch_tables.h"
-#include "data/tables.h"
-#include "main/controlsets.h"
-#include "main/mainform_icons.h"
-#include "main/redraw.h"
-#include "main/registry_paths.h"
-#include "main/viewstate.h"
-#include "platform/namepart.h"
-#include "platform/numbers.h"
-#include "platform/trackbarex.h"
-#include "project/project_commands.h"
-#include "view/subform.h"
-
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
@@ -35,6 +22,19 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include "data/batch_tables.h"
+#include "data/tables.h"
+#include "main/controlsets.h"
+#include "main/mainform_icons.h"
+#include "main/redraw.h"
+#include "main/registry_paths.h"
+#include "main/viewstate.h"
+#include "platform/namepart.h"
+#include "platform/numbers.h"
+#include "platform/trackbarex.h"
+#include "project/project_commands.h"
+#include "view/subform.h"
+
 TNami_Main_Form *Nami_Main_Form = nullptr;
 
 namespace {
@@ -46,7 +46,8 @@ constexpr int kBottomBarHeight = 30;
 constexpr int kSpeedButtonSize = 35;
 constexpr int kProgressRightInset = 15;
 
-const QString kNoProjectCaption = QStringLiteral("NAMI-プロジェクトを新規作成または読み込んで下さい");
+const QString kNoProjectCaption =
+    QStringLiteral("NAMI-プロジェクトを新規作成または読み込んで下さい");
 const QString kRedrawCaption = QStringLiteral("再描画");
 
 QLineEdit *readOnlyEdit(QWidget *parent) {
@@ -132,10 +133,10 @@ void TNami_Main_Form::createMenus() {
 
   File1 = menuBar()->addMenu(QStringLiteral("ファイル(&F)"));
   File1->setObjectName(QStringLiteral("File1"));
-  Sequential_Change_Save =
-      action(File1, QStringLiteral("Sequential_Change_Save"),
-             QStringLiteral("Sequeintialフィイルの変換保存(&S)"), QKeySequence(QStringLiteral("Ctrl+Shift+S")),
-             &TNami_Main_Form::Sequential_Change_SaveClick);
+  Sequential_Change_Save = action(File1, QStringLiteral("Sequential_Change_Save"),
+                                  QStringLiteral("Sequeintialフィイルの変換保存(&S)"),
+                                  QKeySequence(QStringLiteral("Ctrl+Shift+S")),
+                                  &TNami_Main_Form::Sequential_Change_SaveClick);
   Exit1 = action(File1, QStringLiteral("Exit1"), QStringLiteral("終了(&X)"), {},
                  &TNami_Main_Form::Exit1Click);
   fileMenuAction_ = File1->menuAction();
@@ -144,32 +145,35 @@ void TNami_Main_Form::createMenus() {
   Project1->setObjectName(QStringLiteral("Project1"));
   NewProject1 = action(Project1, QStringLiteral("NewProject1"), QStringLiteral("新規作成 (&N)"),
                        QKeySequence(QStringLiteral("Ctrl+N")), &TNami_Main_Form::NewProject1Click);
-  OpenProject1 = action(Project1, QStringLiteral("OpenProject1"), QStringLiteral("開く(&O)"),
-                        QKeySequence(QStringLiteral("Ctrl+O")), &TNami_Main_Form::OpenProject1Click);
-  SaveProject1 = action(Project1, QStringLiteral("SaveProject1"), QStringLiteral("上書き保存(&S)"),
-                        QKeySequence(QStringLiteral("Ctrl+S")), &TNami_Main_Form::SaveProject1Click);
+  OpenProject1 =
+      action(Project1, QStringLiteral("OpenProject1"), QStringLiteral("開く(&O)"),
+             QKeySequence(QStringLiteral("Ctrl+O")), &TNami_Main_Form::OpenProject1Click);
+  SaveProject1 =
+      action(Project1, QStringLiteral("SaveProject1"), QStringLiteral("上書き保存(&S)"),
+             QKeySequence(QStringLiteral("Ctrl+S")), &TNami_Main_Form::SaveProject1Click);
   SaveAsProject1 =
       action(Project1, QStringLiteral("SaveAsProject1"), QStringLiteral("名前を付けて保存(&A)"),
              QKeySequence(QStringLiteral("Ctrl+A")), &TNami_Main_Form::SaveAsProject1Click);
   FileAddDelete1 =
       action(Project1, QStringLiteral("FileAddDelete1"), QStringLiteral("ファイルの削除と追加(&F)"),
              {}, &TNami_Main_Form::FileAddDelete1Click);
-  CloseProject1 = action(Project1, QStringLiteral("CloseProject1"), QStringLiteral("閉じる(&C)"), {},
-                         &TNami_Main_Form::CloseProject1Click);
+  CloseProject1 = action(Project1, QStringLiteral("CloseProject1"), QStringLiteral("閉じる(&C)"),
+                         {}, &TNami_Main_Form::CloseProject1Click);
   DisableProjectCommands();
 
   Window1 = menuBar()->addMenu(QStringLiteral("ウインドウ(&W)"));
   Window1->setObjectName(QStringLiteral("Window1"));
   Cascade1 = action(Window1, QStringLiteral("Cascade1"), QStringLiteral("重ねて表示(&C)"), {},
                     &TNami_Main_Form::Cascade1Click);
-  TileHorizontal1 = action(Window1, QStringLiteral("TileHorizontal1"),
-                           QStringLiteral("上下に並べて表示(&T)"), {},
-                           &TNami_Main_Form::TileHorizontal1Click);
-  TileVertical1 = action(Window1, QStringLiteral("TileVertical1"),
-                         QStringLiteral("左右に並べて表示(&V)"), {},
-                         &TNami_Main_Form::TileVertical1Click);
-  ArrangeIcons1 = action(Window1, QStringLiteral("ArrangeIcons1"), QStringLiteral("アイコンの整列(&A)"),
-                         {}, &TNami_Main_Form::ArrangeIcons1Click);
+  TileHorizontal1 =
+      action(Window1, QStringLiteral("TileHorizontal1"), QStringLiteral("上下に並べて表示(&T)"), {},
+             &TNami_Main_Form::TileHorizontal1Click);
+  TileVertical1 =
+      action(Window1, QStringLiteral("TileVertical1"), QStringLiteral("左右に並べて表示(&V)"), {},
+             &TNami_Main_Form::TileVertical1Click);
+  ArrangeIcons1 =
+      action(Window1, QStringLiteral("ArrangeIcons1"), QStringLiteral("アイコンの整列(&A)"), {},
+             &TNami_Main_Form::ArrangeIcons1Click);
   // The window menu is also the list of the open plot windows.
   connect(Window1, &QMenu::aboutToShow, this, &TNami_Main_Form::fillWindowList);
   Window1->setEnabled(false);
@@ -195,7 +199,8 @@ void TNami_Main_Form::createToolBar() {
   layout->setSpacing(1);
 
   auto button = [this, layout](const QString &name, const QString &hint, SpeedIcon icon,
-                               const QString &caption, bool enabled, void (TNami_Main_Form::*slot)()) {
+                               const QString &caption, bool enabled,
+                               void (TNami_Main_Form::*slot)()) {
     auto *b = new QToolButton(ToolBar);
     b->setObjectName(name);
     b->setToolTip(hint);
@@ -222,9 +227,9 @@ void TNami_Main_Form::createToolBar() {
                         SpeedIcon::NewProject, {}, true, &TNami_Main_Form::NewProject1Click);
   OpenProjectSB = button(QStringLiteral("OpenProjectSB"), QStringLiteral("ﾌﾟﾛｼﾞｪｸﾄ開く"),
                          SpeedIcon::OpenProject, {}, true, &TNami_Main_Form::OpenProject1Click);
-  OpenSequentialSB = button(QStringLiteral("OpenSequentialSB"), QStringLiteral("Sequential変換保存"),
-                            SpeedIcon::Sequential, {}, true,
-                            &TNami_Main_Form::Sequential_Change_SaveClick);
+  OpenSequentialSB =
+      button(QStringLiteral("OpenSequentialSB"), QStringLiteral("Sequential変換保存"),
+             SpeedIcon::Sequential, {}, true, &TNami_Main_Form::Sequential_Change_SaveClick);
   gap();
   SaveOvewriteSB = button(QStringLiteral("SaveOvewriteSB"), QStringLiteral("ﾌﾟﾛｼﾞｪｸﾄの保存"),
                           SpeedIcon::Save, {}, false, &TNami_Main_Form::SaveProject1Click);
@@ -233,18 +238,19 @@ void TNami_Main_Form::createToolBar() {
   gap();
   MagniUpSB = button(QStringLiteral("MagniUpSB"), QStringLiteral("20%拡大"), SpeedIcon::MagniUp, {},
                      false, &TNami_Main_Form::MagniUpSBClick);
-  MagniDownSB = button(QStringLiteral("MagniDownSB"), QStringLiteral("20%縮小"), SpeedIcon::MagniDown,
-                       {}, false, &TNami_Main_Form::MagniDownSBClick);
+  MagniDownSB = button(QStringLiteral("MagniDownSB"), QStringLiteral("20%縮小"),
+                       SpeedIcon::MagniDown, {}, false, &TNami_Main_Form::MagniDownSBClick);
   // The whole-view button shares the reducing handler.
-  WholeShowSB = button(QStringLiteral("WholeShowSB"), QStringLiteral("全体表示(1倍)"),
-                       SpeedIcon::MagniDown, QStringLiteral("全"), false,
-                       &TNami_Main_Form::MagniDownSBClick);
+  WholeShowSB =
+      button(QStringLiteral("WholeShowSB"), QStringLiteral("全体表示(1倍)"), SpeedIcon::MagniDown,
+             QStringLiteral("全"), false, &TNami_Main_Form::MagniDownSBClick);
   WholeShowSB->setFixedWidth(kSpeedButtonSize);
   gap();
   HelpSB = button(QStringLiteral("HelpSB"), QStringLiteral("ヘルプ"), SpeedIcon::Help, {}, true,
                   &TNami_Main_Form::HelpContents1Click);
-  FollowSB = button(QStringLiteral("FollowSB"), QStringLiteral("ファイル追尾モード"),
-                    SpeedIcon::Follow, QStringLiteral("追尾"), false, &TNami_Main_Form::FollowSBClick);
+  FollowSB =
+      button(QStringLiteral("FollowSB"), QStringLiteral("ファイル追尾モード"), SpeedIcon::Follow,
+             QStringLiteral("追尾"), false, &TNami_Main_Form::FollowSBClick);
   FollowSB->setFixedWidth(kSpeedButtonSize + 10);
   gap();
 
@@ -262,9 +268,10 @@ void TNami_Main_Form::createToolBar() {
   Follow_Info_Edit->hide();
   Follow_Time_Edit->hide();
 
-  Sq_StartSB = button(QStringLiteral("Sq_StartSB"), QStringLiteral("シーケンシャルファイルの変換保存"),
-                      SpeedIcon::Sequential, QStringLiteral("変換保存ダイアログ(&H)"), false,
-                      &TNami_Main_Form::Sq_StartSBClick);
+  Sq_StartSB =
+      button(QStringLiteral("Sq_StartSB"), QStringLiteral("シーケンシャルファイルの変換保存"),
+             SpeedIcon::Sequential, QStringLiteral("変換保存ダイアログ(&H)"), false,
+             &TNami_Main_Form::Sq_StartSBClick);
   Sq_StartSB->hide();
   layout->addStretch(1);
 
@@ -382,7 +389,8 @@ void TNami_Main_Form::createRightControlBar() {
   VectorLength->setBuddy(VectorLengthBar);
   YPosition->setBuddy(YPosBar);
 
-  for (int k = 0; k < kTrackBarCount; ++k) lastSeen_[k] = trackBar(static_cast<TrackBar>(k))->value();
+  for (int k = 0; k < kTrackBarCount; ++k)
+    lastSeen_[k] = trackBar(static_cast<TrackBar>(k))->value();
 
   connect(MagnificationBar, &QSlider::valueChanged, this, &TNami_Main_Form::MagnificationBarChange);
   connect(Magnification, &QPushButton::clicked, this, &TNami_Main_Form::MagnificationClick);
@@ -404,8 +412,8 @@ void TNami_Main_Form::createRightControlBar() {
   connect(VectorLengthBar, &QSlider::valueChanged, this, &TNami_Main_Form::VectorLengthBarChange);
   connect(XPosBar, &QSlider::valueChanged, this, &TNami_Main_Form::XPosBarChange);
   connect(YPosBar, &QSlider::valueChanged, this, &TNami_Main_Form::YPosBarChange);
-  for (TTrackBarEx *bar : {SBDividedNumberBar, XGridStepBar, YGridStepBar, XStepBar, YStepBar,
-                           VectorLengthBar})
+  for (TTrackBarEx *bar :
+       {SBDividedNumberBar, XGridStepBar, YGridStepBar, XStepBar, YStepBar, VectorLengthBar})
     connectSliderGroup(bar, false);
   connectSliderGroup(XPosBar, true);
   connectSliderGroup(YPosBar, true);
@@ -505,18 +513,39 @@ void TNami_Main_Form::HideControls() {
   MagnificationBar->setEnabled(false);
   Magnification->setEnabled(false);
   MagniNumber->setEnabled(false);
-  const QList<QWidget *> others = {
-      ScalarLineNumber, LineNumber, ScalarLineNumberBar, SBDivided,    SBDividedNumber,
-      SBDividedNumberBar, XGridStep, XGridStepNumber, XGridStepBar,   YGridStep,
-      YGridStepNumber, YGridStepBar, XStep,           XStepNumber,    XStepBar,
-      YStep,           YStepNumber,  YStepBar,        VectorLength,   Length,
-      VectorLengthBar, XPosition,    XPosEdit,        XPosBar,        YPosition,
-      YPosEdit,        YPosBar};
+  const QList<QWidget *> others = {ScalarLineNumber,
+                                   LineNumber,
+                                   ScalarLineNumberBar,
+                                   SBDivided,
+                                   SBDividedNumber,
+                                   SBDividedNumberBar,
+                                   XGridStep,
+                                   XGridStepNumber,
+                                   XGridStepBar,
+                                   YGridStep,
+                                   YGridStepNumber,
+                                   YGridStepBar,
+                                   XStep,
+                                   XStepNumber,
+                                   XStepBar,
+                                   YStep,
+                                   YStepNumber,
+                                   YStepBar,
+                                   VectorLength,
+                                   Length,
+                                   VectorLengthBar,
+                                   XPosition,
+                                   XPosEdit,
+                                   XPosBar,
+                                   YPosition,
+                                   YPosEdit,
+                                   YPosBar};
   for (QWidget *w : others) w->setVisible(false);
 }
 
 void TNami_Main_Form::EnableProjectCommands() {
-  for (QAction *a : {Sequential_Change_Save, SaveProject1, SaveAsProject1, FileAddDelete1, CloseProject1})
+  for (QAction *a :
+       {Sequential_Change_Save, SaveProject1, SaveAsProject1, FileAddDelete1, CloseProject1})
     a->setEnabled(true);
   OpenSequentialSB->setVisible(true);
   Sq_StartSB->setEnabled(false);
@@ -533,7 +562,8 @@ void TNami_Main_Form::setFollowFieldsVisible(bool visible) {
 void TNami_Main_Form::setSq_StartSBVisible(bool visible) { Sq_StartSB->setVisible(visible); }
 
 void TNami_Main_Form::DisableProjectCommands() {
-  for (QAction *a : {SaveProject1, SaveAsProject1, FileAddDelete1, CloseProject1}) a->setEnabled(false);
+  for (QAction *a : {SaveProject1, SaveAsProject1, FileAddDelete1, CloseProject1})
+    a->setEnabled(false);
 }
 
 // ---- menu merging -------------------------------------------------------------------------
@@ -570,8 +600,9 @@ void TNami_Main_Form::fillWindowList() {
   windowListActions_ << Window1->addSeparator();
   int number = 1;
   for (QMdiSubWindow *window : windows) {
-    const QString title = number < 10 ? QStringLiteral("&%1 %2").arg(number).arg(window->windowTitle())
-                                      : QStringLiteral("%1 %2").arg(number).arg(window->windowTitle());
+    const QString title = number < 10
+                              ? QStringLiteral("&%1 %2").arg(number).arg(window->windowTitle())
+                              : QStringLiteral("%1 %2").arg(number).arg(window->windowTitle());
     QAction *a = Window1->addAction(title);
     a->setCheckable(true);
     a->setChecked(window == MdiArea->activeSubWindow());
@@ -619,32 +650,52 @@ void TNami_Main_Form::resetMainCaption() { setWindowTitle(kNoProjectCaption); }
 
 TTrackBarEx *TNami_Main_Form::trackBar(TrackBar bar) const {
   switch (bar) {
-    case TrackBar::Magnification: return MagnificationBar;
-    case TrackBar::ScalarLineNumber: return ScalarLineNumberBar;
-    case TrackBar::SBDividedNumber: return SBDividedNumberBar;
-    case TrackBar::XGridStep: return XGridStepBar;
-    case TrackBar::YGridStep: return YGridStepBar;
-    case TrackBar::XStep: return XStepBar;
-    case TrackBar::YStep: return YStepBar;
-    case TrackBar::VectorLength: return VectorLengthBar;
-    case TrackBar::XPos: return XPosBar;
-    case TrackBar::YPos: return YPosBar;
+    case TrackBar::Magnification:
+      return MagnificationBar;
+    case TrackBar::ScalarLineNumber:
+      return ScalarLineNumberBar;
+    case TrackBar::SBDividedNumber:
+      return SBDividedNumberBar;
+    case TrackBar::XGridStep:
+      return XGridStepBar;
+    case TrackBar::YGridStep:
+      return YGridStepBar;
+    case TrackBar::XStep:
+      return XStepBar;
+    case TrackBar::YStep:
+      return YStepBar;
+    case TrackBar::VectorLength:
+      return VectorLengthBar;
+    case TrackBar::XPos:
+      return XPosBar;
+    case TrackBar::YPos:
+      return YPosBar;
   }
   return MagnificationBar;
 }
 
 QLineEdit *TNami_Main_Form::trackBarEdit(TrackBar bar) const {
   switch (bar) {
-    case TrackBar::Magnification: return MagniNumber;
-    case TrackBar::ScalarLineNumber: return LineNumber;
-    case TrackBar::SBDividedNumber: return SBDividedNumber;
-    case TrackBar::XGridStep: return XGridStepNumber;
-    case TrackBar::YGridStep: return YGridStepNumber;
-    case TrackBar::XStep: return XStepNumber;
-    case TrackBar::YStep: return YStepNumber;
-    case TrackBar::VectorLength: return Length;
-    case TrackBar::XPos: return XPosEdit;
-    case TrackBar::YPos: return YPosEdit;
+    case TrackBar::Magnification:
+      return MagniNumber;
+    case TrackBar::ScalarLineNumber:
+      return LineNumber;
+    case TrackBar::SBDividedNumber:
+      return SBDividedNumber;
+    case TrackBar::XGridStep:
+      return XGridStepNumber;
+    case TrackBar::YGridStep:
+      return YGridStepNumber;
+    case TrackBar::XStep:
+      return XStepNumber;
+    case TrackBar::YStep:
+      return YStepNumber;
+    case TrackBar::VectorLength:
+      return Length;
+    case TrackBar::XPos:
+      return XPosEdit;
+    case TrackBar::YPos:
+      return YPosEdit;
   }
   return MagniNumber;
 }
@@ -672,14 +723,19 @@ void TNami_Main_Form::setProgress(int position, int maximum) {
 
 QPlainTextEdit *TNami_Main_Form::memo(Memo which) const {
   switch (which) {
-    case Memo::Memo1: return Memo1;
-    case Memo::Memo2: return Memo2;
-    case Memo::Memo3: return Memo3;
+    case Memo::Memo1:
+      return Memo1;
+    case Memo::Memo2:
+      return Memo2;
+    case Memo::Memo3:
+      return Memo3;
   }
   return Memo1;
 }
 
-void TNami_Main_Form::appendMemo(Memo which, const QString &line) { memo(which)->appendPlainText(line); }
+void TNami_Main_Form::appendMemo(Memo which, const QString &line) {
+  memo(which)->appendPlainText(line);
+}
 
 void TNami_Main_Form::clearMemo(Memo which) { memo(which)->clear(); }
 

@@ -36,25 +36,25 @@ class TNami_Main_Form : public QMainWindow, public ViewerHost {
   QMdiArea *MdiArea = nullptr;
 
   // --- menus -------------------------------------------------------------------------
-  QMenu *File1 = nullptr;                      // "ファイル(&F)"
-  QAction *Sequential_Change_Save = nullptr;   // "Sequeintialフィイルの変換保存(&S)"
-  QAction *Exit1 = nullptr;                    // "終了(&X)"
-  QMenu *Project1 = nullptr;                   // "プロジェクト(&P)"
-  QAction *NewProject1 = nullptr;              // "新規作成 (&N)"
-  QAction *OpenProject1 = nullptr;             // "開く(&O)"
-  QAction *SaveProject1 = nullptr;             // "上書き保存(&S)"
-  QAction *SaveAsProject1 = nullptr;           // "名前を付けて保存(&A)"
-  QAction *FileAddDelete1 = nullptr;           // "ファイルの削除と追加(&F)"
-  QAction *CloseProject1 = nullptr;            // "閉じる(&C)"
-  QMenu *Window1 = nullptr;                    // "ウインドウ(&W)" (also the window list)
-  QAction *Cascade1 = nullptr;                 // "重ねて表示(&C)"
-  QAction *TileHorizontal1 = nullptr;          // "上下に並べて表示(&T)"
-  QAction *TileVertical1 = nullptr;            // "左右に並べて表示(&V)"
-  QAction *ArrangeIcons1 = nullptr;            // "アイコンの整列(&A)"
-  QMenu *Help1 = nullptr;                      // "ヘルプ(&H)"
-  QAction *HelpContents1 = nullptr;            // "目次(&I)"
-  QAction *HelpSearch1 = nullptr;              // "ﾄﾋﾟｯｸの検索(&H)"
-  QAction *About1 = nullptr;                   // "ﾊﾞｰｼﾞｮﾝ情報(&A)"
+  QMenu *File1 = nullptr;                     // "ファイル(&F)"
+  QAction *Sequential_Change_Save = nullptr;  // "Sequeintialフィイルの変換保存(&S)"
+  QAction *Exit1 = nullptr;                   // "終了(&X)"
+  QMenu *Project1 = nullptr;                  // "プロジェクト(&P)"
+  QAction *NewProject1 = nullptr;             // "新規作成 (&N)"
+  QAction *OpenProject1 = nullptr;            // "開く(&O)"
+  QAction *SaveProject1 = nullptr;            // "上書き保存(&S)"
+  QAction *SaveAsProject1 = nullptr;          // "名前を付けて保存(&A)"
+  QAction *FileAddDelete1 = nullptr;          // "ファイルの削除と追加(&F)"
+  QAction *CloseProject1 = nullptr;           // "閉じる(&C)"
+  QMenu *Window1 = nullptr;                   // "ウインドウ(&W)" (also the window list)
+  QAction *Cascade1 = nullptr;                // "重ねて表示(&C)"
+  QAction *TileHorizontal1 = nullptr;         // "上下に並べて表示(&T)"
+  QAction *TileVertical1 = nullptr;           // "左右に並べて表示(&V)"
+  QAction *ArrangeIcons1 = nullptr;           // "アイコンの整列(&A)"
+  QMenu *Help1 = nullptr;                     // "ヘルプ(&H)"
+  QAction *HelpContents1 = nullptr;           // "目次(&I)"
+  QAction *HelpSearch1 = nullptr;             // "ﾄﾋﾟｯｸの検索(&H)"
+  QAction *About1 = nullptr;                  // "ﾊﾞｰｼﾞｮﾝ情報(&A)"
 
   // --- tool bar ----------------------------------------------------------------------
   QWidget *ToolBar = nullptr;
@@ -178,7 +178,6 @@ class TNami_Main_Form : public QMainWindow, public ViewerHost {
   // The slider of a TrackBar value and the edit that shows its value.
   TTrackBarEx *trackBar(TrackBar bar) const;
   QLineEdit *trackBarEdit(TrackBar bar) const;
-
 
  public slots:
   // Menu and tool bar handlers.

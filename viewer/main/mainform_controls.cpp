@@ -1,10 +1,17 @@
 // The main window's handlers: menus, tool bar, file lists and the slider groups of the right
 // control bar. Every setting a slider changes is written into the active window's entry and
 // shown by the one redraw.
-#include "data/tables.h"
+#include <QDir>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QPushButton>
+
 #include "batch/follow_setup.h"
 #include "batch/sequential_dialog.h"
 #include "batch/sequential_info.h"
+#include "data/tables.h"
 #include "main/aboutwindow.h"
 #include "main/mainform.h"
 #include "main/redraw.h"
@@ -15,14 +22,6 @@
 #include "project/project.h"
 #include "project/project_commands.h"
 #include "view/subform.h"
-
-#include <QDir>
-
-#include <QLineEdit>
-#include <QListWidget>
-#include <QMdiArea>
-#include <QMdiSubWindow>
-#include <QPushButton>
 
 namespace {
 const QString kRedrawCaption = QStringLiteral("再描画");
@@ -137,7 +136,8 @@ void TNami_Main_Form::MagnificationBarChange() {
   if (info_number_max <= 0) return;
   const int position = MagnificationBar->value();
   MagniNumber->setText(pas::FormatFixed(position / 100.0, 1));
-  if (position != lastSeen_[lastIndex(TrackBar::Magnification)]) Magnification->setText(kRedrawCaption);
+  if (position != lastSeen_[lastIndex(TrackBar::Magnification)])
+    Magnification->setText(kRedrawCaption);
   lastSeen_[lastIndex(TrackBar::Magnification)] = position;
 }
 
@@ -202,13 +202,26 @@ void TNami_Main_Form::stepSliderChanged(TrackBar bar) {
     lastSeen_[lastIndex(bar)] = position;
     if (ViewInfo *entry = activeEntry()) {
       switch (bar) {
-        case TrackBar::SBDividedNumber: entry->SB_divided = position; break;
-        case TrackBar::XGridStep: entry->x_grid_step = position; break;
-        case TrackBar::YGridStep: entry->y_grid_step = position; break;
-        case TrackBar::XStep: entry->x_dot_step = position; break;
-        case TrackBar::YStep: entry->y_dot_step = position; break;
-        case TrackBar::VectorLength: entry->length = position; break;
-        default: break;
+        case TrackBar::SBDividedNumber:
+          entry->SB_divided = position;
+          break;
+        case TrackBar::XGridStep:
+          entry->x_grid_step = position;
+          break;
+        case TrackBar::YGridStep:
+          entry->y_grid_step = position;
+          break;
+        case TrackBar::XStep:
+          entry->x_dot_step = position;
+          break;
+        case TrackBar::YStep:
+          entry->y_dot_step = position;
+          break;
+        case TrackBar::VectorLength:
+          entry->length = position;
+          break;
+        default:
+          break;
       }
     }
     trackBarEdit(bar)->setText(QString::number(position));

@@ -31,8 +31,8 @@ void drawGridMark(QPainter &p, const QRectF &r) {
     const qreal t = k / 3.0;
     QPainterPath line;
     line.moveTo(r.left(), r.top() + t * r.height());
-    line.quadTo(r.center().x(), r.top() + t * r.height() - r.height() * 0.15,
-                r.right(), r.top() + t * r.height());
+    line.quadTo(r.center().x(), r.top() + t * r.height() - r.height() * 0.15, r.right(),
+                r.top() + t * r.height());
     p.drawPath(line);
     p.drawLine(QPointF(r.left() + t * r.width(), r.top()),
                QPointF(r.left() + t * r.width(), r.bottom()));

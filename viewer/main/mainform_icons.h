@@ -3,6 +3,16 @@
 // no image files.
 #include <QIcon>
 
-enum class SpeedIcon { NewProject, OpenProject, Sequential, Save, Print, MagniUp, MagniDown, Help, Follow };
+enum class SpeedIcon {
+  NewProject,
+  OpenProject,
+  Sequential,
+  Save,
+  Print,
+  MagniUp,
+  MagniDown,
+  Help,
+  Follow
+};
 
 QIcon SpeedButtonIcon(SpeedIcon kind);

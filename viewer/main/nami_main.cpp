@@ -1,4 +1,6 @@
 // Program start of the viewer.
+#include <QDir>
+
 #include "batch/follow_setup.h"
 #include "batch/sequential_info.h"
 #include "main/headless_export.h"
@@ -10,8 +12,6 @@
 #include "plot/maxmin_dialog.h"
 #include "plot/ratio_dialog.h"
 #include "project/project_commands.h"
-
-#include <QDir>
 
 namespace {
 // The dialogs that live for the whole run, created after the main window in this order;

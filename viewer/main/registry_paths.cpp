@@ -1,13 +1,12 @@
 #include "main/registry_paths.h"
 
+#include <QDir>
+
 #include "data/tables.h"
 #include "platform/settings.h"
 
-#include <QDir>
-
-const char *const kRegistryPathNames[5] = {"Path_Project_Load", "Path_Project_Save",
-                                           "Path_Images", "Path_Sequential_Load",
-                                           "Path_Sequential_Save"};
+const char *const kRegistryPathNames[5] = {"Path_Project_Load", "Path_Project_Save", "Path_Images",
+                                           "Path_Sequential_Load", "Path_Sequential_Save"};
 
 namespace {
 QString *const kPathGlobals[5] = {&Path_Project_Load, &Path_Project_Save, &Path_Images,

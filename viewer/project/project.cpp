@@ -1,13 +1,12 @@
 #include "project/project.h"
 
+#include <QDir>
+#include <QFileInfo>
+#include <algorithm>
+
 #include "data/tables.h"
 #include "platform/inifile.h"
 #include "platform/namepart.h"
-
-#include <QDir>
-#include <QFileInfo>
-
-#include <algorithm>
 
 const QString kUntitledProjectName = QStringLiteral("(無題).NMI");
 const QString kNewGridFileType = QStringLiteral("*.DAT;*.D;*.GRD");
@@ -47,11 +46,11 @@ void ReadProjectFile(const QString &path) {
   Grid_File_Type = ini.readString(kFileType, QStringLiteral("Grid_File_Type"));
   Vector_File_Type = ini.readString(kFileType, QStringLiteral("Vector_File_Type"));
   Scalar_File_Type = ini.readString(kFileType, QStringLiteral("Scalar_File_Type"));
-  // -1 (missing) lists no files; more than ten would reach past the name tables.
-  Vector_File_Number =
-      std::min(ini.readInt(kFileNumber, QStringLiteral("Vector_File_Number"), -1), kProjectFileCount);
-  Scalar_File_Number =
-      std::min(ini.readInt(kFileNumber, QStringLiteral("Scalar_File_Number"), -1), kProjectFileCount);
+  // -1 (missing) lists no files; a number outside -1..10 would reach outside the name tables.
+  Vector_File_Number = std::clamp(ini.readInt(kFileNumber, QStringLiteral("Vector_File_Number"), -1), -1,
+                                kProjectFileCount);
+  Scalar_File_Number = std::clamp(ini.readInt(kFileNumber, QStringLiteral("Scalar_File_Number"), -1), -1,
+                                kProjectFileCount);
   Grid_File_Name =
       LocateProjectFile(ini.readString(kFileName, QStringLiteral("Grid_File_Name")), path);
   for (int k = 1; k <= kProjectFileCount; ++k) {
@@ -102,7 +101,8 @@ QString LocateProjectFile(const QString &storedName, const QString &projectFile)
   if (storedName.isEmpty()) return storedName;
   QString slashed = storedName;
   slashed.replace(QLatin1Char('\\'), QLatin1Char('/'));
-  const bool hasDrive = slashed.size() >= 2 && slashed[1] == QLatin1Char(':') && slashed[0].isLetter();
+  const bool hasDrive =
+      slashed.size() >= 2 && slashed[1] == QLatin1Char(':') && slashed[0].isLetter();
   if (slashed.startsWith(QLatin1Char('/'))) {
     if (QFileInfo(storedName).isFile()) return storedName;
     if (QFileInfo(slashed).isFile()) return slashed;

@@ -1,5 +1,10 @@
 #include "project/project_commands.h"
 
+#include <QDir>
+#include <QFile>
+#include <QFileDialog>
+#include <QFileInfo>
+
 #include "data/readers.h"
 #include "data/tables.h"
 #include "main/mainform.h"
@@ -9,11 +14,6 @@
 #include "platform/namepart.h"
 #include "project/project.h"
 #include "project/project_dialog.h"
-
-#include <QDir>
-#include <QFile>
-#include <QFileDialog>
-#include <QFileInfo>
 
 namespace {
 const QString kProjectFilter = QStringLiteral("NAMI プロジェクトファイル(*.NMI)");
@@ -25,7 +25,8 @@ QString commandLineStartDir;
 bool projectFileReadable(const QString &path) {
   QFile file(path);
   if (file.open(QIODevice::ReadOnly)) return true;
-  errorBox(QStringLiteral("プロジェクトファイル %1 を読み込めません。\n%2").arg(path, file.errorString()));
+  errorBox(QStringLiteral("プロジェクトファイル %1 を読み込めません。\n%2")
+               .arg(path, file.errorString()));
   return false;
 }
 }  // namespace
@@ -47,15 +48,16 @@ void LoadProject() {
 bool SaveProject() {
   QString error;
   if (WriteProjectFile(ProjectFileName, &error)) return true;
-  errorBox(QStringLiteral("プロジェクトファイル %1 を保存できません。\n%2").arg(ProjectFileName, error));
+  errorBox(
+      QStringLiteral("プロジェクトファイル %1 を保存できません。\n%2").arg(ProjectFileName, error));
   return false;
 }
 
 bool SaveQuestion() {
   if (!project_modified) return true;
-  const MessageResult answer =
-      askQuestion(QStringLiteral("プロジェクト ") + ProjectFileName + QStringLiteral(" を保存しますか?"),
-                  MessageButtons::YesNoCancel, MessageIcon::Warning);
+  const MessageResult answer = askQuestion(
+      QStringLiteral("プロジェクト ") + ProjectFileName + QStringLiteral(" を保存しますか?"),
+      MessageButtons::YesNoCancel, MessageIcon::Warning);
   if (answer == MessageResult::Cancel) return false;
   if (answer == MessageResult::No) return true;
   return SaveProjectCommand();
@@ -139,7 +141,8 @@ void ShowProjectDialog() {
     form->ShowFileList();
     form->EnableProjectCommands();
   });
-  QObject::connect(&dialog, &TProject_Dialog::fileListRestored, form, [form] { form->ShowFileList(); });
+  QObject::connect(&dialog, &TProject_Dialog::fileListRestored, form,
+                   [form] { form->ShowFileList(); });
   dialog.exec();
 }
 
