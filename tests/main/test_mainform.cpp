@@ -21,6 +21,7 @@
 #include "data/table_reset.h"
 #include "data/tables.h"
 #include "main/mainform.h"
+#include "main/redraw.h"
 #include "main/registry_paths.h"
 #include "main/viewstate.h"
 #include "platform/canvas.h"
@@ -841,6 +842,26 @@ class TestMainform : public QObject {
     form_->TileVertical1->trigger();
     QCOMPARE(windows[0]->height(), windows[1]->height());
     QVERIFY(windows[1]->x() >= windows[0]->x() + windows[0]->width());
+  }
+
+  // A plot window takes its bitmap's size where the frame has room for it; a larger bitmap
+  // leaves the window as it is, and it scrolls.
+  void plotWindowFitsWhereThereIsRoom() {
+    form_->resize(920, 657 + form_->menuBar()->height());
+    QCoreApplication::processEvents();
+    loadProject();
+    OpenGridWindow(Grid_File_Name);
+    TNami_Sub_Form *plot = ActivePlotWindow();
+    QMdiSubWindow *window = plot->subWindow();
+    const QMargins frame = window->contentsMargins();
+    const QSize border(frame.left() + frame.right(), frame.top() + frame.bottom());
+    QCOMPARE(window->size() - border, QSize(500, 500));
+    plot->setClientSize(300, 200);
+    Host().showMagnification(250);
+    ViewInfoTable[current_active_window].magni = 250;
+    RedrawActive();
+    QCOMPARE(plot->Image1->picture().size(), QSize(1250, 1250));
+    QCOMPARE(window->size() - border, QSize(300, 200));
   }
 
   // ---- slider groups ------------------------------------------------------------------------
