@@ -25,7 +25,8 @@ struct Range {
 };
 
 char *toString(const Range &r) {
-  return QTest::toString(QString("(%1,%2)-(%3,%4)").arg(r.xStart).arg(r.yStart).arg(r.xEnd).arg(r.yEnd));
+  return QTest::toString(
+      QString("(%1,%2)-(%3,%4)").arg(r.xStart).arg(r.yStart).arg(r.xEnd).arg(r.yEnd));
 }
 
 Range shownRange() {
@@ -199,7 +200,8 @@ class TestAreaSelect : public QObject {
     const QPoint p = cellPoint(1, 1, 0.25, 0.25);
     moveMouse(form, p);
     pressMouse(form, Qt::RightButton, p);
-    QCOMPARE(sorted(changedPixels(drawn, form->Image1->picture())), sorted(dotPixels(NodePixel(4, 3))));
+    QCOMPARE(sorted(changedPixels(drawn, form->Image1->picture())),
+             sorted(dotPixels(NodePixel(4, 3))));
     QVERIFY(marker_gone);
   }
 
@@ -208,14 +210,22 @@ class TestAreaSelect : public QObject {
   void popupItems_data() {
     QTest::addColumn<QString>("name");
     QTest::addColumn<QString>("caption");
-    QTest::newRow("Pre_Area") << "Pre_Area" << "一つ前の範囲(&P)";
-    QTest::newRow("All_Area") << "All_Area" << "全体表示(&W)";
-    QTest::newRow("Ratio_100") << "Ratio_100" << "  1倍 (&a)";
-    QTest::newRow("Ratio_150") << "Ratio_150" << "1.5倍 (&b)";
-    QTest::newRow("Ratio_200") << "Ratio_200" << "  2倍 (&c)";
-    QTest::newRow("Ratio_300") << "Ratio_300" << "  3倍 (&d)";
-    QTest::newRow("Ratio_500") << "Ratio_500" << "  5倍 (&e)";
-    QTest::newRow("Ratio_800") << "Ratio_800" << "  8倍 (&f)";
+    QTest::newRow("Pre_Area") << "Pre_Area"
+                              << "一つ前の範囲(&P)";
+    QTest::newRow("All_Area") << "All_Area"
+                              << "全体表示(&W)";
+    QTest::newRow("Ratio_100") << "Ratio_100"
+                               << "  1倍 (&a)";
+    QTest::newRow("Ratio_150") << "Ratio_150"
+                               << "1.5倍 (&b)";
+    QTest::newRow("Ratio_200") << "Ratio_200"
+                               << "  2倍 (&c)";
+    QTest::newRow("Ratio_300") << "Ratio_300"
+                               << "  3倍 (&d)";
+    QTest::newRow("Ratio_500") << "Ratio_500"
+                               << "  5倍 (&e)";
+    QTest::newRow("Ratio_800") << "Ratio_800"
+                               << "  8倍 (&f)";
   }
   void popupItems() {
     QFETCH(QString, name);
@@ -316,7 +326,8 @@ class TestAreaSelect : public QObject {
     key(Qt::Key_Up);
     QCOMPARE(cursorNode(), QPoint(2, 2));
     QCOMPARE(readout().mid(0, 2), (QStringList{" i=1", " j= 1"}));
-    QCOMPARE(sorted(changedPixels(drawn, form->Image1->picture())), sorted(dotPixels(NodePixel(2, 2))));
+    QCOMPARE(sorted(changedPixels(drawn, form->Image1->picture())),
+             sorted(dotPixels(NodePixel(2, 2))));
 
     key(Qt::Key_Return);
     QVERIFY(selecting);
@@ -371,21 +382,29 @@ class TestAreaSelect : public QObject {
         << QPoint(3, 1) << int(Qt::Key_Right) << (shift | ctrl) << QPoint(3, 1);
     QTest::newRow("ctrl+right four from the end")
         << QPoint(8, 1) << int(Qt::Key_Right) << ctrl << QPoint(8, 1);
-    QTest::newRow("right four from the end") << QPoint(8, 1) << int(Qt::Key_Right) << none << QPoint(9, 1);
-    QTest::newRow("right at the end") << QPoint(12, 1) << int(Qt::Key_Right) << none << QPoint(12, 1);
+    QTest::newRow("right four from the end")
+        << QPoint(8, 1) << int(Qt::Key_Right) << none << QPoint(9, 1);
+    QTest::newRow("right at the end")
+        << QPoint(12, 1) << int(Qt::Key_Right) << none << QPoint(12, 1);
     QTest::newRow("left at the start") << QPoint(1, 4) << int(Qt::Key_Left) << none << QPoint(1, 4);
     QTest::newRow("ctrl+left") << QPoint(7, 4) << int(Qt::Key_Left) << ctrl << QPoint(2, 4);
     QTest::newRow("up") << QPoint(3, 3) << int(Qt::Key_Up) << none << QPoint(3, 4);
     QTest::newRow("ctrl+down") << QPoint(3, 6) << int(Qt::Key_Down) << ctrl << QPoint(3, 1);
-    QTest::newRow("ctrl+down past the start") << QPoint(3, 5) << int(Qt::Key_Down) << ctrl << QPoint(3, 5);
-    QTest::newRow("alt+right steps one") << QPoint(1, 1) << int(Qt::Key_Right) << alt << QPoint(2, 1);
+    QTest::newRow("ctrl+down past the start")
+        << QPoint(3, 5) << int(Qt::Key_Down) << ctrl << QPoint(3, 5);
+    QTest::newRow("alt+right steps one")
+        << QPoint(1, 1) << int(Qt::Key_Right) << alt << QPoint(2, 1);
     QTest::newRow("keypad 6") << QPoint(1, 1) << int(Qt::Key_6) << keypad << QPoint(2, 1);
     QTest::newRow("keypad 8") << QPoint(1, 1) << int(Qt::Key_8) << keypad << QPoint(1, 2);
     QTest::newRow("keypad 4") << QPoint(5, 5) << int(Qt::Key_4) << keypad << QPoint(4, 5);
-    QTest::newRow("keypad 2 with ctrl") << QPoint(5, 6) << int(Qt::Key_2) << (keypad | ctrl) << QPoint(5, 1);
-    QTest::newRow("digit 6 of the main keys") << QPoint(1, 1) << int(Qt::Key_6) << none << QPoint(1, 1);
-    QTest::newRow("shift+right scrolls") << QPoint(1, 1) << int(Qt::Key_Right) << shift << QPoint(1, 1);
-    QTest::newRow("shift+alt+up scrolls") << QPoint(1, 1) << int(Qt::Key_Up) << (shift | alt) << QPoint(1, 1);
+    QTest::newRow("keypad 2 with ctrl")
+        << QPoint(5, 6) << int(Qt::Key_2) << (keypad | ctrl) << QPoint(5, 1);
+    QTest::newRow("digit 6 of the main keys")
+        << QPoint(1, 1) << int(Qt::Key_6) << none << QPoint(1, 1);
+    QTest::newRow("shift+right scrolls")
+        << QPoint(1, 1) << int(Qt::Key_Right) << shift << QPoint(1, 1);
+    QTest::newRow("shift+alt+up scrolls")
+        << QPoint(1, 1) << int(Qt::Key_Up) << (shift | alt) << QPoint(1, 1);
   }
   void keyboardSteps() {
     QFETCH(QPoint, start);
@@ -418,7 +437,8 @@ class TestAreaSelect : public QObject {
     QTest::newRow("shift+alt+right") << int(Qt::Key_Right) << (shift | alt) << QPoint(500, 300);
     QTest::newRow("shift+alt+up") << int(Qt::Key_Up) << (shift | alt) << QPoint(300, 100);
     QTest::newRow("shift+keypad 6") << int(Qt::Key_6) << (shift | keypad) << QPoint(300, 300);
-    QTest::newRow("right does not scroll") << int(Qt::Key_Right) << int(Qt::NoModifier) << QPoint(300, 300);
+    QTest::newRow("right does not scroll")
+        << int(Qt::Key_Right) << int(Qt::NoModifier) << QPoint(300, 300);
   }
   void keyboardScrolling() {
     QFETCH(int, key);
@@ -448,13 +468,14 @@ class TestAreaSelect : public QObject {
     const QImage drawn = form->Image1->picture().copy();
     key(Qt::Key_Right);  // cursor (3, 2)
     key(Qt::Key_Return);
-    key(Qt::Key_Up);  // cursor (3, 3), band (3, 2)-(3, 3)
+    key(Qt::Key_Up);     // cursor (3, 3), band (3, 2)-(3, 3)
     key(Qt::Key_Right);  // cursor (4, 3)
     QVERIFY(selecting);
     key(Qt::Key_Escape);
     QVERIFY(!selecting);
     QCOMPARE(cursorNode(), QPoint(4, 3));
-    QCOMPARE(sorted(changedPixels(drawn, form->Image1->picture())), sorted(dotPixels(NodePixel(4, 3))));
+    QCOMPARE(sorted(changedPixels(drawn, form->Image1->picture())),
+             sorted(dotPixels(NodePixel(4, 3))));
     QCOMPARE(shownRange(), selected);
 
     key(Qt::Key_Escape);

@@ -3,6 +3,8 @@
 // remembered folder, the saved file equal to the picture), the clipboard, the printer (a PDF
 // page whose picture has the bitmap's size at the printer's resolution, the print button,
 // printer set-up, failures), and closing windows and the program.
+#include <sys/resource.h>
+
 #include <QClipboard>
 #include <QDir>
 #include <QFileDialog>
@@ -16,7 +18,6 @@
 #include <QToolButton>
 #include <QtTest>
 #include <csignal>
-#include <sys/resource.h>
 
 #include "interact/interact_fixture.h"
 #include "platform/messages.h"
@@ -196,7 +197,8 @@ class TestOutput : public QObject {
     const QString f = "ファイル(&F) > ", e = "編集(&E) > ", o = "オプション(&O) > ",
                   env = "オプション(&O) > 環境設定(&E) > ", lang = env + "言語(&L) > ";
     auto row = [](const char *name, const QString &path, const char *key, bool enabled) {
-      QTest::newRow(name) << QString::fromLatin1(name) << path << QString::fromLatin1(key) << enabled;
+      QTest::newRow(name) << QString::fromLatin1(name) << path << QString::fromLatin1(key)
+                          << enabled;
     };
     row("SaveAsBitmap", f + "ビットマップファイルとして保存(&B)", "Ctrl+Shift+B", true);
     row("Close_File", f + "ウインドウを閉じる(&C)", "", true);
@@ -255,16 +257,22 @@ class TestOutput : public QObject {
   // ---- bitmap file -----------------------------------------------------------------------
 
   void saveAsBitmap_data() {
-    QTest::addColumn<QString>("typed");        // "" cancels
-    QTest::addColumn<QString>("written");      // the file that must hold the picture, or ""
-    QTest::addColumn<bool>("existedBefore");   // a file of that name was there
-    QTest::addColumn<bool>("failed");          // an error report is expected
-    QTest::newRow("name with extension") << "out/plot.bmp" << "out/plot.bmp" << false << false;
-    QTest::newRow("name without extension") << "out/plot" << "out/plot.BMP" << false << false;
-    QTest::newRow("existing file replaced") << "out/old.bmp" << "out/old.bmp" << true << false;
-    QTest::newRow("cancel") << "" << "" << false << false;
-    QTest::newRow("folder missing") << "nowhere/plot.bmp" << "" << false << true;
-    QTest::newRow("a file in place of the folder") << "blocker/plot.bmp" << "" << false << true;
+    QTest::addColumn<QString>("typed");       // "" cancels
+    QTest::addColumn<QString>("written");     // the file that must hold the picture, or ""
+    QTest::addColumn<bool>("existedBefore");  // a file of that name was there
+    QTest::addColumn<bool>("failed");         // an error report is expected
+    QTest::newRow("name with extension") << "out/plot.bmp"
+                                         << "out/plot.bmp" << false << false;
+    QTest::newRow("name without extension") << "out/plot"
+                                            << "out/plot.BMP" << false << false;
+    QTest::newRow("existing file replaced") << "out/old.bmp"
+                                            << "out/old.bmp" << true << false;
+    QTest::newRow("cancel") << ""
+                            << "" << false << false;
+    QTest::newRow("folder missing") << "nowhere/plot.bmp"
+                                    << "" << false << true;
+    QTest::newRow("a file in place of the folder") << "blocker/plot.bmp"
+                                                   << "" << false << true;
   }
   void saveAsBitmap() {
     QFETCH(QString, typed);
@@ -355,7 +363,8 @@ class TestOutput : public QObject {
     const QImage saved = rgb(QImage(file("marked.bmp"), "BMP"));
     QCOMPARE(saved, rgb(form->Image1->picture()));
     QVERIFY(saved != rgb(drawn));
-    QCOMPARE(saved.pixel(NodePixel(4, 3)), ~(0xFF0000u ^ drawn.pixel(NodePixel(4, 3))) | 0xFF000000u);
+    QCOMPARE(saved.pixel(NodePixel(4, 3)),
+             ~(0xFF0000u ^ drawn.pixel(NodePixel(4, 3))) | 0xFF000000u);
   }
 
   // After a save, the next bitmap save and the next GRA export start in the folder saved to.
@@ -494,7 +503,8 @@ class TestOutput : public QObject {
     usePdfPrinter(output.isEmpty() ? QString() : file(output), 600);
     MessageRecorder messages;
     {
-      DialogScript script([accept](QDialog &) { return int(accept ? QDialog::Accepted : QDialog::Rejected); });
+      DialogScript script(
+          [accept](QDialog &) { return int(accept ? QDialog::Accepted : QDialog::Rejected); });
       form->Print->trigger();
     }
     QCOMPARE(messages.texts().size(), reported ? 1 : 0);

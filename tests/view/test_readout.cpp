@@ -31,7 +31,8 @@ void setNodes(const QList<QList<QPointF>> &rows) {
 QImage patternPicture(int width, int height) {
   QImage picture(width, height, QImage::Format_RGB32);
   for (int y = 0; y < height; ++y)
-    for (int x = 0; x < width; ++x) picture.setPixel(x, y, qRgb(x * 7 % 256, y * 5 % 256, (x + y) % 256));
+    for (int x = 0; x < width; ++x)
+      picture.setPixel(x, y, qRgb(x * 7 % 256, y * 5 % 256, (x + y) % 256));
   return picture;
 }
 
@@ -115,15 +116,13 @@ class TestReadout : public QObject {
     QTest::addColumn<QPointF>("point");
     QTest::addColumn<QPoint>("node");
     // Cell (2, 1) and cell (1, 2) both cover (0.5, 0.5) in their lower-left quarters.
-    const QList<QList<QPointF>> crossing{{{-10, 0}, {0, 0}, {2, 0}},
-                                        {{0, 0}, {2, 2}, {4, 2}},
-                                        {{0, 2}, {2, 4}, {4, 4}}};
+    const QList<QList<QPointF>> crossing{
+        {{-10, 0}, {0, 0}, {2, 0}}, {{0, 0}, {2, 2}, {4, 2}}, {{0, 2}, {2, 4}, {4, 4}}};
     QTest::newRow("higher row wins") << crossing << QPointF(0.5, 0.5) << QPoint(1, 2);
     // Row 2 alone: cells (1, 2) and (2, 2) both cover (2.5, 2.5); (1, 2) by its upper-right
     // quarter, (2, 2) by its lower-left quarter.
-    const QList<QList<QPointF>> sideBySide{{{0, -10}, {1, -10}, {2, -10}},
-                                           {{0, 0}, {3, 2}, {5, 2}},
-                                           {{0, 3}, {3, 4}, {5, 4}}};
+    const QList<QList<QPointF>> sideBySide{
+        {{0, -10}, {1, -10}, {2, -10}}, {{0, 0}, {3, 2}, {5, 2}}, {{0, 3}, {3, 4}, {5, 4}}};
     QTest::newRow("lowest i within a row") << sideBySide << QPointF(2.5, 2.5) << QPoint(2, 3);
   }
   void overlappingCells() {
@@ -167,7 +166,8 @@ class TestReadout : public QObject {
     Canvas canvas(picture);
 
     DrawNodeDot(canvas, from.x(), from.y());
-    QCOMPARE(sorted(changedPixels(original, picture)), sorted(dotPixels(NodePixel(from.x(), from.y()))));
+    QCOMPARE(sorted(changedPixels(original, picture)),
+             sorted(dotPixels(NodePixel(from.x(), from.y()))));
     for (QPoint p : dotPixels(NodePixel(from.x(), from.y())))
       QCOMPARE(picture.pixel(p), ~(0xFF0000u ^ original.pixel(p)) | 0xFF000000u);
     DrawNodeDot(canvas, from.x(), from.y());
@@ -199,7 +199,8 @@ class TestReadout : public QObject {
     };
     for (QPoint node : {QPoint(2, 1), QPoint(3, 1), QPoint(4, 1), QPoint(2, 3), QPoint(3, 3),
                         QPoint(1, 2), QPoint(1, 3), QPoint(4, 2)})
-      QVERIFY2(changed(node.x(), node.y()), qPrintable(QString("node %1,%2").arg(node.x()).arg(node.y())));
+      QVERIFY2(changed(node.x(), node.y()),
+               qPrintable(QString("node %1,%2").arg(node.x()).arg(node.y())));
     QVERIFY(!changed(1, 1));
     QVERIFY(!changed(4, 3));
     QVERIFY(!changed(2, 2));  // inside the band
@@ -258,13 +259,17 @@ class TestReadout : public QObject {
     QTest::addColumn<QPoint>("cell");
     QTest::addColumn<QPointF>("fraction");
     QTest::addColumn<QStringList>("texts");
-    const QStringList first{" i=0",   " j= 0",          "grid_x=0.0000000", "grid_y=0.0000000",
+    const QStringList first{" i=0",         " j= 0",        "grid_x=0.0000000", "grid_y=0.0000000",
                             "Vx=0.5000000", "Vy=0.7500000", "S=-12.2500000"};
-    const QStringList inner{" i=3",          " j= 2",         "grid_x=4.0000000", "grid_y=3.0000000",
-                            "Vx=32.5000000", "Vy=-2.7500000", "S=-6.2500000"};
-    QTest::newRow("node (1, 1), scalar window") << true << QPoint(1, 1) << QPointF(0.1, 0.1) << first;
-    QTest::newRow("node (4, 3), scalar window") << true << QPoint(3, 2) << QPointF(0.9, 0.9) << inner;
-    QTest::newRow("node (4, 3), grid window") << false << QPoint(3, 2) << QPointF(0.9, 0.9) << inner;
+    const QStringList inner{
+        " i=3",          " j= 2",         "grid_x=4.0000000", "grid_y=3.0000000",
+        "Vx=32.5000000", "Vy=-2.7500000", "S=-6.2500000"};
+    QTest::newRow("node (1, 1), scalar window")
+        << true << QPoint(1, 1) << QPointF(0.1, 0.1) << first;
+    QTest::newRow("node (4, 3), scalar window")
+        << true << QPoint(3, 2) << QPointF(0.9, 0.9) << inner;
+    QTest::newRow("node (4, 3), grid window")
+        << false << QPoint(3, 2) << QPointF(0.9, 0.9) << inner;
   }
   void readoutTexts() {
     QFETCH(bool, scalarWindow);
@@ -286,9 +291,11 @@ class TestReadout : public QObject {
     QVERIFY(marker_gone);  // the redraw left no dot
 
     moveMouse(form, cellPoint(2, 2, 0.25, 0.25));
-    QCOMPARE(sorted(changedPixels(drawn, form->Image1->picture())), sorted(dotPixels(NodePixel(2, 2))));
+    QCOMPARE(sorted(changedPixels(drawn, form->Image1->picture())),
+             sorted(dotPixels(NodePixel(2, 2))));
     moveMouse(form, cellPoint(2, 2, 0.75, 0.75));
-    QCOMPARE(sorted(changedPixels(drawn, form->Image1->picture())), sorted(dotPixels(NodePixel(3, 3))));
+    QCOMPARE(sorted(changedPixels(drawn, form->Image1->picture())),
+             sorted(dotPixels(NodePixel(3, 3))));
     const QImage withMarker = form->Image1->picture().copy();
     moveMouse(form, cellPoint(2, 2, 0.25, 0.75));  // no hit
     QCOMPARE(form->Image1->picture(), withMarker);

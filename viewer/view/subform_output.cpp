@@ -52,8 +52,9 @@ QAction *addPlaceholder(QMenu *menu, const QString &caption, const char *name) {
 
 void TNami_Sub_Form::createOutputMenus() {
   using F = TNami_Sub_Form;
-  addItem(fileMenu, SaveAsBitmap, "SaveAsBitmap", QStringLiteral("ビットマップファイルとして保存(&B)"),
-          QStringLiteral("Ctrl+Shift+B"), &F::SaveAsBitmapClick);
+  addItem(fileMenu, SaveAsBitmap, "SaveAsBitmap",
+          QStringLiteral("ビットマップファイルとして保存(&B)"), QStringLiteral("Ctrl+Shift+B"),
+          &F::SaveAsBitmapClick);
   addItem(fileMenu, Close_File, "Close_File", QStringLiteral("ウインドウを閉じる(&C)"), {},
           &F::Close_FileClick);
   addItem(fileMenu, Close_All_File, "Close_All_File", QStringLiteral("ウインドウを全て閉じる(&L)"),
@@ -73,7 +74,8 @@ void TNami_Sub_Form::createOutputMenus() {
           &F::CopyClick);
   addItem(editMenu, CopyArea, "CopyArea", QStringLiteral("コピー領域の大きさ(&M)"), {}, nullptr);
   CopyArea->setEnabled(false);
-  addItem(editMenu, Undo, "Undo", QStringLiteral("アンドゥ(&U)"), QStringLiteral("Ctrl+Z"), nullptr);
+  addItem(editMenu, Undo, "Undo", QStringLiteral("アンドゥ(&U)"), QStringLiteral("Ctrl+Z"),
+          nullptr);
   Undo->setEnabled(false);
 
   // The Option menu holds items without a function, all disabled.
@@ -142,7 +144,8 @@ bool CopyPictureToClipboard(const QImage &picture, QString *error) {
 
 void TNami_Sub_Form::CopyClick() {
   QString reason;
-  if (!CopyPictureToClipboard(Image1->picture(), &reason)) reportFailure(kClipboardError, {}, reason);
+  if (!CopyPictureToClipboard(Image1->picture(), &reason))
+    reportFailure(kClipboardError, {}, reason);
 }
 
 // ---- printer -----------------------------------------------------------------------------

@@ -148,9 +148,8 @@ inline QList<QPoint> dotPixels(QPoint p) {
 }
 
 inline QList<QPoint> sorted(QList<QPoint> points) {
-  std::sort(points.begin(), points.end(), [](QPoint a, QPoint b) {
-    return a.y() != b.y() ? a.y() < b.y() : a.x() < b.x();
-  });
+  std::sort(points.begin(), points.end(),
+            [](QPoint a, QPoint b) { return a.y() != b.y() ? a.y() < b.y() : a.x() < b.x(); });
   return points;
 }
 
