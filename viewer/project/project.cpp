@@ -47,10 +47,10 @@ void ReadProjectFile(const QString &path) {
   Vector_File_Type = ini.readString(kFileType, QStringLiteral("Vector_File_Type"));
   Scalar_File_Type = ini.readString(kFileType, QStringLiteral("Scalar_File_Type"));
   // -1 (missing) lists no files; a number outside -1..10 would reach outside the name tables.
-  Vector_File_Number = std::clamp(ini.readInt(kFileNumber, QStringLiteral("Vector_File_Number"), -1), -1,
-                                kProjectFileCount);
-  Scalar_File_Number = std::clamp(ini.readInt(kFileNumber, QStringLiteral("Scalar_File_Number"), -1), -1,
-                                kProjectFileCount);
+  Vector_File_Number = std::clamp(
+      ini.readInt(kFileNumber, QStringLiteral("Vector_File_Number"), -1), -1, kProjectFileCount);
+  Scalar_File_Number = std::clamp(
+      ini.readInt(kFileNumber, QStringLiteral("Scalar_File_Number"), -1), -1, kProjectFileCount);
   Grid_File_Name =
       LocateProjectFile(ini.readString(kFileName, QStringLiteral("Grid_File_Name")), path);
   for (int k = 1; k <= kProjectFileCount; ++k) {
