@@ -31,6 +31,7 @@
 #include "project/project.h"
 #include "project/project_commands.h"
 #include "project/project_dialog.h"
+#include "view/interaction_state.h"
 #include "view/subform.h"
 
 namespace {
@@ -1007,6 +1008,21 @@ class TestMainform : public QObject {
     QTRY_VERIFY(form_->GridListBox->hasFocus());
     QTest::keyClick(form_->GridListBox, Qt::Key(key));
     QCOMPARE(QApplication::focusWidget(), form_->findChild<QWidget *>(focused));
+  }
+
+  // With keyboard area selection on, no control of the frame has the focus: the keys the
+  // frame itself receives move the plot window's cursor.
+  void keysWithoutAFocusedControlMoveTheCursor() {
+    loadProject();
+    OpenVectorWindow(Vector_File_Name[1]);
+    TNami_Sub_Form *plot = ActivePlotWindow();
+    plot->KeyBoardAreaSelect->trigger();
+    QVERIFY(kb_select);
+    QCOMPARE(cursor_i, cur_x_start);
+    QTest::keyClick(form_, Qt::Key_Right);
+    QCOMPARE(cursor_i, cur_x_start + 1);
+    QTest::keyClick(form_, Qt::Key_8, Qt::KeypadModifier);
+    QCOMPARE(cursor_j, cur_y_start + 1);
   }
 };
 
