@@ -48,7 +48,6 @@ constexpr int kProgressRightInset = 15;
 
 const QString kNoProjectCaption =
     QStringLiteral("NAMI-プロジェクトを新規作成または読み込んで下さい");
-const QString kRedrawCaption = QStringLiteral("再描画");
 
 QLineEdit *readOnlyEdit(QWidget *parent) {
   auto *edit = new QLineEdit(parent);
