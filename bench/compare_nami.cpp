@@ -295,8 +295,8 @@ void timeSeries(const QString &folder, const QString &work) {
     times.push_back(static_cast<double>(one.nsecsElapsed()) * 1e-9 / files);
   }
   std::sort(times.begin(), times.end());
-  std::printf("series/convert-per-file\t%.9f\t%.9f\t%zu\n", times.front(),
-              times[times.size() / 2], times.size());
+  std::printf("series/convert-per-file\t%.9f\t%.9f\t%zu\n", times.front(), times[times.size() / 2],
+              times.size());
   std::fflush(stdout);
   CloseAllPlotWindows();
   flushEvents();

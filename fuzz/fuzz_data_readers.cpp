@@ -1,21 +1,21 @@
 // Feeds arbitrary bytes to the grid, vector and scalar readers and to the number scanner.
 // The first byte chooses the reader; the rest is the file.
+#include <unistd.h>
+
+#include <QFile>
+#include <QString>
+#include <cstdint>
+
 #include "data/host.h"
 #include "data/readers.h"
 #include "data/tables.h"
 #include "data/textscanner.h"
-#include "platform/messages.h"
-
-#include <QFile>
-#include <QString>
 #include "fuzz_scratch.h"
-
-#include <cstdint>
-#include <unistd.h>
+#include "platform/messages.h"
 
 namespace {
 QString scratchFile() {
-  static const QString path = scratchRoot() + QStringLiteral("/nami-fuzz-%1.dat").arg(getpid());
+  static const QString path = scratchFolder("readers") + QStringLiteral("/input.dat");
   return path;
 }
 
@@ -30,6 +30,7 @@ void quietMessages() {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size) {
   if (size < 1) return 0;
   quietMessages();
+  silenceQtMessages();
   const std::uint8_t choice = data[0] % 4;
   const char *text = reinterpret_cast<const char *>(data + 1);
   const std::size_t length = size - 1;
@@ -54,8 +55,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     // A fresh project each time, so the slot tables never fill up.
     ResetProject();
     info_number_max = 1;
-    if (choice == 1) ReadVectorFile(scratchFile());
-    else ReadScalarFile(scratchFile());
+    if (choice == 1)
+      ReadVectorFile(scratchFile());
+    else
+      ReadScalarFile(scratchFile());
     ViewInfoTable[1] = ViewInfo{};
     info_number_max = 0;
   }

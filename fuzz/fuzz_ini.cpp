@@ -1,9 +1,9 @@
 // Feeds arbitrary bytes to the INI parser and writes the result back out.
-#include "platform/inifile.h"
-#include "platform/textcodec.h"
-
 #include <QByteArray>
 #include <cstdint>
+
+#include "platform/inifile.h"
+#include "platform/textcodec.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size) {
   const QByteArray bytes(reinterpret_cast<const char *>(data), static_cast<qsizetype>(size));

@@ -1,20 +1,18 @@
 // Feeds arbitrary bytes to the project file reader as a .NMI file, then writes the project
 // state back out and reads that again. The state the reader leaves must keep every file
 // number within what the name tables hold, whatever the file says.
-#include "data/tables.h"
-#include "project/project.h"
-
 #include <QFile>
 #include <QString>
-#include "fuzz_scratch.h"
-
 #include <cstdint>
 #include <cstdlib>
-#include <unistd.h>
+
+#include "data/tables.h"
+#include "fuzz_scratch.h"
+#include "project/project.h"
 
 namespace {
 QString scratchFile(const char *tag) {
-  return scratchRoot() + QStringLiteral("/nami-fuzz-%1-%2.NMI").arg(getpid()).arg(QLatin1String(tag));
+  return scratchFolder("project") + QStringLiteral("/%1.NMI").arg(QLatin1String(tag));
 }
 
 bool writeBytes(const QString &path, const char *data, qint64 size) {
@@ -32,9 +30,9 @@ void checkNumbers() {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size) {
+  silenceQtMessages();
   const QString first = scratchFile("a");
-  if (!writeBytes(first, reinterpret_cast<const char *>(data), static_cast<qint64>(size)))
-    return 0;
+  if (!writeBytes(first, reinterpret_cast<const char *>(data), static_cast<qint64>(size))) return 0;
   ReadProjectFile(first);
   checkNumbers();
   const QByteArray text = ProjectFileText();

@@ -1,35 +1,22 @@
 // Feeds arbitrary bytes to the installer's script reader as setup.ini, then expands the
 // macros of every name the installation would use, as the installation run does.
-#include "core/setupscript.h"
-
-#include <QDir>
 #include <QFile>
 #include <QString>
-#include "fuzz_scratch.h"
-
 #include <cstdint>
 #include <cstdlib>
-#include <unistd.h>
 
-namespace {
-QString scratchFolder() {
-  static const QString folder = [] {
-    const QString path = scratchRoot() + QStringLiteral("/nami-fuzz-setup-%1").arg(getpid());
-    QDir().mkpath(path);
-    return path;
-  }();
-  return folder;
-}
-}  // namespace
+#include "core/setupscript.h"
+#include "fuzz_scratch.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size) {
+  silenceQtMessages();
   {
-    QFile file(scratchFolder() + QStringLiteral("/setup.ini"));
+    QFile file(scratchFolder("setup") + QStringLiteral("/setup.ini"));
     if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate)) return 0;
     file.write(reinterpret_cast<const char *>(data), static_cast<qint64>(size));
   }
   SetupScript script;
-  script.sourceFolder = scratchFolder();
+  script.sourceFolder = scratchFolder("setup");
   script.installFolder = QStringLiteral("/home/u");
   script.windowsFolder = QStringLiteral("/home/u/.local/share");
   script.systemFolder = QStringLiteral("/home/u/.local/lib");

@@ -5,7 +5,8 @@
 # Without target names every fuzz/fuzz_*.cpp is run, one target after the other. The corpus of
 # each target grows in build-fuzz/corpus/<target> (seeded from fuzz/seeds/<target>), the logs are
 # in build-fuzz/logs, and an input that crashes is kept in build-fuzz/findings/<target>.
-# At the end the executions of every target run are added up from the logs.
+# At the end the executions of every target run are added up from the logs. Extra libFuzzer
+# flags can be given in NAMI_FUZZ_FLAGS (they come last, so they win over the defaults).
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 seconds="${1:-60}"
@@ -34,7 +35,7 @@ for name in "${targets[@]}"; do
   pids=()
   for ((n = 1; n <= processes; n++)); do
     "$target" -max_total_time="$seconds" -max_len=16384 -print_final_stats=1 \
-      -artifact_prefix="$findings/" "$corpus" > "$logs/run-$$-$n.log" 2>&1 &
+      -artifact_prefix="$findings/" ${NAMI_FUZZ_FLAGS:-} "$corpus" > "$logs/run-$$-$n.log" 2>&1 &
     pids+=($!)
   done
   for ((n = 0; n < processes; n++)); do
