@@ -32,6 +32,7 @@
 #include "platform/namepart.h"
 #include "platform/numbers.h"
 #include "platform/trackbarex.h"
+#include "plot/vector_plot.h"
 #include "project/project_commands.h"
 #include "view/subform.h"
 
@@ -110,10 +111,15 @@ TNami_Main_Form::TNami_Main_Form(QWidget *parent) : QMainWindow(parent) {
 
   Nami_Main_Form = this;
   SetHost(this);
+  // A vector file whose arrows all have length zero was not read right: the arrow plot warns
+  // and the project is closed. The close waits for the redraw that asked for it to unwind,
+  // because it destroys the plot window being drawn.
+  SetVectorProjectCloser([this] { QTimer::singleShot(0, this, [this] { CloseProject1Click(); }); });
 }
 
 TNami_Main_Form::~TNami_Main_Form() {
   qApp->removeEventFilter(this);
+  SetVectorProjectCloser({});
   if (&Host() == this) SetHost(nullptr);
   if (Nami_Main_Form == this) Nami_Main_Form = nullptr;
 }
