@@ -254,6 +254,37 @@ class TestOutput : public QObject {
     QCOMPARE(names(environment), (QStringList{"VoiceMessage", "Sound", "Language"}));
   }
 
+  // The keys of the merged menus reach the active plot window's commands.
+  void menuKeys_data() {
+    QTest::addColumn<int>("key");
+    QTest::addColumn<QString>("dialog");
+    const int ctrlShift = int(Qt::ControlModifier | Qt::ShiftModifier);
+    QTest::newRow("Ctrl+Shift+B") << (ctrlShift | Qt::Key_B) << "SaveAsBitmapDialog";
+    QTest::newRow("Ctrl+Shift+E") << (ctrlShift | Qt::Key_E) << "PrinterSetupDialog";
+    QTest::newRow("Ctrl+Shift+P") << (ctrlShift | Qt::Key_P) << "PrintDialog";
+  }
+  void menuKeys() {
+    QFETCH(int, key);
+    QFETCH(QString, dialog);
+    openScalarAfterVector();
+    QStringList shown;
+    DialogScript script([&shown](QDialog &d) {
+      shown << d.objectName();
+      return int(QDialog::Rejected);
+    });
+    const QKeyCombination combination = QKeyCombination::fromCombined(key);
+    QTest::keyClick(main_, combination.key(), combination.keyboardModifiers());
+    QCOMPARE(shown, QStringList{dialog});
+  }
+
+  void copyKey() {
+    TNami_Sub_Form *form = openScalarAfterVector();
+    QGuiApplication::clipboard()->clear();
+    main_->setFocus();
+    QTest::keyClick(main_, Qt::Key_C, Qt::ControlModifier);
+    QCOMPARE(rgb(QGuiApplication::clipboard()->image()), rgb(form->Image1->picture()));
+  }
+
   // ---- bitmap file -----------------------------------------------------------------------
 
   void saveAsBitmap_data() {
