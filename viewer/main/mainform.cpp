@@ -803,6 +803,8 @@ void TNami_Main_Form::resizeEvent(QResizeEvent *event) {
 }
 
 bool TNami_Main_Form::eventFilter(QObject *watched, QEvent *event) {
+  if (event->type() == QEvent::ShortcutOverride && runPlotWindowAltShortcut(watched, static_cast<QKeyEvent *>(event)))
+    return true;
   if (event->type() == QEvent::KeyPress) {
     auto *key = static_cast<QKeyEvent *>(event);
     // Enter on a file list opens a window on its selected item.
@@ -818,6 +820,24 @@ bool TNami_Main_Form::eventFilter(QObject *watched, QEvent *event) {
     if (passKeyToPlotWindow(watched, key)) return true;
   }
   return QMainWindow::eventFilter(watched, event);
+}
+
+// The plot window's menu shortcuts come before the mnemonics of the frame's labels, which
+// share letters with them (Alt+G is both "Color/GrayScaleの切り替え" and the grid list's label).
+// Left to the shortcut map, two owners of one key would cancel each other out.
+bool TNami_Main_Form::runPlotWindowAltShortcut(QObject *watched, QKeyEvent *key) {
+  if (!(key->modifiers() & Qt::AltModifier) || !watched->isWidgetType()) return false;
+  if (static_cast<QWidget *>(watched)->window() != this) return false;
+  TNami_Sub_Form *form = ActivePlotWindow();
+  if (!form) return false;
+  const QKeySequence pressed(key->keyCombination());
+  for (QAction *action : form->findChildren<QAction *>()) {
+    if (action->shortcut() != pressed || !action->isEnabled() || !action->isVisible()) continue;
+    key->accept();
+    action->trigger();
+    return true;
+  }
+  return false;
 }
 
 bool TNami_Main_Form::passKeyToPlotWindow(QObject *watched, QKeyEvent *key) {

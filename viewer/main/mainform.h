@@ -245,6 +245,7 @@ class TNami_Main_Form : public QMainWindow, public ViewerHost {
   void positionSliderChanged(TrackBar bar);
   QPlainTextEdit *memo(Memo which) const;
   QLineEdit *statusEdit(int edit) const;
+  bool runPlotWindowAltShortcut(QObject *watched, QKeyEvent *key);
   bool passKeyToPlotWindow(QObject *watched, QKeyEvent *key);
 
   bool shownOnce_ = false;
