@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstdint>
+#include <utility>
 
 #include "data/host.h"
 #include "data/tables.h"
@@ -204,7 +205,9 @@ void StartColourBar(Canvas &canvas, int cellCount, const std::function<int(int)>
 
   QImage bar(W, H, QImage::Format_RGB32);
   bar.fill(kWhite);
-  canvas.image() = bar;
+  // Moved, not copied: a copy left behind would share the bits, and the first cell drawn
+  // would then copy the whole picture.
+  canvas.image() = std::move(bar);
   canvas.setPalette(ColourRamp(ramp));
   canvas.setPenWidth(1);
   canvas.setPenStyle(PenStyle::Solid);
