@@ -87,7 +87,9 @@ constexpr int kOut = 61;      // j = 0..60
 constexpr double kRadius = 1.0;
 constexpr double kFarRadius = 20.0;
 
-double cylinderAngle(int i) { return 2.0 * kPi * (i % (kAround - 1)) / (kAround - 1); }
+// i runs clockwise, so that over the upper half x grows with i and y with j, as the cursor
+// readout's cell search expects of a grid; line 120 is line 0 again.
+double cylinderAngle(int i) { return -2.0 * kPi * (i % (kAround - 1)) / (kAround - 1); }
 
 // Radii grow geometrically, fine at the wall where the flow changes fastest.
 double cylinderRadius(int j) {

@@ -443,20 +443,24 @@ void TNami_Main_Form::createBottomStatusBar() {
   BottomStatusBar->setObjectName(QStringLiteral("BottomStatusBar"));
   BottomStatusBar->setFixedHeight(kBottomBarHeight);
   QLineEdit **edits[] = {&Edit1, &Edit2, &Edit3, &Edit4, &Edit5, &Edit6, &Edit7};
-  const int widths[] = {55, 55, 115, 115, 110, 110, 110};
+  // Each edit is as wide as the longest text it shows: a label and a value in "0.0000000"
+  // with a sign and two integer digits for coordinates, one for values.
+  const char *longest[] = {" i=149", " j=149", "grid_x=-00.0000000", "grid_y=-00.0000000",
+                           "Vx=-0.0000000", "Vy=-0.0000000", "S=-0.0000000"};
   int x = 4;
   for (int k = 0; k < 7; ++k) {
     QLineEdit *edit = readOnlyEdit(BottomStatusBar);
+    const int width = edit->fontMetrics().horizontalAdvance(QString::fromLatin1(longest[k])) + 8;
     edit->setObjectName(QStringLiteral("Edit%1").arg(k + 1));
-    edit->setGeometry(x, 3, widths[k], 24);
+    edit->setGeometry(x, 3, width, 24);
     edit->setFocusPolicy(Qt::NoFocus);
     *edits[k] = edit;
-    x += widths[k] + 2;
+    x += width + 2;
   }
   KBMode_Edit = readOnlyEdit(BottomStatusBar);
   KBMode_Edit->setObjectName(QStringLiteral("KBMode_Edit"));
   KBMode_Edit->setText(QStringLiteral("KB範囲選択可"));
-  KBMode_Edit->setGeometry(x, 3, 95, 24);
+  KBMode_Edit->setGeometry(x, 3, KBMode_Edit->fontMetrics().horizontalAdvance(KBMode_Edit->text()) + 10, 24);
   KBMode_Edit->setFocusPolicy(Qt::NoFocus);
   // Keyboard area selection is off at start: the indicator's text is drawn in the button
   // face colour, the colour of its background, so it cannot be seen.
@@ -470,7 +474,7 @@ void TNami_Main_Form::createBottomStatusBar() {
   ProgressBar1->setRange(0, 100);
   ProgressBar1->setValue(0);
   ProgressBar1->setTextVisible(false);
-  ProgressBar1->setGeometry(kClientWidth - kProgressRightInset - 90, 6, 90, 18);
+  ProgressBar1->setGeometry(kClientWidth - kProgressRightInset - 70, 6, 70, 18);
 }
 
 void TNami_Main_Form::createMemos() {
