@@ -1,6 +1,7 @@
 #include "plot/scalar_common.h"
 
 #include <QFontMetrics>
+#include <QHash>
 #include <QImage>
 #include <QPainter>
 #include <QVector>
@@ -85,6 +86,16 @@ void ExtendPlotHeight(Canvas &canvas, int height) {
 QFont PlotFontWithCellHeight(int cellHeight) {
   if (cellHeight <= 0) return PlotFont(9);
   QFont font = PlotFont(9);
+  // Every size tried loads a font, which costs more than the whole drawing; the size found
+  // for a height stays the same as long as the font's substitutions do, so it is kept.
+  static QHash<QString, int> sizes;
+  const QString key = QFont::substitutes(font.family()).join(QLatin1Char('\n')) +
+                      QLatin1Char('\t') + QString::number(cellHeight);
+  const auto known = sizes.constFind(key);
+  if (known != sizes.constEnd()) {
+    font.setPixelSize(*known);
+    return font;
+  }
   // Qt sizes a font by its em square; the cell adds the internal leading, so shrink the
   // request until the cell fits.
   int pixels = cellHeight;
@@ -93,6 +104,7 @@ QFont PlotFontWithCellHeight(int cellHeight) {
     --pixels;
     font.setPixelSize(pixels);
   }
+  sizes.insert(key, pixels);
   return font;
 }
 
