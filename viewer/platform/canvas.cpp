@@ -25,6 +25,10 @@ Canvas::Canvas(QImage &image) : image_(image) {
   font_ = PlotFont(9);
 }
 
+Canvas::~Canvas() { endPainter(); }
+
+void Canvas::endPainter() const { painter_.reset(); }
+
 QRgb Canvas::paletteColor(int index) const {
   if (index < 0) index = 0;
   if (index > 255) index = 255;
@@ -57,6 +61,7 @@ bool Canvas::patternOn() {
 }
 
 void Canvas::plot(int x, int y) {
+  endPainter();
   if (x < 0 || y < 0 || x >= image_.width() || y >= image_.height()) return;
   plotInto(reinterpret_cast<QRgb *>(image_.bits()), image_.bytesPerLine() / 4, x, y);
 }
@@ -77,6 +82,7 @@ void Canvas::plotInto(QRgb *bits, qsizetype stride, int x, int y) {
 
 // Bresenham from (x0, y0) towards (x1, y1); the end point itself is not drawn.
 void Canvas::thinLine(int x0, int y0, int x1, int y1) {
+  endPainter();
   // The bits are fetched once per line: fetching them per pixel costs a detach check each time.
   QRgb *bits = reinterpret_cast<QRgb *>(image_.bits());
   const qsizetype stride = image_.bytesPerLine() / 4;
@@ -104,18 +110,34 @@ void Canvas::wideLine(int x0, int y0, int x1, int y1) {
         if (dx * dx + dy * dy <= r * r) plot(x0 + dx, y0 + dy);
     return;
   }
-  QPainter painter(&image_);
-  painter.setRenderHint(QPainter::Antialiasing, false);
-  painter.setCompositionMode(compositionFor(penMode_));
+  widePainter().drawLine(QPointF(x0 + 0.5, y0 + 0.5), QPointF(x1 + 0.5, y1 + 0.5));
+}
+
+QPainter &Canvas::widePainter() {
+  // A picture given new bits behind the canvas's back gets a new painter.
+  if (painter_ && painterBits_ != image_.constBits()) endPainter();
+  const bool samePen =
+      painterColor_ == penColor_ && painterWidth_ == penWidth_ && painterMode_ == penMode_;
+  if (painter_ && samePen) return *painter_;
+  if (!painter_) {
+    painter_ = std::make_unique<QPainter>(&image_);
+    painter_->setRenderHint(QPainter::Antialiasing, false);
+    painterBits_ = image_.constBits();
+  }
+  painter_->setCompositionMode(compositionFor(penMode_));
   QPen pen{QColor(penColor_)};
   pen.setWidth(penWidth_);
   pen.setCapStyle(Qt::RoundCap);
   pen.setJoinStyle(Qt::RoundJoin);
-  painter.setPen(pen);
-  painter.drawLine(QPointF(x0 + 0.5, y0 + 0.5), QPointF(x1 + 0.5, y1 + 0.5));
+  painter_->setPen(pen);
+  painterColor_ = penColor_;
+  painterWidth_ = penWidth_;
+  painterMode_ = penMode_;
+  return *painter_;
 }
 
 void Canvas::polygon(const QVector<QPoint> &points) {
+  endPainter();
   if (points.isEmpty()) return;
   QPainter painter(&image_);
   painter.setRenderHint(QPainter::Antialiasing, false);
@@ -139,6 +161,7 @@ void Canvas::rectangle(int left, int top, int right, int bottom) {
 }
 
 void Canvas::ellipse(int left, int top, int right, int bottom) {
+  endPainter();
   QPainter painter(&image_);
   painter.setRenderHint(QPainter::Antialiasing, false);
   painter.setCompositionMode(compositionFor(penMode_));
@@ -150,6 +173,7 @@ void Canvas::ellipse(int left, int top, int right, int bottom) {
 }
 
 void Canvas::fillRect(int left, int top, int right, int bottom) {
+  endPainter();
   const int l = std::max(left, 0), t = std::max(top, 0);
   const int r = std::min(right, image_.width()), b = std::min(bottom, image_.height());
   for (int y = t; y < b; ++y) {
@@ -159,6 +183,7 @@ void Canvas::fillRect(int left, int top, int right, int bottom) {
 }
 
 void Canvas::textOut(int x, int y, const QString &text) {
+  endPainter();
   QFontMetrics metrics(font_);
   if (brushStyle_ == BrushStyle::Solid)
     fillRect(x, y, x + metrics.horizontalAdvance(text), y + metrics.height());
@@ -174,11 +199,13 @@ int Canvas::textWidth(const QString &text) const { return QFontMetrics(font_).ho
 int Canvas::textHeight(const QString &) const { return QFontMetrics(font_).height(); }
 
 void Canvas::setPixel(int x, int y, QRgb color) {
+  endPainter();
   if (x < 0 || y < 0 || x >= image_.width() || y >= image_.height()) return;
   reinterpret_cast<QRgb *>(image_.scanLine(y))[x] = color | 0xFF000000u;
 }
 
 QRgb Canvas::pixel(int x, int y) const {
+  endPainter();
   if (x < 0 || y < 0 || x >= image_.width() || y >= image_.height()) return 0;
   return reinterpret_cast<const QRgb *>(image_.constScanLine(y))[x];
 }

@@ -4,12 +4,17 @@
 // pen wider than one pixel paints a round dot, pens draw in copy, mask, exclusive-or or
 // not-xor mode, rectangles leave out their right and bottom edge, and text is placed by the
 // top-left corner of its cell. Thin lines are drawn pixel by pixel, so that they are exact
-// and a marker drawn twice in exclusive-or or not-xor mode gives the picture back.
+// and a marker drawn twice in exclusive-or or not-xor mode gives the picture back. Wide lines
+// are drawn by one painter that stays open from one wide line to the next and is closed by
+// any other access to the image, image() included.
 #include <QFont>
 #include <QImage>
 #include <QPoint>
 #include <QVector>
 #include <array>
+#include <memory>
+
+class QPainter;
 
 enum class PenMode { Copy, Mask, Xor, NotXor };
 enum class PenStyle { Solid, Dash, Dot, Clear };
@@ -21,8 +26,14 @@ class Canvas {
  public:
   // The image must be Format_RGB32 (it is converted when it is not).
   explicit Canvas(QImage &image);
+  ~Canvas();
+  Canvas(const Canvas &) = delete;
+  Canvas &operator=(const Canvas &) = delete;
 
-  QImage &image() { return image_; }
+  QImage &image() {
+    endPainter();
+    return image_;
+  }
   int width() const { return image_.width(); }
   int height() const { return image_.height(); }
 
@@ -72,6 +83,8 @@ class Canvas {
  private:
   void thinLine(int x0, int y0, int x1, int y1);
   void wideLine(int x0, int y0, int x1, int y1);
+  QPainter &widePainter();
+  void endPainter() const;
   void plot(int x, int y);
   void plotInto(QRgb *bits, qsizetype stride, int x, int y);
   bool patternOn();
@@ -88,6 +101,13 @@ class Canvas {
   PaletteTable palette_{};
   QPoint pos_;
   int patternStep_ = 0;  // position in the dash pattern, carried along a polyline
+  // The painter of wide lines and the pen it holds; a painter per line costs more than the
+  // line. Closed (reset) before anything else reads or writes the image.
+  mutable std::unique_ptr<QPainter> painter_;
+  QRgb painterColor_ = 0;
+  int painterWidth_ = 0;
+  PenMode painterMode_ = PenMode::Copy;
+  const uchar *painterBits_ = nullptr;
 };
 
 // The font the plots use for their texts ("ＭＳ Ｐゴシック", substituted at start).
