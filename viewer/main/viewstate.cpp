@@ -117,6 +117,11 @@ TNami_Sub_Form *createPlotWindow() {
   Nami_Main_Form->MdiArea->setActiveSubWindow(window);
   activePlot = form;
   mergeMenus(form);
+  // The opener stands in for the new window's activation, which is left out while it works:
+  // the marker and keyboard area selection of the window before do not carry over.
+  marker_gone = true;
+  kb_select = false;
+  setKbModeColour(QColor::fromRgb(kKbModeGrey));
   return form;
 }
 
