@@ -1,0 +1,13 @@
+#!/usr/bin/env bash
+# The long follow-mode soak: 10 000 refresh rounds (or the number given) of ten plot windows
+# over a solver that keeps rewriting its files, reporting memory, open files and objects.
+#   ./scripts/soak.sh [rounds]      (build directory: NAMI_BUILD_DIR, default build/)
+set -euo pipefail
+root="$(cd "$(dirname "$0")/.." && pwd)"
+build="${NAMI_BUILD_DIR:-$root/build}"
+rounds="${1:-10000}"
+"$root/scripts/build.sh" > /dev/null
+config="$(mktemp -d)"
+trap 'rm -rf "$config"' EXIT
+QT_QPA_PLATFORM=offscreen XDG_CONFIG_HOME="$config" LC_ALL=C.UTF-8 NAMI_SOAK_ROUNDS="$rounds" \
+  "$build/tests/soak/test_follow_soak"
