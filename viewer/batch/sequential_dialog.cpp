@@ -1,24 +1,15 @@
 #include "batch/sequential_dialog.h"
 
-#include <QButtonGroup>
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QDir>
-#include <QFileInfo>
-#include <QFileSystemModel>
 #include <QGridLayout>
-#include <QGroupBox>
 #include <QHBoxLayout>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
-#include <QRadioButton>
 #include <QSignalBlocker>
-#include <QStorageInfo>
-#include <QTimer>
-#include <QTreeView>
 #include <QVBoxLayout>
 #include <algorithm>
 
@@ -29,40 +20,12 @@
 #include "main/registry_paths.h"
 #include "platform/messages.h"
 #include "platform/namepart.h"
-#include "project/project_dialog.h"
 
 namespace {
-const QString kGridKind = QStringLiteral("グリッド");
-const QString kVectorKind = QStringLiteral("ベクトル");
-const QString kScalarKind = QStringLiteral("スカラー");
 const QString kVector = QStringLiteral("Vector");
 const QString kScalar = QStringLiteral("Scalar");
 const QString kNothing = QStringLiteral("Nothing");
-
-struct Filter {
-  const char *text;
-  const char *mask;
-};
-constexpr Filter kFilters[] = {
-    {"グリッドファイル(*.DAT;*.D;*.GRD)", "*.DAT;*.D;*.GRD"},
-    {"ベクトルファイル(*.DAT;*.D;*.V)", "*.DAT;*.D;*.V"},
-    {"スカラーファイル(*.DAT;*.D;*.P;*.K;*.E)", "*.DAT;*.D;*.P;*.K;*.E"},
-    {"すべてのファイル(*.*)", "*.*"},
-};
-constexpr int kAllFilesFilter = 3;
 constexpr int kOneRowHeight = 24;
-
-QLabel *buddyLabel(const QString &text, QWidget *buddy, QWidget *parent) {
-  auto *label = new QLabel(text, parent);
-  label->setBuddy(buddy);
-  return label;
-}
-
-bool isEnter(QEvent *event) {
-  if (event->type() != QEvent::KeyPress) return false;
-  const int key = static_cast<QKeyEvent *>(event)->key();
-  return key == Qt::Key_Return || key == Qt::Key_Enter;
-}
 
 QListWidget *namedList(const char *name, QWidget *parent) {
   auto *list = new QListWidget(parent);
@@ -85,55 +48,14 @@ TSequential_Dialog::TSequential_Dialog(QWidget *parent) : QDialog(parent) {
   setModal(true);
   setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowStaysOnTopHint |
                  Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
-  QFont dialogFont(QStringLiteral("ＭＳ Ｐゴシック"));
-  dialogFont.setPixelSize(15);
-  setFont(dialogFont);
+  SetFileDialogFont(this);
 
-  folderModel_ = new QFileSystemModel(this);
-  folderModel_->setFilter(QDir::AllDirs | QDir::NoDotAndDotDot | QDir::Drives);
-  folderModel_->setRootPath(QDir::rootPath());
-  DirectoryListBox1 = new QTreeView(this);
-  DirectoryListBox1->setObjectName(QStringLiteral("DirectoryListBox1"));
-  DirectoryListBox1->setModel(folderModel_);
-  for (int column = 1; column < folderModel_->columnCount(); ++column)
-    DirectoryListBox1->hideColumn(column);
-  DirectoryListBox1->setHeaderHidden(true);
-  DirectoryListBox1->setAnimated(false);
-  DirectoryLabel = buddyLabel(QStringLiteral("フォルダ(&L)："), DirectoryListBox1, this);
-
-  FileListBox1 = namedList("FileListBox1", this);
+  // The filter for all files is taken as scalars.
+  browser_ = new FileBrowser(this, {{SequenceFileKind::Grid, SequenceFileKind::Vector,
+                                     SequenceFileKind::Scalar, SequenceFileKind::Scalar},
+                                    /*followUntilTouched=*/true});
+  static_cast<FileBrowserControls &>(*this) = *browser_;
   FileListBox1->setSelectionMode(QAbstractItemView::ExtendedSelection);
-  FileListBox1->installEventFilter(this);
-  FileLabel = buddyLabel(QStringLiteral("ファイル(&F)："), FileListBox1, this);
-
-  DriveComboBox1 = new QComboBox(this);
-  DriveComboBox1->setObjectName(QStringLiteral("DriveComboBox1"));
-  DriveLabel = buddyLabel(QStringLiteral("ドライブ(&R)："), DriveComboBox1, this);
-
-  FilterComboBox1 = new QComboBox(this);
-  FilterComboBox1->setObjectName(QStringLiteral("FilterComboBox1"));
-  for (const Filter &filter : kFilters) {
-    FilterComboBox1->addItem(QString::fromUtf8(filter.text));
-    filterMasks_ << QString::fromUtf8(filter.mask);
-  }
-  FilterLabel = buddyLabel(QStringLiteral("ファイルフィルタ(&T)："), FilterComboBox1, this);
-
-  KindRadioGroup = new QGroupBox(QStringLiteral("ファイルの種類(&K)"), this);
-  KindRadioGroup->setObjectName(QStringLiteral("KindRadioGroup"));
-  KindButtons = new QButtonGroup(this);
-  auto *kindLayout = new QVBoxLayout(KindRadioGroup);
-  const QString kindTexts[] = {QStringLiteral("グリッド(&G)"), QStringLiteral("ベクトル(&V)"),
-                               QStringLiteral("スカラー(&S)"), QStringLiteral("その他(&E)")};
-  for (int id = 0; id < 4; ++id) {
-    auto *button = new QRadioButton(kindTexts[id], KindRadioGroup);
-    KindButtons->addButton(button, id);
-    kindLayout->addWidget(button);
-  }
-
-  AddButton = new QPushButton(QStringLiteral("追加(&A)→"), this);
-  AddButton->setObjectName(QStringLiteral("AddButton"));
-  DeleteButton = new QPushButton(QStringLiteral("←削除(&D)"), this);
-  DeleteButton->setObjectName(QStringLiteral("DeleteButton"));
 
   GridListBox = namedList("GridListBox", this);
   GridKindList = namedList("GridKindList", this);
@@ -151,44 +73,22 @@ TSequential_Dialog::TSequential_Dialog(QWidget *parent) : QDialog(parent) {
   GridListBox->setMinimumWidth(130);
   ProjectFileList->setMinimumWidth(130);
   FileKindList->setFixedWidth(64);
-  SequenceLabel = buddyLabel(QStringLiteral("連番データファイル(&D)："), ProjectFileList, this);
+  SequenceLabel = BuddyLabel(QStringLiteral("連番データファイル(&D)："), ProjectFileList, this);
 
   BMPSaveDirEdit = new QLineEdit(this);
   BMPSaveDirEdit->setObjectName(QStringLiteral("BMPSaveDirEdit"));
-  BMPSaveDirLabel = buddyLabel(QStringLiteral("連番画像の保存先(&I)："), BMPSaveDirEdit, this);
+  BMPSaveDirLabel = BuddyLabel(QStringLiteral("連番画像の保存先(&I)："), BMPSaveDirEdit, this);
   BMPSaveBrowseBtn = new QPushButton(QStringLiteral("参照(&B)"), this);
   BMPSaveBrowseBtn->setObjectName(QStringLiteral("BMPSaveBrowseBtn"));
   BrowseDialog1 = new TBrowseDialog(this);
   BrowseDialog1->setObjectName(QStringLiteral("BrowseDialog1"));
   BrowseDialog1->Caption = QStringLiteral("連番画像ファイルの保存先");
 
-  OkButton = new QPushButton(QStringLiteral("&OK"), this);
-  OkButton->setObjectName(QStringLiteral("OkButton"));
-  CancelButton = new QPushButton(QStringLiteral("キャンセル(&C)"), this);
-  CancelButton->setObjectName(QStringLiteral("CancelButton"));
-  HelpButton = new QPushButton(QStringLiteral("ヘルプ(&H)"), this);
-  HelpButton->setObjectName(QStringLiteral("HelpButton"));
   // Enter belongs to the lists (add or remove the selected files), not to a default button.
-  for (QPushButton *button :
-       {AddButton, DeleteButton, BMPSaveBrowseBtn, OkButton, CancelButton, HelpButton})
-    button->setAutoDefault(false);
+  BMPSaveBrowseBtn->setAutoDefault(false);
 
   auto *grid = new QGridLayout;
-  grid->addWidget(DirectoryLabel, 0, 0);
-  grid->addWidget(DirectoryListBox1, 1, 0, 3, 1);
-  grid->addWidget(DriveLabel, 4, 0);
-  grid->addWidget(DriveComboBox1, 5, 0);
-  grid->addWidget(FileLabel, 0, 1);
-  grid->addWidget(FileListBox1, 1, 1, 3, 1);
-  grid->addWidget(FilterLabel, 4, 1);
-  grid->addWidget(FilterComboBox1, 5, 1);
-  auto *middle = new QVBoxLayout;
-  middle->addWidget(KindRadioGroup);
-  middle->addStretch();
-  middle->addWidget(AddButton);
-  middle->addWidget(DeleteButton);
-  middle->addStretch();
-  grid->addLayout(middle, 1, 2, 3, 1);
+  browser_->placeIn(grid, 3);
   grid->addWidget(SequenceLabel, 0, 3, 1, 2);
   auto *gridRow = new QHBoxLayout;
   gridRow->setSpacing(0);
@@ -205,12 +105,7 @@ TSequential_Dialog::TSequential_Dialog(QWidget *parent) : QDialog(parent) {
   saveRow->addWidget(BMPSaveDirEdit, 1);
   saveRow->addWidget(BMPSaveBrowseBtn);
   grid->addLayout(saveRow, 5, 3, 1, 3);
-  auto *buttons = new QVBoxLayout;
-  buttons->addWidget(OkButton);
-  buttons->addWidget(CancelButton);
-  buttons->addWidget(HelpButton);
-  buttons->addStretch();
-  grid->addLayout(buttons, 1, 5, 3, 1);
+  grid->addLayout(CloseButtonColumn(this, OkButton, CancelButton, HelpButton), 1, 5, 3, 1);
   grid->setColumnStretch(0, 2);
   grid->setColumnStretch(1, 2);
   grid->setColumnStretch(3, 3);
@@ -219,18 +114,15 @@ TSequential_Dialog::TSequential_Dialog(QWidget *parent) : QDialog(parent) {
   setFixedSize(833, 370);
 
   connect(DriveComboBox1, &QComboBox::activated, this, &TSequential_Dialog::DriveComboBox1Change);
-  connect(DirectoryListBox1->selectionModel(), &QItemSelectionModel::currentChanged, this,
-          [this](const QModelIndex &current) {
-            if (!current.isValid()) return;
-            directory_ = folderModel_->filePath(current);
-            DirectoryListBox1Change();
-          });
+  connect(browser_, &FileBrowser::directoryChanged, this,
+          &TSequential_Dialog::DirectoryListBox1Change);
   connect(FilterComboBox1, &QComboBox::activated, this, &TSequential_Dialog::FilterComboBox1Change);
   connect(FileListBox1, &QListWidget::itemClicked, this, &TSequential_Dialog::FileListBox1Click);
   connect(FileListBox1, &QListWidget::currentRowChanged, this,
           &TSequential_Dialog::FileListBox1Click);
   connect(FileListBox1, &QListWidget::itemDoubleClicked, this,
           &TSequential_Dialog::FileListBox1DblClick);
+  connect(browser_, &FileBrowser::fileListEnter, this, &TSequential_Dialog::AddToProject);
   connect(AddButton, &QPushButton::clicked, this, &TSequential_Dialog::AddButtonClick);
   connect(DeleteButton, &QPushButton::clicked, this, &TSequential_Dialog::DeleteButtonClick);
   connect(ProjectFileList, &QListWidget::itemSelectionChanged, this,
@@ -255,18 +147,8 @@ TSequential_Dialog::TSequential_Dialog(QWidget *parent) : QDialog(parent) {
   connect(CancelButton, &QPushButton::clicked, this, &TSequential_Dialog::CancelButtonClick);
   // The help button has no action.
 
-  // The folder model fills and sorts its branches in the background: until the user moves
-  // the folder list, the folder shown is brought into view again as they arrive.
-  auto keepInView = [this] {
-    if (followFolder_) QTimer::singleShot(0, this, [this] { showCurrentFolder(); });
-  };
-  connect(folderModel_, &QFileSystemModel::rowsInserted, this, keepInView);
-  connect(folderModel_, &QFileSystemModel::layoutChanged, this, keepInView);
-  DirectoryListBox1->viewport()->installEventFilter(this);
-  DirectoryListBox1->installEventFilter(this);
-  fillDrives();
   // The main window makes the remembered series folder current before it shows the dialog.
-  setDirectory(QDir::currentPath());
+  browser_->start(QDir::currentPath());
 }
 
 void TSequential_Dialog::showEvent(QShowEvent *event) {
@@ -275,15 +157,7 @@ void TSequential_Dialog::showEvent(QShowEvent *event) {
 }
 
 bool TSequential_Dialog::eventFilter(QObject *watched, QEvent *event) {
-  if ((watched == DirectoryListBox1 || watched == DirectoryListBox1->viewport()) &&
-      (event->type() == QEvent::MouseButtonPress || event->type() == QEvent::Wheel ||
-       event->type() == QEvent::KeyPress))
-    followFolder_ = false;
-  if (isEnter(event)) {
-    if (watched == FileListBox1) {
-      AddToProject();
-      return true;
-    }
+  if (IsEnterKey(event)) {
     if (watched == ProjectFileList || watched == FileKindList) {
       DeleteSequential();
       return true;
@@ -298,109 +172,11 @@ bool TSequential_Dialog::eventFilter(QObject *watched, QEvent *event) {
 
 // ---- browsing ------------------------------------------------------------------------------
 
-void TSequential_Dialog::fillDrives() {
-  const QSignalBlocker block(DriveComboBox1);
-  DriveComboBox1->clear();
-  QList<QStorageInfo> volumes = QStorageInfo::mountedVolumes();
-  std::sort(volumes.begin(), volumes.end(), [](const QStorageInfo &a, const QStorageInfo &b) {
-    return a.rootPath() < b.rootPath();
-  });
-  for (const QStorageInfo &volume : volumes) {
-    // Files mounted on their own (as containers do) are no place to browse.
-    if (!QFileInfo(volume.rootPath()).isDir()) continue;
-    QString text = volume.rootPath();
-    // Drive names are shown in upper case; the path keeps its letter case, which matters here.
-    if (!volume.name().isEmpty())
-      text += QStringLiteral(" [") + volume.name().toUpper() + QLatin1Char(']');
-    DriveComboBox1->addItem(text, volume.rootPath());
-  }
-}
-
-void TSequential_Dialog::showDriveOf(const QString &path) {
-  const int index = DriveComboBox1->findData(QStorageInfo(path).rootPath());
-  if (index < 0) return;
-  const QSignalBlocker block(DriveComboBox1);
-  DriveComboBox1->setCurrentIndex(index);
-}
-
-void TSequential_Dialog::setDirectory(const QString &path) {
-  const QString clean = QDir::cleanPath(QFileInfo(path).absoluteFilePath());
-  const QModelIndex index = folderModel_->index(clean);
-  if (!index.isValid()) return;
-  if (index == DirectoryListBox1->currentIndex()) {
-    directory_ = clean;
-    return;
-  }
-  DirectoryListBox1->setCurrentIndex(index);
-  showCurrentFolder();
-}
-
-void TSequential_Dialog::showCurrentFolder() {
-  const QModelIndex current = DirectoryListBox1->currentIndex();
-  if (!current.isValid()) return;
-  for (QModelIndex parent = current.parent(); parent.isValid(); parent = parent.parent())
-    DirectoryListBox1->expand(parent);
-  DirectoryListBox1->scrollTo(current);
-}
-
-void TSequential_Dialog::DriveComboBox1Change() {
-  const QString root = DriveComboBox1->currentData().toString();
-  if (!TProject_Dialog::DriveReady(root)) {
-    errorBox(QString::fromUtf8(kDriveNotReadyText));
-    showDriveOf(directory_);  // the folder list stays where it was
-    return;
-  }
-  setDirectory(root);
-}
-
-void TSequential_Dialog::DirectoryListBox1Change() {
-  showDriveOf(directory_);
-  fillFileList();
-}
-
-void TSequential_Dialog::fillFileList() {
-  FileListBox1->clear();
-  if (directory_.isEmpty()) return;
-  QDir folder(directory_);
-  folder.setNameFilters(mask_.split(QLatin1Char(';'), Qt::SkipEmptyParts));
-  folder.setFilter(QDir::Files);
-  folder.setSorting(QDir::Name | QDir::IgnoreCase);
-  FileListBox1->addItems(folder.entryList());
-}
-
-void TSequential_Dialog::FilterComboBox1Change() {
-  const int index = FilterComboBox1->currentIndex();
-  if (index < 0 || index >= filterMasks_.size()) return;
-  mask_ = filterMasks_[index];
-  fillFileList();
-  // The first three filters name a kind; the list of all files is taken as scalars.
-  setKind(index == 0   ? SequenceFileKind::Grid
-          : index == 1 ? SequenceFileKind::Vector
-                       : SequenceFileKind::Scalar);
-}
-
-void TSequential_Dialog::FileListBox1Click() {
-  const QListWidgetItem *item = FileListBox1->currentItem();
-  if (!item) return;
-  const QString extension = QFileInfo(item->text()).suffix().toUpper();
-  if (extension == QLatin1String("GRD"))
-    setKind(SequenceFileKind::Grid);
-  else if (extension == QLatin1String("V"))
-    setKind(SequenceFileKind::Vector);
-  else if (extension == QLatin1String("P"))
-    setKind(SequenceFileKind::Scalar);
-}
-
+void TSequential_Dialog::DriveComboBox1Change() { browser_->driveChange(); }
+void TSequential_Dialog::DirectoryListBox1Change() { browser_->directoryChange(); }
+void TSequential_Dialog::FilterComboBox1Change() { browser_->filterChange(); }
+void TSequential_Dialog::FileListBox1Click() { browser_->fileClick(); }
 void TSequential_Dialog::FileListBox1DblClick() { AddToProject(); }
-
-SequenceFileKind TSequential_Dialog::Kind() const {
-  const int id = KindButtons->checkedId();
-  return id < 0 ? SequenceFileKind::Other : static_cast<SequenceFileKind>(id);
-}
-
-void TSequential_Dialog::setKind(SequenceFileKind kind) {
-  KindButtons->button(static_cast<int>(kind))->setChecked(true);
-}
 
 void TSequential_Dialog::mirrorSelection(QListWidget *from, QListWidget *to) {
   const QSignalBlocker block(to);
@@ -421,17 +197,8 @@ void TSequential_Dialog::GridKindListClick() { mirrorSelection(GridKindList, Gri
 void TSequential_Dialog::ProjectFileShow() {
   GridListBox->setFixedHeight(kOneRowHeight);
   GridKindList->setFixedHeight(kOneRowHeight);
-  fillDrives();
-  showDriveOf(directory_);
-  showCurrentFolder();
+  browser_->showStart();
   BMPSaveDirEdit->setText(Path_Sequential_Save);
-  {
-    const QSignalBlocker block(FilterComboBox1);
-    FilterComboBox1->setCurrentIndex(kAllFilesFilter);
-  }
-  mask_ = filterMasks_[kAllFilesFilter];
-  fillFileList();
-  setKind(SequenceFileKind::Other);
   takeSnapshot();
   fillSequenceLists();
 }
@@ -462,9 +229,9 @@ void TSequential_Dialog::fillSequenceLists() {
   ProjectFileList->clear();
   FileKindList->clear();
   GridListBox->addItem(Sequence_Grid_Number == 1 ? NamePart(Sequence_File_Name[0])
-                                                 : QString::fromUtf8(kSeqNoGridText));
-  GridKindList->addItem(kGridKind);
-  const QString kindText = Sequence_Kind == kVector ? kVectorKind : kScalarKind;
+                                                 : kSeqNoGridText);
+  GridKindList->addItem(kGridKindText);
+  const QString kindText = Sequence_Kind == kVector ? kVectorKindText : kScalarKindText;
   QStringList names;
   for (int k = 1; k <= Sequence_File_Number && k <= kSequenceFileLimit; ++k)
     names << NamePart(Sequence_File_Name[size_t(k)]);
@@ -487,31 +254,31 @@ void TSequential_Dialog::AddToProject() {
   switch (Kind()) {
     case SequenceFileKind::Grid: {
       if (Sequence_Grid_Number == 1) {
-        errorBox(QString::fromUtf8(kSeqFullText));
+        errorBox(kNoMoreFilesText);
         return;
       }
       if (FileListBox1->selectedItems().size() > 1) {
-        errorBox(QString::fromUtf8(kSeqOneGridText));
+        errorBox(kSeqOneGridText);
         return;
       }
       const QListWidgetItem *item = FileListBox1->currentItem();
       if (!item) return;
-      Sequence_File_Name[0] = QDir(directory_).filePath(item->text());
+      Sequence_File_Name[0] = QDir(Directory()).filePath(item->text());
       Sequence_Grid_Number = 1;
       GridListBox->clear();
       GridKindList->clear();
       GridListBox->addItem(item->text());
-      GridKindList->addItem(kGridKind);
+      GridKindList->addItem(kGridKindText);
       return;
     }
     case SequenceFileKind::Vector:
-      addSeries(kVector, kVectorKind);
+      addSeries(kVector, kVectorKindText);
       return;
     case SequenceFileKind::Scalar:
-      addSeries(kScalar, kScalarKind);
+      addSeries(kScalar, kScalarKindText);
       return;
     case SequenceFileKind::Other:
-      errorBox(QString::fromUtf8(kSeqOtherKindText));
+      errorBox(kChooseKindText);
       return;
   }
 }
@@ -519,13 +286,13 @@ void TSequential_Dialog::AddToProject() {
 void TSequential_Dialog::addSeries(const QString &kind, const QString &kindText) {
   const QString refused = kind == kVector ? kScalar : kVector;
   if (Sequence_Kind == refused) {
-    errorBox(QString::fromUtf8(kSeqOneKindText));
+    errorBox(kSeqOneKindText);
     return;
   }
   const QList<int> rows = selectedRows(FileListBox1);
   // The whole selection is refused when it would not fit.
   if (rows.size() + Sequence_File_Number > kSequenceFileLimit) {
-    errorBox(QString::fromUtf8(kSeqFullText));
+    errorBox(kNoMoreFilesText);
     return;
   }
   // Nothing selected adds nothing and leaves the kind open.
@@ -540,7 +307,7 @@ void TSequential_Dialog::addSeries(const QString &kind, const QString &kindText)
   ProjectFileList->addItems(names);
   for (int k = 0; k < names.size(); ++k) FileKindList->addItem(kindText);
   Sequence_Kind = kind;
-  Path_Sequential_Load = directory_;
+  Path_Sequential_Load = Directory();
 }
 
 void TSequential_Dialog::DeleteButtonClick() {
@@ -583,8 +350,8 @@ void TSequential_Dialog::DeleteGrid() {
   Sequence_Grid_Number = 0;
   GridListBox->clear();
   GridKindList->clear();
-  GridListBox->addItem(QString::fromUtf8(kSeqNoGridText));
-  GridKindList->addItem(kGridKind);
+  GridListBox->addItem(kSeqNoGridText);
+  GridKindList->addItem(kGridKindText);
 }
 
 void TSequential_Dialog::GridListBoxDblClick() { DeleteGrid(); }
@@ -599,15 +366,15 @@ void TSequential_Dialog::BMPSaveBrowseBtnClick() {
 
 void TSequential_Dialog::OkButtonClick() {
   if (Sequence_Grid_Number != 1) {
-    errorBox(QString::fromUtf8(kSeqGridMissingText));
+    errorBox(kGridMissingText);
     return;
   }
-  Path_Sequential_Load = directory_;
+  Path_Sequential_Load = Directory();
   const QString folder = BMPSaveDirEdit->text();
   if (folder.isEmpty() || !QDir::setCurrent(folder)) {
     QDir::setCurrent(Path_Sequential_Save);
     BMPSaveDirEdit->setText(Path_Sequential_Save);
-    errorBox(QString::fromUtf8(kSeqSaveFolderText));
+    errorBox(kSeqSaveFolderText);
     return;
   }
   Path_Sequential_Save = folder;

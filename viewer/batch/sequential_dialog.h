@@ -11,48 +11,30 @@
 #include <cstdint>
 
 #include "data/batch_tables.h"
+#include "project/file_browser.h"
 
-class QButtonGroup;
-class QComboBox;
-class QFileSystemModel;
-class QGroupBox;
 class QLabel;
 class QLineEdit;
 class QListWidget;
 class QPushButton;
-class QTreeView;
 class TBrowseDialog;
 
-// The kinds of KindRadioGroup, in their order.
-enum class SequenceFileKind { Grid = 0, Vector = 1, Scalar = 2, Other = 3 };
+using SequenceFileKind = FileKind;
 
-inline constexpr char kSeqNoGridText[] = "(未登録)";
-inline constexpr char kSeqFullText[] = "これ以上追加できません";
-inline constexpr char kSeqOneGridText[] = "グリッドは1つしか選択できません";
-inline constexpr char kSeqOneKindText[] = "ベクトルまたはスカラー1種類しか選択できません";
-inline constexpr char kSeqOtherKindText[] =
-    "「その他」以外の種類を選択してから「追加」ボタンを押して下さい";
-inline constexpr char kSeqGridMissingText[] = "グリッドファイルをプロジェクトに追加してください";
-inline constexpr char kSeqSaveFolderText[] = "連番画像ファイル保存先が正しくありません";
-inline constexpr char kDriveNotReadyText[] = "ドライブの準備ができていません";
+inline const QString kSeqNoGridText = QStringLiteral("(未登録)");
+inline const QString kSeqOneGridText = QStringLiteral("グリッドは1つしか選択できません");
+inline const QString kSeqOneKindText =
+    QStringLiteral("ベクトルまたはスカラー1種類しか選択できません");
+inline const QString kSeqSaveFolderText =
+    QStringLiteral("連番画像ファイル保存先が正しくありません");
 
-class TSequential_Dialog : public QDialog {
+class TSequential_Dialog : public QDialog, public FileBrowserControls {
   Q_OBJECT
  public:
   explicit TSequential_Dialog(QWidget *parent = nullptr);
 
-  QLabel *DirectoryLabel = nullptr;  // "フォルダ(&L)："
-  QTreeView *DirectoryListBox1 = nullptr;
-  QLabel *FileLabel = nullptr;  // "ファイル(&F)："
-  QListWidget *FileListBox1 = nullptr;
-  QLabel *DriveLabel = nullptr;  // "ドライブ(&R)："
-  QComboBox *DriveComboBox1 = nullptr;
-  QLabel *FilterLabel = nullptr;  // "ファイルフィルタ(&T)："
-  QComboBox *FilterComboBox1 = nullptr;
-  QGroupBox *KindRadioGroup = nullptr;  // "ファイルの種類(&K)"
-  QButtonGroup *KindButtons = nullptr;  // ids as SequenceFileKind
-  QPushButton *AddButton = nullptr;
-  QPushButton *DeleteButton = nullptr;
+  // The drive, folder, file and filter lists, the kind group and Add / Delete come from the
+  // browser (FileBrowserControls); the file list takes several files at once.
   QLabel *SequenceLabel = nullptr;  // "連番データファイル(&D)："
   QListWidget *GridListBox = nullptr;
   QListWidget *GridKindList = nullptr;
@@ -67,11 +49,11 @@ class TSequential_Dialog : public QDialog {
   TBrowseDialog *BrowseDialog1 = nullptr;
 
   // The folder the folder list shows, and moving it (the file list follows).
-  QString Directory() const { return directory_; }
-  void setDirectory(const QString &path);
-  QString Mask() const { return mask_; }
-  SequenceFileKind Kind() const;
-  void setKind(SequenceFileKind kind);
+  QString Directory() const { return browser_->directory(); }
+  void setDirectory(const QString &path) { browser_->setDirectory(path); }
+  QString Mask() const { return browser_->mask(); }
+  SequenceFileKind Kind() const { return browser_->kind(); }
+  void setKind(SequenceFileKind kind) { browser_->setKind(kind); }
 
  public slots:
   void ProjectFileShow();
@@ -107,11 +89,6 @@ class TSequential_Dialog : public QDialog {
   bool eventFilter(QObject *watched, QEvent *event) override;
 
  private:
-  void fillDrives();
-  void showDriveOf(const QString &path);
-  // Opens the folder list's branches down to the folder shown and brings it into view.
-  void showCurrentFolder();
-  void fillFileList();
   void fillSequenceLists();
   void takeSnapshot();
   void restoreSnapshot();
@@ -119,11 +96,7 @@ class TSequential_Dialog : public QDialog {
   // Selects in `to` the rows selected in `from`.
   static void mirrorSelection(QListWidget *from, QListWidget *to);
 
-  QFileSystemModel *folderModel_ = nullptr;
-  QString directory_;
-  bool followFolder_ = true;  // the folder list keeps the folder shown in view
-  QString mask_ = QStringLiteral("*.*");
-  QList<QString> filterMasks_;
+  FileBrowser *browser_ = nullptr;
 
   // What Cancel puts back.
   QString snapKind_;

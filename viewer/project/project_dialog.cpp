@@ -1,25 +1,14 @@
 #include "project/project_dialog.h"
 
-#include <QButtonGroup>
 #include <QComboBox>
 #include <QDir>
-#include <QFileInfo>
-#include <QFileSystemModel>
 #include <QGridLayout>
-#include <QGroupBox>
-#include <QHBoxLayout>
-#include <QHeaderView>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
-#include <QRadioButton>
 #include <QSignalBlocker>
-#include <QStorageInfo>
-#include <QTimer>
 #include <QTreeView>
 #include <QVBoxLayout>
-#include <algorithm>
 
 #include "data/readers.h"
 #include "data/tables.h"
@@ -28,89 +17,20 @@
 #include "platform/messages.h"
 #include "platform/namepart.h"
 
-namespace {
-const QString kGridKind = QStringLiteral("グリッド");
-const QString kVectorKind = QStringLiteral("ベクトル");
-const QString kScalarKind = QStringLiteral("スカラー");
-
-struct Filter {
-  const char *text;
-  const char *mask;
-};
-constexpr Filter kFilters[] = {
-    {"グリッドファイル(*.DAT;*.D;*.GRD)", "*.DAT;*.D;*.GRD"},
-    {"ベクトルファイル(*.DAT;*.D;*.V)", "*.DAT;*.D;*.V"},
-    {"スカラーファイル(*.DAT;*.D;*.P;*.K;*.E)", "*.DAT;*.D;*.P;*.K;*.E"},
-    {"すべてのファイル(*.*)", "*.*"},
-};
-constexpr int kAllFilesFilter = 3;
-
-QLabel *buddyLabel(const QString &text, QWidget *buddy, QWidget *parent) {
-  auto *label = new QLabel(text, parent);
-  label->setBuddy(buddy);
-  return label;
-}
-
-bool isEnter(QEvent *event) {
-  if (event->type() != QEvent::KeyPress) return false;
-  const int key = static_cast<QKeyEvent *>(event)->key();
-  return key == Qt::Key_Return || key == Qt::Key_Enter;
-}
-}  // namespace
-
 TProject_Dialog::TProject_Dialog(QWidget *parent) : QDialog(parent) {
   setObjectName(QStringLiteral("Project_Dialog"));
   setModal(true);
   setWindowFlags(windowFlags() | Qt::WindowStaysOnTopHint);
-  QFont dialogFont(QStringLiteral("ＭＳ Ｐゴシック"));
-  dialogFont.setPixelSize(15);
-  setFont(dialogFont);
+  SetFileDialogFont(this);
 
-  DriveComboBox1 = new QComboBox(this);
-  DriveComboBox1->setObjectName(QStringLiteral("DriveComboBox1"));
-  DriveLabel = buddyLabel(QStringLiteral("ドライブ(&R)："), DriveComboBox1, this);
-
-  folderModel_ = new QFileSystemModel(this);
-  folderModel_->setFilter(QDir::AllDirs | QDir::NoDotAndDotDot | QDir::Drives);
-  folderModel_->setRootPath(QDir::rootPath());
-  DirectoryListBox1 = new QTreeView(this);
-  DirectoryListBox1->setObjectName(QStringLiteral("DirectoryListBox1"));
-  DirectoryListBox1->setModel(folderModel_);
-  for (int column = 1; column < folderModel_->columnCount(); ++column)
-    DirectoryListBox1->hideColumn(column);
-  DirectoryListBox1->setHeaderHidden(true);
-  DirectoryListBox1->setAnimated(false);
-  DirectoryLabel = buddyLabel(QStringLiteral("フォルダ(&L)："), DirectoryListBox1, this);
-
-  FileListBox1 = new QListWidget(this);
-  FileListBox1->setObjectName(QStringLiteral("FileListBox1"));
-  FileListBox1->installEventFilter(this);
-  FileLabel = buddyLabel(QStringLiteral("ファイル(&F)："), FileListBox1, this);
-
-  FilterComboBox1 = new QComboBox(this);
-  FilterComboBox1->setObjectName(QStringLiteral("FilterComboBox1"));
-  for (const Filter &filter : kFilters) {
-    FilterComboBox1->addItem(QString::fromUtf8(filter.text));
-    filterMasks_ << QString::fromUtf8(filter.mask);
-  }
-  FilterLabel = buddyLabel(QStringLiteral("ファイルフィルタ(&T)："), FilterComboBox1, this);
-
-  KindRadioGroup = new QGroupBox(QStringLiteral("ファイルの種類(&K)"), this);
-  KindRadioGroup->setObjectName(QStringLiteral("KindRadioGroup"));
-  KindButtons = new QButtonGroup(this);
-  auto *kindLayout = new QVBoxLayout(KindRadioGroup);
-  const QString kindTexts[] = {QStringLiteral("グリッド(&G)"), QStringLiteral("ベクトル(&V)"),
-                               QStringLiteral("スカラー(&S)"), QStringLiteral("その他(&E)")};
-  for (int id = 0; id < 4; ++id) {
-    auto *button = new QRadioButton(kindTexts[id], KindRadioGroup);
-    KindButtons->addButton(button, id);
-    kindLayout->addWidget(button);
-  }
-
-  AddButton = new QPushButton(QStringLiteral("追加(&A)→"), this);
-  AddButton->setObjectName(QStringLiteral("AddButton"));
-  DeleteButton = new QPushButton(QStringLiteral("←削除(&D)"), this);
-  DeleteButton->setObjectName(QStringLiteral("DeleteButton"));
+  // The filter for all files leaves the kind open.
+  browser_ = new FileBrowser(this, {{ProjectFileKind::Grid, ProjectFileKind::Vector,
+                                     ProjectFileKind::Scalar, ProjectFileKind::Other},
+                                    /*followUntilTouched=*/false});
+  static_cast<FileBrowserControls &>(*this) = *browser_;
+  // The drive list comes first in the tab order, then the folder tree.
+  QWidget::setTabOrder(DriveComboBox1, DirectoryListBox1);
+  QWidget::setTabOrder(DirectoryListBox1, FileListBox1);
 
   ProjectFileList = new QListWidget(this);
   ProjectFileList->setObjectName(QStringLiteral("ProjectFileList"));
@@ -119,43 +39,14 @@ TProject_Dialog::TProject_Dialog(QWidget *parent) : QDialog(parent) {
   FileKindList->setObjectName(QStringLiteral("FileKindList"));
   FileKindList->setFixedWidth(80);
   FileKindList->installEventFilter(this);
-  ProjectLabel = buddyLabel(QStringLiteral("プロジェクト(&P)："), ProjectFileList, this);
-
-  OkButton = new QPushButton(QStringLiteral("&OK"), this);
-  OkButton->setObjectName(QStringLiteral("OkButton"));
-  CancelButton = new QPushButton(QStringLiteral("キャンセル(&C)"), this);
-  CancelButton->setObjectName(QStringLiteral("CancelButton"));
-  HelpButton = new QPushButton(QStringLiteral("ヘルプ(&H)"), this);
-  HelpButton->setObjectName(QStringLiteral("HelpButton"));
-  // Enter belongs to the lists (add or delete the selected file), not to a default button.
-  for (QPushButton *button : {AddButton, DeleteButton, OkButton, CancelButton, HelpButton})
-    button->setAutoDefault(false);
+  ProjectLabel = BuddyLabel(QStringLiteral("プロジェクト(&P)："), ProjectFileList, this);
 
   auto *grid = new QGridLayout;
-  grid->addWidget(DirectoryLabel, 0, 0);
-  grid->addWidget(DirectoryListBox1, 1, 0);
-  grid->addWidget(DriveLabel, 2, 0);
-  grid->addWidget(DriveComboBox1, 3, 0);
-  grid->addWidget(FileLabel, 0, 1);
-  grid->addWidget(FileListBox1, 1, 1);
-  grid->addWidget(FilterLabel, 2, 1);
-  grid->addWidget(FilterComboBox1, 3, 1);
-  auto *middle = new QVBoxLayout;
-  middle->addWidget(KindRadioGroup);
-  middle->addStretch();
-  middle->addWidget(AddButton);
-  middle->addWidget(DeleteButton);
-  middle->addStretch();
-  grid->addLayout(middle, 1, 2);
+  browser_->placeIn(grid, 1);
   grid->addWidget(ProjectLabel, 0, 3, 1, 2);
   grid->addWidget(ProjectFileList, 1, 3, 3, 1);
   grid->addWidget(FileKindList, 1, 4, 3, 1);
-  auto *buttons = new QVBoxLayout;
-  buttons->addWidget(OkButton);
-  buttons->addWidget(CancelButton);
-  buttons->addWidget(HelpButton);
-  buttons->addStretch();
-  grid->addLayout(buttons, 1, 5, 3, 1);
+  grid->addLayout(CloseButtonColumn(this, OkButton, CancelButton, HelpButton), 1, 5, 3, 1);
   grid->setColumnStretch(0, 4);
   grid->setColumnStretch(1, 4);
   grid->setColumnStretch(3, 4);
@@ -171,26 +62,12 @@ TProject_Dialog::TProject_Dialog(QWidget *parent) : QDialog(parent) {
   setFixedSize(830, 370);
 
   connect(DriveComboBox1, &QComboBox::activated, this, &TProject_Dialog::DriveComboBox1Change);
-  connect(DirectoryListBox1->selectionModel(), &QItemSelectionModel::currentChanged, this,
-          [this](const QModelIndex &current) {
-            if (!current.isValid()) return;
-            directory_ = folderModel_->filePath(current);
-            DirectoryListBox1Change();
-          });
-  // The tree fills in as the file system answers; the current folder is revealed once its
-  // parents are there.
-  connect(folderModel_, &QFileSystemModel::directoryLoaded, this, [this](const QString &path) {
-    if (directory_.startsWith(path)) revealDirectory();
-  });
-  connect(folderModel_, &QFileSystemModel::rowsInserted, this, [this](const QModelIndex &parent) {
-    if (directory_.startsWith(folderModel_->filePath(parent)))
-      QTimer::singleShot(0, this, [this] { revealDirectory(); });
-  });
-  connect(folderModel_, &QFileSystemModel::layoutChanged, this,
-          [this] { QTimer::singleShot(0, this, [this] { revealDirectory(); }); });
+  connect(browser_, &FileBrowser::directoryChanged, this,
+          &TProject_Dialog::DirectoryListBox1Change);
   connect(FilterComboBox1, &QComboBox::activated, this, &TProject_Dialog::FilterComboBox1Change);
   connect(FileListBox1, &QListWidget::currentRowChanged, this, &TProject_Dialog::FileListBox1Click);
   connect(FileListBox1, &QListWidget::itemDoubleClicked, this, &TProject_Dialog::AddToProject);
+  connect(browser_, &FileBrowser::fileListEnter, this, &TProject_Dialog::AddToProject);
   connect(AddButton, &QPushButton::clicked, this, &TProject_Dialog::AddToProject);
   connect(DeleteButton, &QPushButton::clicked, this, &TProject_Dialog::DeleteFromProject);
   connect(ProjectFileList, &QListWidget::currentRowChanged, this,
@@ -203,9 +80,8 @@ TProject_Dialog::TProject_Dialog(QWidget *parent) : QDialog(parent) {
   connect(CancelButton, &QPushButton::clicked, this, &TProject_Dialog::CancelButtonClick);
   connect(HelpButton, &QPushButton::clicked, this, &TProject_Dialog::HelpButtonClick);
 
-  fillDrives();
   // The callers make the remembered project folder current before they show the dialog.
-  setDirectory(QDir::currentPath());
+  browser_->start(QDir::currentPath());
 }
 
 void TProject_Dialog::showEvent(QShowEvent *event) {
@@ -214,11 +90,7 @@ void TProject_Dialog::showEvent(QShowEvent *event) {
 }
 
 bool TProject_Dialog::eventFilter(QObject *watched, QEvent *event) {
-  if (isEnter(event)) {
-    if (watched == FileListBox1) {
-      AddToProject();
-      return true;
-    }
+  if (IsEnterKey(event)) {
     if (watched == ProjectFileList || watched == FileKindList) {
       DeleteFromProject();
       return true;
@@ -229,157 +101,52 @@ bool TProject_Dialog::eventFilter(QObject *watched, QEvent *event) {
 
 // ---- browser -----------------------------------------------------------------------------
 
-bool TProject_Dialog::DriveReady(const QString &rootPath) {
-  const QStorageInfo volume(rootPath);
-  return volume.isValid() && volume.isReady();
-}
-
-void TProject_Dialog::fillDrives() {
-  const QSignalBlocker block(DriveComboBox1);
-  DriveComboBox1->clear();
-  QList<QStorageInfo> volumes = QStorageInfo::mountedVolumes();
-  std::sort(volumes.begin(), volumes.end(), [](const QStorageInfo &a, const QStorageInfo &b) {
-    return a.rootPath() < b.rootPath();
-  });
-  for (const QStorageInfo &volume : volumes) {
-    // Files mounted on their own (as containers do) are no place to browse.
-    if (!QFileInfo(volume.rootPath()).isDir()) continue;
-    QString text = volume.rootPath();
-    // Volume labels are shown in upper case; the path itself keeps its letter case, which
-    // matters here.
-    if (!volume.name().isEmpty()) text += QStringLiteral(" [") + volume.name().toUpper() + ']';
-    DriveComboBox1->addItem(text, volume.rootPath());
-  }
-}
-
-// Shows in the drive list the volume that holds `path`.
-void TProject_Dialog::showDriveOf(const QString &path) {
-  const int index = DriveComboBox1->findData(QStorageInfo(path).rootPath());
-  if (index < 0) return;
-  const QSignalBlocker block(DriveComboBox1);
-  DriveComboBox1->setCurrentIndex(index);
-}
-
-void TProject_Dialog::setDirectory(const QString &path) {
-  const QModelIndex index =
-      folderModel_->index(QDir::cleanPath(QFileInfo(path).absoluteFilePath()));
-  if (!index.isValid()) return;
-  if (index == DirectoryListBox1->currentIndex()) return;
-  DirectoryListBox1->setCurrentIndex(index);
-  revealDirectory();
-}
-
-void TProject_Dialog::revealDirectory() {
-  const QModelIndex index = DirectoryListBox1->currentIndex();
-  if (!index.isValid()) return;
-  for (QModelIndex parent = index.parent(); parent.isValid(); parent = parent.parent())
-    DirectoryListBox1->expand(parent);
-  DirectoryListBox1->scrollTo(index);
-}
-
-void TProject_Dialog::DriveComboBox1Change() {
-  const QString root = DriveComboBox1->currentData().toString();
-  if (!DriveReady(root)) {
-    errorBox(QStringLiteral("ドライブの準備ができていません"));
-    showDriveOf(directory_);  // the tree stays on its drive
-    return;
-  }
-  setDirectory(root);
-}
-
-void TProject_Dialog::DirectoryListBox1Change() {
-  showDriveOf(directory_);
-  fillFileList();
-}
-
-void TProject_Dialog::fillFileList() {
-  FileListBox1->clear();
-  if (directory_.isEmpty()) return;
-  const QStringList patterns = mask_.split(';', Qt::SkipEmptyParts);
-  QDir folder(directory_);
-  folder.setNameFilters(patterns);  // matched without regard to letter case
-  folder.setFilter(QDir::Files);
-  folder.setSorting(QDir::Name | QDir::IgnoreCase);
-  FileListBox1->addItems(folder.entryList());
-}
-
-void TProject_Dialog::FilterComboBox1Change() {
-  const int index = FilterComboBox1->currentIndex();
-  if (index < 0 || index >= filterMasks_.size()) return;
-  mask_ = filterMasks_[index];
-  fillFileList();
-  setKind(static_cast<ProjectFileKind>(index));
-}
-
-void TProject_Dialog::FileListBox1Click() {
-  const QListWidgetItem *item = FileListBox1->currentItem();
-  if (!item) return;
-  const QString extension = QFileInfo(item->text()).suffix().toUpper();
-  if (extension == QLatin1String("GRD")) {
-    setKind(ProjectFileKind::Grid);
-  } else if (extension == QLatin1String("V")) {
-    setKind(ProjectFileKind::Vector);
-  } else if (extension == QLatin1String("P")) {
-    setKind(ProjectFileKind::Scalar);
-  }
-}
-
-ProjectFileKind TProject_Dialog::Kind() const {
-  const int id = KindButtons->checkedId();
-  return id < 0 ? ProjectFileKind::Other : static_cast<ProjectFileKind>(id);
-}
-
-void TProject_Dialog::setKind(ProjectFileKind kind) {
-  KindButtons->button(static_cast<int>(kind))->setChecked(true);
-}
+void TProject_Dialog::DriveComboBox1Change() { browser_->driveChange(); }
+void TProject_Dialog::DirectoryListBox1Change() { browser_->directoryChange(); }
+void TProject_Dialog::FilterComboBox1Change() { browser_->filterChange(); }
+void TProject_Dialog::FileListBox1Click() { browser_->fileClick(); }
 
 // ---- the project's list ------------------------------------------------------------------
 
 void TProject_Dialog::FormShow() {
   setWindowTitle(QStringLiteral("ファイルの追加と削除 - プロジェクト[") +
                  NamePart(ProjectFileName) + QStringLiteral("]"));
-  fillDrives();
-  showDriveOf(directory_);
-  revealDirectory();
-  {
-    const QSignalBlocker block(FilterComboBox1);
-    FilterComboBox1->setCurrentIndex(kAllFilesFilter);
-  }
-  mask_ = filterMasks_[kAllFilesFilter];
-  fillFileList();
-  setKind(ProjectFileKind::Other);
+  browser_->showStart();
   makeCancelCopy();
   fillProjectLists();
 }
 
+namespace {
+// Calls `step(project variable, its Cancel copy)` for every part of the project's list. All
+// ten name slots are copied, not only those in use, so that Cancel brings every name back as
+// it was, the unused ones included (they are written to the project file too).
+template <typename Step>
+void forEachCancelCopy(Step step) {
+  step(grid_count, Copy_grid_count);
+  step(Vector_File_Number, Copy_Vector_File_Number);
+  step(Scalar_File_Number, Copy_Scalar_File_Number);
+  step(Grid_File_Name, Copy_Grid_File_Name);
+  step(Vector_File_Name, Copy_Vector_File_Name);
+  step(Scalar_File_Name, Copy_Scalar_File_Name);
+}
+}  // namespace
+
 void TProject_Dialog::makeCancelCopy() {
-  Copy_grid_count = grid_count;
-  Copy_Vector_File_Number = Vector_File_Number;
-  Copy_Scalar_File_Number = Scalar_File_Number;
-  Copy_Grid_File_Name = Grid_File_Name;
-  // All ten slots are copied, not only those in use, so that Cancel brings every name back
-  // as it was, the unused ones included (they are written to the project file too).
-  Copy_Vector_File_Name = Vector_File_Name;
-  Copy_Scalar_File_Name = Scalar_File_Name;
+  forEachCancelCopy([](const auto &project, auto &copy) { copy = project; });
 }
 
 void TProject_Dialog::restoreCancelCopy() {
-  grid_count = Copy_grid_count;
-  Vector_File_Number = Copy_Vector_File_Number;
-  Scalar_File_Number = Copy_Scalar_File_Number;
-  Grid_File_Name = Copy_Grid_File_Name;
-  Vector_File_Name = Copy_Vector_File_Name;
-  Scalar_File_Name = Copy_Scalar_File_Name;
+  forEachCancelCopy([](auto &project, const auto &copy) { project = copy; });
 }
 
 void TProject_Dialog::fillProjectLists() {
   ProjectFileList->clear();
   FileKindList->clear();
-  if (grid_count > 0) insertEntry(ProjectFileList->count(), Grid_File_Name, kGridKind);
+  if (grid_count > 0) insertEntry(ProjectFileList->count(), Grid_File_Name, kGridKindText);
   for (int k = 1; k <= Vector_File_Number && k <= kProjectFileCount; ++k)
-    insertEntry(ProjectFileList->count(), Vector_File_Name[k], kVectorKind);
+    insertEntry(ProjectFileList->count(), Vector_File_Name[k], kVectorKindText);
   for (int k = 1; k <= Scalar_File_Number && k <= kProjectFileCount; ++k)
-    insertEntry(ProjectFileList->count(), Scalar_File_Name[k], kScalarKind);
+    insertEntry(ProjectFileList->count(), Scalar_File_Name[k], kScalarKindText);
 }
 
 void TProject_Dialog::insertEntry(int index, const QString &path, const QString &kindText) {
@@ -390,38 +157,37 @@ void TProject_Dialog::insertEntry(int index, const QString &path, const QString 
 void TProject_Dialog::AddToProject() {
   const QListWidgetItem *item = FileListBox1->currentItem();
   if (!item) return;
-  const QString path = QDir(directory_).filePath(item->text());
-  const QString full = QStringLiteral("これ以上追加できません");
+  const QString path = QDir(Directory()).filePath(item->text());
+  // A vector or scalar file goes after the last of its kind, which follow the `before` entries.
+  auto appendName = [&path, this](std::array<QString, kProjectFileCount + 1> &names, int &number,
+                                  int before, const QString &kindText) {
+    if (number >= kProjectFileCount) {
+      errorBox(kNoMoreFilesText);
+      return;
+    }
+    ++number;
+    names[number] = path;
+    insertEntry(before + number - 1, path, kindText);
+  };
   switch (Kind()) {
     case ProjectFileKind::Grid:
       if (grid_count == 1) {
-        errorBox(full);
+        errorBox(kNoMoreFilesText);
         return;
       }
       Grid_File_Name = path;
       grid_count = 1;
-      insertEntry(0, path, kGridKind);
+      insertEntry(0, path, kGridKindText);
       return;
     case ProjectFileKind::Vector:
-      if (Vector_File_Number >= kProjectFileCount) {
-        errorBox(full);
-        return;
-      }
-      ++Vector_File_Number;
-      Vector_File_Name[Vector_File_Number] = path;
-      insertEntry(grid_count + Vector_File_Number - 1, path, kVectorKind);
+      appendName(Vector_File_Name, Vector_File_Number, grid_count, kVectorKindText);
       return;
     case ProjectFileKind::Scalar:
-      if (Scalar_File_Number >= kProjectFileCount) {
-        errorBox(full);
-        return;
-      }
-      ++Scalar_File_Number;
-      Scalar_File_Name[Scalar_File_Number] = path;
-      insertEntry(grid_count + Vector_File_Number + Scalar_File_Number - 1, path, kScalarKind);
+      appendName(Scalar_File_Name, Scalar_File_Number, grid_count + Vector_File_Number,
+                 kScalarKindText);
       return;
     case ProjectFileKind::Other:
-      errorBox(QStringLiteral("「その他」以外の種類を選択してから「追加」ボタンを押して下さい"));
+      errorBox(kChooseKindText);
       return;
   }
 }
@@ -471,11 +237,11 @@ void TProject_Dialog::FileKindListClick() {
 
 void TProject_Dialog::OkButtonClick() {
   if (grid_count == 0) {
-    errorBox(QStringLiteral("グリッドファイルをプロジェクトに追加してください"));
+    errorBox(kGridMissingText);
     return;
   }
   project_modified = true;
-  Path_Project_Load = directory_;
+  Path_Project_Load = Directory();
   WriteRegistryPaths();
   ReadGridFile(Grid_File_Name);
   emit projectConfirmed();

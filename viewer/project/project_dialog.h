@@ -3,38 +3,22 @@
 // on the left, the kind of file in the middle, the project's list on the right. It edits the
 // project state directly, keeps a copy to restore on Cancel, and on OK reads the grid file.
 #include <QDialog>
-#include <QStringList>
 
-class QButtonGroup;
-class QComboBox;
-class QFileSystemModel;
-class QGroupBox;
+#include "project/file_browser.h"
+
 class QLabel;
 class QListWidget;
 class QPushButton;
-class QRadioButton;
-class QTreeView;
 
-// The kinds of the KindRadioGroup, in their order.
-enum class ProjectFileKind { Grid = 0, Vector = 1, Scalar = 2, Other = 3 };
+using ProjectFileKind = FileKind;
 
-class TProject_Dialog : public QDialog {
+class TProject_Dialog : public QDialog, public FileBrowserControls {
   Q_OBJECT
  public:
   explicit TProject_Dialog(QWidget *parent = nullptr);
 
-  QLabel *DriveLabel = nullptr;  // "ドライブ(&R)："
-  QComboBox *DriveComboBox1 = nullptr;
-  QLabel *DirectoryLabel = nullptr;  // "フォルダ(&L)："
-  QTreeView *DirectoryListBox1 = nullptr;
-  QLabel *FileLabel = nullptr;  // "ファイル(&F)："
-  QListWidget *FileListBox1 = nullptr;
-  QLabel *FilterLabel = nullptr;  // "ファイルフィルタ(&T)："
-  QComboBox *FilterComboBox1 = nullptr;
-  QGroupBox *KindRadioGroup = nullptr;  // "ファイルの種類(&K)"
-  QButtonGroup *KindButtons = nullptr;  // ids 0..3 as ProjectFileKind
-  QPushButton *AddButton = nullptr;
-  QPushButton *DeleteButton = nullptr;
+  // The drive, folder, file and filter lists, the kind group and Add / Delete come from the
+  // browser (FileBrowserControls).
   QLabel *ProjectLabel = nullptr;  // "プロジェクト(&P)："
   QListWidget *ProjectFileList = nullptr;
   QListWidget *FileKindList = nullptr;
@@ -43,15 +27,15 @@ class TProject_Dialog : public QDialog {
   QPushButton *HelpButton = nullptr;
 
   // The folder the tree shows, and moving it (the file list follows).
-  QString Directory() const { return directory_; }
-  void setDirectory(const QString &path);
+  QString Directory() const { return browser_->directory(); }
+  void setDirectory(const QString &path) { browser_->setDirectory(path); }
   // The file list's mask ("*.DAT;*.D;*.GRD" style).
-  QString Mask() const { return mask_; }
-  ProjectFileKind Kind() const;
-  void setKind(ProjectFileKind kind);
+  QString Mask() const { return browser_->mask(); }
+  ProjectFileKind Kind() const { return browser_->kind(); }
+  void setKind(ProjectFileKind kind) { browser_->setKind(kind); }
 
   // Whether a volume can be browsed: a volume that is not valid or not ready cannot.
-  static bool DriveReady(const QString &rootPath);
+  static bool DriveReady(const QString &rootPath) { return FileBrowser::DriveReady(rootPath); }
 
  signals:
   // OK with a grid file: the grid has been read; the main window shows the file list and
@@ -82,17 +66,10 @@ class TProject_Dialog : public QDialog {
   bool eventFilter(QObject *watched, QEvent *event) override;
 
  private:
-  void fillDrives();
-  void showDriveOf(const QString &path);
-  void revealDirectory();
-  void fillFileList();
   void makeCancelCopy();
   void restoreCancelCopy();
   void fillProjectLists();
   void insertEntry(int index, const QString &path, const QString &kindText);
 
-  QFileSystemModel *folderModel_ = nullptr;
-  QString directory_;
-  QString mask_ = QStringLiteral("*.*");
-  QStringList filterMasks_;
+  FileBrowser *browser_ = nullptr;
 };
