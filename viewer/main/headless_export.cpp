@@ -269,6 +269,19 @@ bool findProjectFile(const QString &name, const QDir &base, ListItem *found) {
 }
 
 // Opens the window as a double click on the item of its list does.
+// One step of the export, run as the event loop runs a command: an error that the general
+// error report shows is reported like every other message and the step ends there. True when
+// the step ran through.
+bool runReported(const std::function<void()> &step) {
+  try {
+    step();
+    return true;
+  } catch (const std::exception &error) {
+    ReportGeneralError(QString::fromUtf8(error.what()));
+    return false;
+  }
+}
+
 void doubleClick(TNami_Main_Form &main, const ListItem &item) {
   switch (item.kind) {
     case ListKind::Grid:
@@ -424,7 +437,7 @@ int RunHeadlessExportRequest(const HeadlessExportRequest &request) {
     return kExitUnusable;
   }
   const int windowsBefore = info_number_max;
-  doubleClick(main, item);
+  runReported([&] { doubleClick(main, item); });
   TNami_Sub_Form *form = ActivePlotWindow();
   if (info_number_max == windowsBefore || !form) {
     fail(QStringLiteral("no window could be opened on %1").arg(item.path));
@@ -439,11 +452,15 @@ int RunHeadlessExportRequest(const HeadlessExportRequest &request) {
     }
   }
   FormActivate(form);
-  const bool drawn = RedrawActive();
+  bool drawn = false;
+  const bool ranThrough = runReported([&] { drawn = RedrawActive(); });
   QCoreApplication::processEvents();
 
   int status = drawn ? kExitOk : kExitRedrawFailed;
-  if (!drawn) fail(QStringLiteral("the redraw stopped on an arithmetic error"));
+  if (!ranThrough)
+    fail(QStringLiteral("the redraw stopped on an error"));
+  else if (!drawn)
+    fail(QStringLiteral("the redraw stopped on an arithmetic error"));
   if (!r.bmp.isEmpty() && !writeBitmap(form->Image1->picture(), r.bmp)) status = kExitOutputFailed;
   if (!r.gra.isEmpty()) {
     QString error;

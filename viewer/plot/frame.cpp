@@ -29,9 +29,7 @@ ViewInfo &activeEntry() {
 // stays, so that an overlay can be drawn over it after the frame has been recomputed.
 void providePicture(QImage &image, int width, int height) {
   if (!image.isNull()) return;
-  if (width <= 0 || height <= 0) return;
-  image = QImage(width, height, QImage::Format_RGB32);
-  image.fill(kWhite);
+  image = NewPlotBitmap(width, height);
 }
 
 struct Extents {
@@ -66,6 +64,22 @@ std::int32_t checkedPixel(std::int64_t value) {
 }
 
 }  // namespace
+
+QImage NewPlotBitmap(int width, int height) {
+  // A frame without width or height has no picture to draw on; nothing is shown.
+  if (width <= 0 || height <= 0) return QImage();
+  QImage image;
+  if (qint64{width} * height <= kMaxPlotPixels) image = QImage(width, height, QImage::Format_RGB32);
+  if (image.isNull()) {
+    throw PlatformError(QStringLiteral("図のビットマップ（%1 × %2 ドット）を作れません。"
+                                       "縦横比か拡大率を小さくしてください。")
+                            .arg(width)
+                            .arg(height)
+                            .toStdString());
+  }
+  image.fill(kWhite);
+  return image;
+}
 
 void ClearPlot(Canvas &canvas) { canvas.image() = QImage(); }
 
@@ -196,15 +210,11 @@ void DrawAreaOutline(Canvas &canvas) {
 void StartColourBar(Canvas &canvas, int cellCount, const std::function<int(int)> &cellColour,
                     RampKind ramp, bool extendBitmap) {
   const int W = canvas.width();
-  int H = canvas.height();
-  if (extendBitmap) {
-    // The mapping stays, so the plot keeps its place and the added height holds the bar.
-    H = pas::Round(H * 1.2);
-    Host().fitActivePlotWindow(W, H);
-  }
+  // The mapping stays, so the plot keeps its place and the added height holds the bar.
+  const int H = extendBitmap ? pas::Round(canvas.height() * 1.2) : canvas.height();
+  QImage bar = NewPlotBitmap(W, H);
+  if (extendBitmap) Host().fitActivePlotWindow(W, H);
 
-  QImage bar(W, H, QImage::Format_RGB32);
-  bar.fill(kWhite);
   // Moved, not copied: a copy left behind would share the bits, and the first cell drawn
   // would then copy the whole picture.
   canvas.image() = std::move(bar);

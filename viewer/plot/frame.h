@@ -12,6 +12,14 @@
 #include "platform/canvas.h"
 #include "plot/colour_ramp.h"
 
+// A new white plot bitmap of width × height pixels; no picture (a null image) when either is
+// not positive. More than kMaxPlotPixels pixels, as an aspect ratio typed into the ratio dialog
+// can ask for, or a bitmap that cannot be allocated throws PlatformError, which the general
+// error report shows: the redraw stops there instead of leaving an empty window without a word
+// or exhausting the memory.
+constexpr qint64 kMaxPlotPixels = qint64{1} << 28;
+QImage NewPlotBitmap(int width, int height);
+
 // Empties the picture. The next frame computation creates a white bitmap of its size.
 void ClearPlot(Canvas &canvas);
 

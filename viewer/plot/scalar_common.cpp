@@ -9,6 +9,7 @@
 #include <stdexcept>
 
 #include "data/host.h"
+#include "plot/frame.h"
 
 namespace scalar {
 
@@ -72,14 +73,13 @@ void CellPainter::fill(const QPoint (&corners)[4]) {
 void ExtendPlotHeight(Canvas &canvas, int height) {
   QImage &image = canvas.image();
   if (image.isNull() || height <= image.height()) return;
-  const int oldHeight = image.height();
-  // copy() gives the rows beyond the old picture as zeros; they become white.
-  QImage extended = image.convertToFormat(QImage::Format_RGB32).copy(0, 0, image.width(), height);
-  for (int y = oldHeight; y < height; ++y) {
-    QRgb *row = reinterpret_cast<QRgb *>(extended.scanLine(y));
-    std::fill(row, row + extended.width(), kWhite);
-  }
-  image = extended;
+  // The rows beyond the old picture stay white.
+  QImage extended = NewPlotBitmap(image.width(), height);
+  QPainter painter(&extended);
+  painter.setCompositionMode(QPainter::CompositionMode_Source);
+  painter.drawImage(0, 0, image);
+  painter.end();
+  image = std::move(extended);
   Host().fitActivePlotWindow(image.width(), height);
 }
 
