@@ -210,6 +210,28 @@ class TestQaWindows : public QObject {
     QCOMPARE(main_->KBMode_Edit->palette().color(QPalette::Text), QColor(128, 128, 128));
   }
 
+  // The hidden other-index keys belong to the frame: typed into another window of the
+  // program (the help window stands beside the frame), they leave the profile alone.
+  void otherIndexKeysStayInTheFrame() {
+    OpenScalarWindow(Scalar_File_Name[1]);
+    TNami_Sub_Form *form = ActivePlotWindow();
+    form->View_Cntr_Column_Switch->trigger();
+    QTest::keyClick(main_, Qt::Key_K);
+    QCOMPARE(fixture::activeEntry().YPos, 2);
+    QWidget other;
+    other.resize(200, 100);
+    other.show();
+    other.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&other));
+    QTest::keyClick(&other, Qt::Key_K);
+    QTest::keyClick(&other, Qt::Key_K);
+    QCOMPARE(fixture::activeEntry().YPos, 2);
+    main_->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(main_));
+    QTest::keyClick(main_, Qt::Key_J);
+    QCOMPARE(fixture::activeEntry().YPos, 1);
+  }
+
   // The largest magnification on every kind of window: the picture is 4000 pixels wide and
   // the window keeps within the frame.
   void largestMagnification_data() {

@@ -170,7 +170,7 @@ void TNami_Sub_Form::createViewMenu() {
           QStringLiteral("注目していない方の軸の表示(&T)"), QStringLiteral("T"),
           &F::View_Cntr_YAxis_SwitchClick, true);
   // The other-index items are hidden: they are not shown in the menu but answer their keys
-  // (K, J) while the window is active, bound below.
+  // (K, J) while the window is active in the frame, bound below.
   View_Cntr_Neglect_Up = new QAction(QStringLiteral("注目していない方のx,yを増やす(&K)"), this);
   View_Cntr_Neglect_Up->setObjectName(QStringLiteral("View_Cntr_Neglect_Up"));
   connect(View_Cntr_Neglect_Up, &QAction::triggered, this, &F::View_Cntr_Neglect_UpClick);
@@ -198,7 +198,7 @@ void TNami_Sub_Form::createViewMenu() {
   neglectUpKey_ = new QShortcut(QKeySequence(Qt::Key_K), this);
   neglectDownKey_ = new QShortcut(QKeySequence(Qt::Key_J), this);
   for (QShortcut *key : {neglectUpKey_, neglectDownKey_}) {
-    key->setContext(Qt::ApplicationShortcut);
+    key->setContext(Qt::WindowShortcut);
     key->setEnabled(false);
   }
   connect(neglectUpKey_, &QShortcut::activated, this, [this] {
