@@ -9,7 +9,9 @@
 //       *.GRD and *.V files). Prints one line per row: key, TAB, best time in seconds, TAB,
 //       median time in seconds, TAB, repetitions. --only times just the rows whose key
 //       contains the text (for profiling one row); --hashes FILE writes a fingerprint of
-//       each redrawn picture, to check that a change leaves every pixel as it was.
+//       each redrawn picture, to check that a change leaves every pixel as it was;
+//       --quiet-host 1 times the redraws without progress bar steps and with the hidden memos
+//       as plain lists (an experiment, to show what those two cost).
 //
 // A full redraw is RedrawActive on the active plot window: the picture emptied, the frame,
 // the plot, the outline, the overlays and the state dump, exactly as a slider release does.
@@ -23,11 +25,13 @@
 #include <cmath>
 #include <cstdio>
 #include <functional>
+#include <memory>
 #include <vector>
 
 #include "batch/sequential_info.h"
 #include "batch/sequential_run.h"
 #include "data/batch_tables.h"
+#include "data/host.h"
 #include "data/readers.h"
 #include "data/tables.h"
 #include "main/mainform.h"
@@ -51,9 +55,13 @@ void flushEvents() {
 
 // Runs `work` once untimed, then repeatedly until minTime has passed (at least three and at
 // most 500 times), and prints the best and the median time.
-void timeRow(const QString &key, const std::function<void()> &work) {
+void timeRow(const QString &key, const std::function<void()> &work,
+             const std::function<void()> &warmUp = {}) {
   if (!onlyRows.isEmpty() && !key.contains(onlyRows)) return;
-  work();
+  if (warmUp)
+    warmUp();
+  else
+    work();
   std::vector<double> times;
   QElapsedTimer total;
   total.start();
@@ -68,6 +76,52 @@ void timeRow(const QString &key, const std::function<void()> &work) {
               times.size());
   std::fflush(stdout);
 }
+
+// ---- an experiment: what the progress bar and the hidden memos cost ---------------------
+
+// Passes everything to the main window but the progress bar steps, which it drops, and the
+// hidden memos, which it keeps as plain lists of at most 5000 lines. With --quiet-host the
+// redraws run through it, to show how much of a redraw those two take; the rows of the
+// comparison are timed without it.
+class QuietHost : public ViewerHost {
+ public:
+  explicit QuietHost(ViewerHost &inner) : inner_(inner) {}
+  void setActivePlotCaption(const QString &caption) override {
+    inner_.setActivePlotCaption(caption);
+  }
+  void setPositionBarRanges(int a, int b, int c, int d) override {
+    inner_.setPositionBarRanges(a, b, c, d);
+  }
+  void showMagnification(int magni) override { inner_.showMagnification(magni); }
+  void showVectorControlSet() override { inner_.showVectorControlSet(); }
+  void showScalarControlSet() override { inner_.showScalarControlSet(); }
+  void showContourControlSet() override { inner_.showContourControlSet(); }
+  void redrawActive() override { inner_.redrawActive(); }
+  void resetMainCaption() override { inner_.resetMainCaption(); }
+  int trackBarPosition(TrackBar bar) const override { return inner_.trackBarPosition(bar); }
+  void setTrackBarPosition(TrackBar bar, int position) override {
+    inner_.setTrackBarPosition(bar, position);
+  }
+  void setProgress(int, int) override {}
+  void appendMemo(Memo memo, const QString &line) override {
+    QStringList &lines = memos_[int(memo)];
+    lines << line;
+    if (lines.size() > 5000) lines.removeFirst();
+  }
+  void clearMemo(Memo memo) override { memos_[int(memo)].clear(); }
+  QStringList memoLines(Memo memo) const override { return memos_[int(memo)]; }
+  void fitActivePlotWindow(int width, int height) override {
+    inner_.fitActivePlotWindow(width, height);
+  }
+  void processEvents() override { inner_.processEvents(); }
+  void setStatusText(int edit, const QString &text) override { inner_.setStatusText(edit, text); }
+  QString statusText(int edit) const override { return inner_.statusText(edit); }
+
+ private:
+  ViewerHost &inner_;
+  QStringList memos_[3];
+};
+bool quietHost = false;
 
 // ---- the synthetic O-grid ----------------------------------------------------------------
 
@@ -179,7 +233,16 @@ void writePictureHash(const QString &key) {
 }
 
 void timeRedraw(const QString &key) {
-  timeRow(key, [] { TimedRedraw(); });
+  std::unique_ptr<QuietHost> quiet;
+  ViewerHost *shown = nullptr;
+  if (quietHost) {
+    quiet = std::make_unique<QuietHost>(Host());
+    shown = SetHost(quiet.get());
+  }
+  // The untimed first run is not a TimedRedraw, so a profile holds the timed runs alone.
+  timeRow(
+      key, [] { TimedRedraw(); }, [] { RedrawActive(); });
+  if (quiet) SetHost(shown);
   if (onlyRows.isEmpty() || key.contains(onlyRows)) writePictureHash(key);
 }
 
@@ -308,7 +371,7 @@ int usage() {
   std::fprintf(stderr,
                "usage: compare_nami --generate DIR\n"
                "       compare_nami --case NAME:GRID:VECTOR:SCALAR ... [--series DIR] --work DIR "
-               "[--min-time S] [--only KEY-PART] [--hashes FILE]\n");
+               "[--min-time S] [--only KEY-PART] [--hashes FILE] [--quiet-host 1]\n");
   return 2;
 }
 
@@ -336,6 +399,8 @@ int main(int argc, char **argv) {
       series = value;
     } else if (option == "--work") {
       work = value;
+    } else if (option == "--quiet-host") {
+      quietHost = value == "1";
     } else if (option == "--hashes") {
       hashFile = std::fopen(qPrintable(value), "w");
       if (!hashFile) return usage();
