@@ -63,13 +63,29 @@ std::int32_t checkedPixel(std::int64_t value) {
   return static_cast<std::int32_t>(value);
 }
 
+// The bits of the picture that ClearPlot emptied, kept for the frame or the colour bar of
+// the same redraw: a new bitmap of 4000 × 4000 pixels at 800 % costs the system 64 MB of
+// fresh pages on every redraw, more than most plots take to draw. At most this one picture
+// is kept besides the shown ones, and only until the next redraw.
+QImage &sparePicture() {
+  static QImage spare;
+  return spare;
+}
+
 }  // namespace
 
 QImage NewPlotBitmap(int width, int height) {
   // A frame without width or height has no picture to draw on; nothing is shown.
   if (width <= 0 || height <= 0) return QImage();
   QImage image;
-  if (qint64{width} * height <= kMaxPlotPixels) image = QImage(width, height, QImage::Format_RGB32);
+  QImage &spare = sparePicture();
+  if (spare.width() == width && spare.height() == height &&
+      spare.format() == QImage::Format_RGB32) {
+    // Bits still shared with a copy elsewhere are copied by the fill below, as ever.
+    std::swap(image, spare);
+  } else if (qint64{width} * height <= kMaxPlotPixels) {
+    image = QImage(width, height, QImage::Format_RGB32);
+  }
   if (image.isNull()) {
     throw PlatformError(QStringLiteral("図のビットマップ（%1 × %2 ドット）を作れません。"
                                        "縦横比か拡大率を小さくしてください。")
@@ -81,7 +97,11 @@ QImage NewPlotBitmap(int width, int height) {
   return image;
 }
 
-void ClearPlot(Canvas &canvas) { canvas.image() = QImage(); }
+void ClearPlot(Canvas &canvas) {
+  QImage &spare = sparePicture();
+  spare = QImage();
+  std::swap(spare, canvas.image());
+}
 
 void ComputeFrame(QImage &image) {
   draw_magni = Host().trackBarPosition(TrackBar::Magnification);
@@ -212,7 +232,13 @@ void StartColourBar(Canvas &canvas, int cellCount, const std::function<int(int)>
   const int W = canvas.width();
   // The mapping stays, so the plot keeps its place and the added height holds the bar.
   const int H = extendBitmap ? pas::Round(canvas.height() * 1.2) : canvas.height();
+  // The picture drawn so far is not shown again: its bits serve the bar's picture when it has
+  // the same size (the colour fill in video mode) and no spare is waiting. (A picture of
+  // another size stays until the new one is made, which may fail.)
+  QImage &spare = sparePicture();
+  if (spare.isNull() && canvas.height() == H) std::swap(spare, canvas.image());
   QImage bar = NewPlotBitmap(W, H);
+  spare = QImage();  // no other picture is made in this redraw
   if (extendBitmap) Host().fitActivePlotWindow(W, H);
 
   // Moved, not copied: a copy left behind would share the bits, and the first cell drawn
