@@ -9,5 +9,7 @@ rounds="${1:-10000}"
 "$root/scripts/build.sh" > /dev/null
 config="$(mktemp -d)"
 trap 'rm -rf "$config"' EXIT
+# Qt Test stops a test function after five minutes unless told otherwise.
 QT_QPA_PLATFORM=offscreen XDG_CONFIG_HOME="$config" LC_ALL=C.UTF-8 NAMI_SOAK_ROUNDS="$rounds" \
+  QTEST_FUNCTION_TIMEOUT=86400000 \
   "$build/tests/soak/test_follow_soak"
