@@ -727,6 +727,11 @@ class TestMainform : public QObject {
     QVERIFY(!form_->SaveProject1->isEnabled() && !form_->CloseProject1->isEnabled());
     QVERIFY(!form_->MagnificationBar->isEnabled());
     QCOMPARE(grid_x[2][2], 0.0);
+    // The save button stays enabled after the close, but with no project it saves nothing.
+    MessageRecorder messages;
+    QVERIFY(form_->SaveOvewriteSB->isEnabled());
+    form_->SaveOvewriteSB->click();
+    QVERIFY(messages.empty());
   }
 
   void commandLineProjectLoadsWhenShown() {

@@ -277,22 +277,25 @@ class TestAreaSelect : public QObject {
   void magnificationPresets_data() {
     QTest::addColumn<QString>("item");
     QTest::addColumn<int>("percent");
-    QTest::newRow("1.5") << "Ratio_150" << 150;
-    QTest::newRow("2") << "Ratio_200" << 200;
-    QTest::newRow("3") << "Ratio_300" << 300;
-    QTest::newRow("5") << "Ratio_500" << 500;
-    QTest::newRow("8") << "Ratio_800" << 800;
-    QTest::newRow("back to 1") << "Ratio_100" << 100;
+    QTest::addColumn<QString>("factor");
+    QTest::newRow("1.5") << "Ratio_150" << 150 << "1.5";
+    QTest::newRow("2") << "Ratio_200" << 200 << "2.0";
+    QTest::newRow("3") << "Ratio_300" << 300 << "3.0";
+    QTest::newRow("5") << "Ratio_500" << 500 << "5.0";
+    QTest::newRow("8") << "Ratio_800" << 800 << "8.0";
+    QTest::newRow("back to 1") << "Ratio_100" << 100 << "1.0";
   }
   void magnificationPresets() {
     QFETCH(QString, item);
     QFETCH(int, percent);
+    QFETCH(QString, factor);
     TNami_Sub_Form *form = openScalarAfterVector();
     if (percent == 100) form->Ratio_300->trigger();
     main_->Magnification->setText(QStringLiteral("再描画"));
     form->findChild<QAction *>(item)->trigger();
     QCOMPARE(activeEntry().magni, percent);
     QCOMPARE(main_->MagnificationBar->value(), percent);
+    QCOMPARE(main_->MagniNumber->text(), factor);
     QCOMPARE(main_->Magnification->text(), QStringLiteral("拡大率(M)"));
     QCOMPARE(form->Image1->picture().width(), 5 * percent);
   }

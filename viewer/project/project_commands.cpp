@@ -84,6 +84,9 @@ void OpenProject() {
 }
 
 bool SaveProjectCommand() {
+  // With no project open there is nothing to save (the save button stays enabled after the
+  // project was closed).
+  if (ProjectFileName.isEmpty()) return true;
   // A project that was never saved has no file of its own yet.
   if (ProjectFileName == kUntitledProjectName) return SaveProjectAs();
   if (!SaveProject()) return false;

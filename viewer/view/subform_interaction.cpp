@@ -7,6 +7,7 @@
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QLineEdit>
 #include <QScrollBar>
 
 #include "data/batch_tables.h"
@@ -17,6 +18,7 @@
 #include "main/viewstate.h"
 #include "platform/canvas.h"
 #include "platform/errors.h"
+#include "platform/numbers.h"
 #include "view/area_select.h"
 #include "view/interaction_state.h"
 #include "view/readout.h"
@@ -181,8 +183,11 @@ void TNami_Sub_Form::SetRatio(int percent) {
   ViewInfo &entry = ViewInfoTable[current_active_window];
   if (IsRatioPreset(percent)) entry.magni = percent;
   Host().showMagnification(entry.magni);
-  if (Nami_Main_Form && Nami_Main_Form->Magnification)
+  if (Nami_Main_Form && Nami_Main_Form->Magnification) {
+    // Moving the slider shows its factor in "0.0", as a change of the slider by hand would.
+    Nami_Main_Form->MagniNumber->setText(pas::FormatFixed(entry.magni / 100.0, 1));
     Nami_Main_Form->Magnification->setText(QStringLiteral("拡大率(M)"));
+  }
   RedrawActive();
 }
 
