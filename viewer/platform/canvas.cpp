@@ -3,6 +3,8 @@
 #include <QFontMetrics>
 #include <QPainter>
 #include <cstdlib>
+#include <unordered_map>
+#include <vector>
 
 namespace {
 // Dash and dot patterns of a one-pixel pen, in pixels on / off.
@@ -110,7 +112,79 @@ void Canvas::wideLine(int x0, int y0, int x1, int y1) {
         if (dx * dx + dy * dy <= r * r) plot(x0 + dx, y0 + dy);
     return;
   }
+  if (stampWideLine(x0, y0, x1, y1)) return;
   widePainter().drawLine(QPointF(x0 + 0.5, y0 + 0.5), QPointF(x1 + 0.5, y1 + 0.5));
+}
+
+namespace {
+// The pixels a wide line covers, relative to its start, as the painter covers them. The
+// painter's coverage of a line depends on its run and pen alone, not on where it lies, so a
+// short line drawn once on a scratch bitmap serves every later line of that run and width
+// (outlines and thick contour lines repeat a few short runs over and over).
+constexpr int kStampReach = 48;    // longest run, in pixels along x and along y
+constexpr int kStampMaxWidth = 31;
+constexpr std::size_t kStampCacheLimit = 4096;
+
+struct StampKey {
+  int dx, dy, width;
+  bool operator==(const StampKey &o) const { return dx == o.dx && dy == o.dy && width == o.width; }
+};
+struct StampKeyHash {
+  std::size_t operator()(const StampKey &k) const {
+    return std::hash<int>()((k.dx * 131 + k.dy) * 64 + k.width);
+  }
+};
+
+const std::vector<QPoint> &lineStamp(int dx, int dy, int width) {
+  static std::unordered_map<StampKey, std::vector<QPoint>, StampKeyHash> stamps;
+  const StampKey key{dx, dy, width};
+  const auto found = stamps.find(key);
+  if (found != stamps.end()) return found->second;
+  if (stamps.size() >= kStampCacheLimit) stamps.clear();
+  const int margin = width + 4;
+  const int size = 2 * (kStampReach + margin) + 1;
+  const int origin = kStampReach + margin;
+  QImage scratch(size, size, QImage::Format_RGB32);
+  scratch.fill(0xFFFFFFFFu);
+  {
+    QPainter painter(&scratch);
+    painter.setRenderHint(QPainter::Antialiasing, false);
+    painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
+    QPen pen{QColor(0xFF000000u)};
+    pen.setWidth(width);
+    pen.setCapStyle(Qt::RoundCap);
+    pen.setJoinStyle(Qt::RoundJoin);
+    painter.setPen(pen);
+    painter.drawLine(QPointF(origin + 0.5, origin + 0.5), QPointF(origin + dx + 0.5, origin + dy + 0.5));
+  }
+  std::vector<QPoint> covered;
+  for (int y = 0; y < size; ++y) {
+    const QRgb *row = reinterpret_cast<const QRgb *>(scratch.constScanLine(y));
+    for (int x = 0; x < size; ++x)
+      if (row[x] != 0xFFFFFFFFu) covered.emplace_back(x - origin, y - origin);
+  }
+  return stamps.emplace(key, std::move(covered)).first->second;
+}
+}  // namespace
+
+// A short wide line in copy mode well inside the picture is stamped from the pixels its run
+// covers (see lineStamp); anything else is left to the painter.
+bool Canvas::stampWideLine(int x0, int y0, int x1, int y1) {
+  const int dx = x1 - x0, dy = y1 - y0;
+  if (penMode_ != PenMode::Copy || penWidth_ > kStampMaxWidth || std::abs(dx) > kStampReach ||
+      std::abs(dy) > kStampReach)
+    return false;
+  const int margin = penWidth_ + 4;
+  const int w = image_.width(), h = image_.height();
+  if (std::min(x0, x1) - margin < 0 || std::min(y0, y1) - margin < 0 ||
+      std::max(x0, x1) + margin >= w || std::max(y0, y1) + margin >= h)
+    return false;
+  endPainter();
+  QRgb *bits = reinterpret_cast<QRgb *>(image_.bits());
+  const qsizetype stride = image_.bytesPerLine() / 4;
+  const QRgb colour = penColor_ | 0xFF000000u;
+  for (const QPoint &p : lineStamp(dx, dy, penWidth_)) bits[stride * (y0 + p.y()) + x0 + p.x()] = colour;
+  return true;
 }
 
 QPainter &Canvas::widePainter() {

@@ -83,6 +83,7 @@ class Canvas {
  private:
   void thinLine(int x0, int y0, int x1, int y1);
   void wideLine(int x0, int y0, int x1, int y1);
+  bool stampWideLine(int x0, int y0, int x1, int y1);
   QPainter &widePainter();
   void endPainter() const;
   void plot(int x, int y);
