@@ -321,6 +321,11 @@ class TestFollowSoak : public QObject {
             static_cast<long long>(Host().memoLines(memo).size()));
     QCOMPARE(filesEnd, filesStart);
     QVERIFY2(objectsEnd == objectsStart, qPrintable(censusChange(objectsStart, objectsEnd)));
+#if defined(__SANITIZE_ADDRESS__)
+    // AddressSanitizer holds freed memory back for a while to catch late uses, so resident
+    // memory grows under it whatever the program does; the figures are shown, not judged.
+    return;
+#endif
     // Flat: what a round keeps is not more than a few bytes; one picture or one dump kept per
     // round would be tens of kilobytes.
     const qint64 allowedKb = 8 * 1024 + (rounds - kWarmUpRounds) / 4;
