@@ -1,7 +1,9 @@
 #include "plot/contour_plot.h"
 
+#include <algorithm>
 #include <array>
 #include <limits>
+#include <vector>
 
 #include "data/tables.h"
 #include "platform/numbers.h"
@@ -73,28 +75,76 @@ void PrepareCellSpans(const NodeArray &S) {
   }
 }
 
-// Every cell's segments of one level, with the pen already set.
-void DrawLevel(Canvas &canvas, const NodeArray &S, double level) {
-  int cell = 0;
-  for (int j = cur_y_start; j < cur_y_end; ++j) {
-    for (int i = cur_x_start; i < cur_x_end; ++i, ++cell) {
-      const CellSpan &span = cellSpans[static_cast<size_t>(cell)];
-      if (level < span.low || level > span.high) continue;
-      // A and B: the edges of constant i; C and D: the edges of constant j.
-      const EdgeCut A = CutEdge(S, level, i, j, i, j + 1);
-      const EdgeCut B = CutEdge(S, level, i + 1, j, i + 1, j + 1);
-      const EdgeCut C = CutEdge(S, level, i, j, i + 1, j);
-      const EdgeCut D = CutEdge(S, level, i, j + 1, i + 1, j + 1);
-      // Each pairing is tested on its own: a saddle, with all four edges cut, gets the four
-      // segments A-C, A-D, B-C and B-D.
-      if (A.cut && B.cut && !C.cut && !D.cut) DrawSegment(canvas, A, B, false);
-      if (A.cut && C.cut) DrawSegment(canvas, A, C, false);
-      if (A.cut && D.cut) DrawSegment(canvas, A, D, false);
-      if (B.cut && C.cut) DrawSegment(canvas, B, C, false);
-      if (B.cut && D.cut) DrawSegment(canvas, B, D, true);
-      if (C.cut && D.cut && !A.cut && !B.cut) DrawSegment(canvas, C, D, false);
-    }
+// The cells each level may cut, level by level in cell order (j outer, i inner): the cells
+// whose span holds the level. The levels rise with their number, so a cell's levels are one
+// run of numbers, found by searching the level values; a level then visits its own cells
+// instead of every cell of the range. Levels that do not rise (a scale set the wrong way
+// round, or not a number) leave the lists unmade and every cell is visited.
+std::vector<int> levelCellStart;  // index into levelCellList of level k's first cell
+std::vector<int> levelCellList;
+
+bool PrepareLevelCells(const std::vector<double> &levelValues) {
+  const int levels = static_cast<int>(levelValues.size()) - 1;  // values 1..levels
+  for (int k = 1; k <= levels; ++k)
+    if (!(levelValues[size_t(k)] == levelValues[size_t(k)]) ||
+        (k > 1 && levelValues[size_t(k)] < levelValues[size_t(k - 1)]))
+      return false;
+  const int cells = (cur_y_end - cur_y_start) * (cur_x_end - cur_x_start);
+  const auto first = levelValues.begin() + 1, last = levelValues.end();
+  // The run of level numbers of each cell: [kFrom, kTo).
+  std::vector<std::pair<int, int>> runs(static_cast<size_t>(cells));
+  std::vector<int> counts(static_cast<size_t>(levels) + 2, 0);
+  for (int cell = 0; cell < cells; ++cell) {
+    const CellSpan &span = cellSpans[static_cast<size_t>(cell)];
+    const int kFrom =
+        static_cast<int>(std::lower_bound(first, last, span.low) - levelValues.begin());
+    const int kTo =
+        static_cast<int>(std::upper_bound(first, last, span.high) - levelValues.begin());
+    runs[static_cast<size_t>(cell)] = {kFrom, kTo};
+    for (int k = kFrom; k < kTo; ++k) ++counts[static_cast<size_t>(k)];
   }
+  levelCellStart.assign(static_cast<size_t>(levels) + 2, 0);
+  for (int k = 1; k <= levels; ++k)
+    levelCellStart[size_t(k + 1)] = levelCellStart[size_t(k)] + counts[size_t(k)];
+  levelCellList.resize(static_cast<size_t>(levelCellStart[size_t(levels + 1)]));
+  std::vector<int> fill(levelCellStart.begin(), levelCellStart.end());
+  for (int cell = 0; cell < cells; ++cell)
+    for (int k = runs[size_t(cell)].first; k < runs[size_t(cell)].second; ++k)
+      levelCellList[size_t(fill[size_t(k)]++)] = cell;
+  return true;
+}
+
+// The segments of one cell at one level, with the pen already set.
+void DrawCell(Canvas &canvas, const NodeArray &S, double level, int cell) {
+  const CellSpan &span = cellSpans[static_cast<size_t>(cell)];
+  if (level < span.low || level > span.high) return;
+  const int width = cur_x_end - cur_x_start;
+  const int j = cur_y_start + cell / width;
+  const int i = cur_x_start + cell % width;
+  // A and B: the edges of constant i; C and D: the edges of constant j.
+  const EdgeCut A = CutEdge(S, level, i, j, i, j + 1);
+  const EdgeCut B = CutEdge(S, level, i + 1, j, i + 1, j + 1);
+  const EdgeCut C = CutEdge(S, level, i, j, i + 1, j);
+  const EdgeCut D = CutEdge(S, level, i, j + 1, i + 1, j + 1);
+  // Each pairing is tested on its own: a saddle, with all four edges cut, gets the four
+  // segments A-C, A-D, B-C and B-D.
+  if (A.cut && B.cut && !C.cut && !D.cut) DrawSegment(canvas, A, B, false);
+  if (A.cut && C.cut) DrawSegment(canvas, A, C, false);
+  if (A.cut && D.cut) DrawSegment(canvas, A, D, false);
+  if (B.cut && C.cut) DrawSegment(canvas, B, C, false);
+  if (B.cut && D.cut) DrawSegment(canvas, B, D, true);
+  if (C.cut && D.cut && !A.cut && !B.cut) DrawSegment(canvas, C, D, false);
+}
+
+// Every cell's segments of level k, with the pen already set.
+void DrawLevel(Canvas &canvas, const NodeArray &S, double level, int k, bool listed) {
+  if (listed) {
+    for (int at = levelCellStart[size_t(k)]; at < levelCellStart[size_t(k + 1)]; ++at)
+      DrawCell(canvas, S, level, levelCellList[size_t(at)]);
+    return;
+  }
+  const int cells = (cur_y_end - cur_y_start) * (cur_x_end - cur_x_start);
+  for (int cell = 0; cell < cells; ++cell) DrawCell(canvas, S, level, cell);
 }
 
 }  // namespace
@@ -115,16 +165,20 @@ void DrawContours(Canvas &canvas) {
 
   scalar::Progress progress(levels);
   PrepareCellSpans(S);
+  // The levels cut [Smin, Smax] into levels + 1 equal parts; the ends are never drawn.
+  std::vector<double> levelValues(static_cast<size_t>(levels) + 1, 0.0);
+  for (int k = 1; k <= levels; ++k)
+    levelValues[size_t(k)] = ends.Smin + k * (ends.Smax - ends.Smin) / (levels + 1);
+  const bool listed = PrepareLevelCells(levelValues);
   for (int k = 1; k <= levels; ++k) {
     if (info.Color)
       canvas.setPenIndex(pas::Trunc(pas::Divide(255.0 * k, levels)));
     else
       canvas.setPenColor(scalar::kBlack);
-    // The levels cut [Smin, Smax] into levels + 1 equal parts; the ends are never drawn.
-    const double level = ends.Smin + k * (ends.Smax - ends.Smin) / (levels + 1);
+    const double level = levelValues[size_t(k)];
     canvas.setPenStyle(info.Broken && level < 0 ? PenStyle::Dash : PenStyle::Solid);
     canvas.setPenWidth(info.line_width);
-    DrawLevel(canvas, S, level);
+    DrawLevel(canvas, S, level, k, listed);
     progress.step();
   }
   canvas.setPenStyle(PenStyle::Solid);
