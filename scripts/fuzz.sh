@@ -7,6 +7,9 @@
 # in build-fuzz/logs, and an input that crashes is kept in build-fuzz/findings/<target>.
 # At the end the executions of every target run are added up from the logs. Extra libFuzzer
 # flags can be given in NAMI_FUZZ_FLAGS (they come last, so they win over the defaults).
+# AddressSanitizer keeps no allocation stacks and a small quarantine unless ASAN_OPTIONS says
+# otherwise: that doubles the executions per second; run a finding again with full options
+# (ASAN_OPTIONS= build-fuzz/fuzz/<target> <input>) for the whole report.
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 seconds="${1:-60}"
@@ -22,6 +25,18 @@ fi
 CC=clang CXX=clang++ cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DNAMI_FUZZ=ON -DBUILD_TESTING=OFF -DNAMI_BENCH=OFF > "$build/configure.log"
 cmake --build "$build" --parallel "$(nproc)" --target "${targets[@]}"
+
+export ASAN_OPTIONS="${ASAN_OPTIONS:-malloc_context_size=0:quarantine_size_mb=16}"
+# Executions in the logs: the final count of a run that ended, else its last status line.
+executions() {
+  local sum=0 n
+  for log in "$@"; do
+    n=$(sed -n 's/^stat::number_of_executed_units: *//p' "$log" | tail -1)
+    [ -n "$n" ] || n=$(grep -o '^#[0-9]*' "$log" | tail -1 | tr -d '#')
+    sum=$((sum + ${n:-0}))
+  done
+  echo "$sum"
+}
 
 status=0
 for name in "${targets[@]}"; do
@@ -45,8 +60,8 @@ for name in "${targets[@]}"; do
       status=1
     fi
   done
-  runs=$(cat "$logs"/run-$$-*.log | sed -n 's/^stat::number_of_executed_units: *//p' | paste -sd+ | bc)
-  total=$(cat "$logs"/*.log | sed -n 's/^stat::number_of_executed_units: *//p' | paste -sd+ | bc)
+  runs=$(executions "$logs"/run-$$-*.log)
+  total=$(executions "$logs"/*.log)
   echo "$name: ${runs:-0} executions in this run, ${total:-0} in all logged runs"
 done
 exit $status
