@@ -459,6 +459,10 @@ class TestMainform : public QObject {
     Host().appendMemo(Memo::Memo2, "a");
     Host().appendMemo(Memo::Memo2, "b");
     QCOMPARE(Host().memoLines(Memo::Memo2), QStringList({"a", "b"}));
+    // A memo widget shows its lines once it is shown.
+    form_->Memo2->show();
+    QCOMPARE(form_->Memo2->toPlainText(), QStringLiteral("a\nb"));
+    form_->Memo2->hide();
     Host().clearMemo(Memo::Memo2);
     QCOMPARE(Host().memoLines(Memo::Memo2), QStringList());
     Host().setStatusText(3, "grid_x=1");

@@ -727,7 +727,13 @@ void TNami_Main_Form::setTrackBarPosition(TrackBar bar, int position) {
 
 void TNami_Main_Form::setProgress(int position, int maximum) {
   if (maximum > 0 && ProgressBar1->maximum() != maximum) ProgressBar1->setMaximum(maximum);
+  // The bar repaints at once on every visible step, and a redraw steps it hundreds of times:
+  // it is painted at once at most every 50 ms, otherwise with the next paint event.
+  const bool paintNow = !progressPainted_.isValid() || progressPainted_.elapsed() >= 50;
+  if (!paintNow) ProgressBar1->setUpdatesEnabled(false);
   ProgressBar1->setValue(std::clamp(position, ProgressBar1->minimum(), ProgressBar1->maximum()));
+  if (paintNow) progressPainted_.restart();
+  else ProgressBar1->setUpdatesEnabled(true);
 }
 
 QPlainTextEdit *TNami_Main_Form::memo(Memo which) const {
@@ -742,16 +748,18 @@ QPlainTextEdit *TNami_Main_Form::memo(Memo which) const {
   return Memo1;
 }
 
-void TNami_Main_Form::appendMemo(Memo which, const QString &line) {
-  memo(which)->appendPlainText(line);
-}
+// The hidden memos receive lines after every redraw and activation. Laying each line out in
+// a text widget that nothing shows cost as much as the redraw itself, so the lines are kept
+// in memory (bounded) and a memo widget is filled only when it is shown.
+void TNami_Main_Form::appendMemo(Memo which, const QString &line) { ViewerHost::appendMemo(which, line); }
 
-void TNami_Main_Form::clearMemo(Memo which) { memo(which)->clear(); }
+void TNami_Main_Form::clearMemo(Memo which) { ViewerHost::clearMemo(which); }
 
-QStringList TNami_Main_Form::memoLines(Memo which) const {
-  QPlainTextEdit *m = memo(which);
-  if (m->document()->isEmpty()) return {};
-  return m->toPlainText().split(QLatin1Char('\n'));
+QStringList TNami_Main_Form::memoLines(Memo which) const { return ViewerHost::memoLines(which); }
+
+void TNami_Main_Form::fillMemoWidget(QPlainTextEdit *widget) {
+  for (Memo which : {Memo::Memo1, Memo::Memo2, Memo::Memo3})
+    if (memo(which) == widget) widget->setPlainText(memoLines(which).join(QLatin1Char('\n')));
 }
 
 void TNami_Main_Form::setStatusText(int edit, const QString &text) {
@@ -807,6 +815,8 @@ void TNami_Main_Form::resizeEvent(QResizeEvent *event) {
 }
 
 bool TNami_Main_Form::eventFilter(QObject *watched, QEvent *event) {
+  if (event->type() == QEvent::Show && (watched == Memo1 || watched == Memo2 || watched == Memo3))
+    fillMemoWidget(static_cast<QPlainTextEdit *>(watched));
   if (event->type() == QEvent::ShortcutOverride && runPlotWindowAltShortcut(watched, static_cast<QKeyEvent *>(event)))
     return true;
   if (event->type() == QEvent::KeyPress) {

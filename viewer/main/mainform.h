@@ -5,6 +5,7 @@
 // readout, and the hidden memos of the state dump. It is also the core's host: the drawing
 // code reads the sliders and drives the progress bar through it.
 #include <QList>
+#include <QElapsedTimer>
 #include <QMainWindow>
 #include <QString>
 
@@ -170,6 +171,7 @@ class TNami_Main_Form : public QMainWindow, public ViewerHost {
   void appendMemo(Memo memo, const QString &line) override;
   void clearMemo(Memo memo) override;
   QStringList memoLines(Memo memo) const override;
+  void fillMemoWidget(QPlainTextEdit *widget);
   void fitActivePlotWindow(int width, int height) override;
   void processEvents() override;
   void setStatusText(int edit, const QString &text) override;
@@ -245,6 +247,7 @@ class TNami_Main_Form : public QMainWindow, public ViewerHost {
   void positionSliderChanged(TrackBar bar);
   QPlainTextEdit *memo(Memo which) const;
   QLineEdit *statusEdit(int edit) const;
+  QElapsedTimer progressPainted_;
   bool runPlotWindowAltShortcut(QObject *watched, QKeyEvent *key);
   bool passKeyToPlotWindow(QObject *watched, QKeyEvent *key);
 
