@@ -28,6 +28,14 @@ inline ViewInfo &OpenScalarEntry(const std::function<double(int, int)> &value) {
   return entry;
 }
 
+// A sheared 7 × 6 grid with a saddle-shaped field of both signs.
+inline ViewInfo &OpenSaddleField() {
+  LoadGrid(7, 6, [](int fi, int fj) { return QPointF(fi + 0.3 * fj, 0.8 * fj); });
+  return OpenScalarEntry([](int fi, int fj) {
+    return (fi - 3.0) * (fi - 3.0) - 1.5 * (fj - 2.5) * (fj - 2.5) + 0.3 * fi;
+  });
+}
+
 // Any pixel of the picture other than white in the box left..right × top..bottom (inclusive).
 inline bool AnyInk(const QImage &image, int left, int top, int right, int bottom) {
   for (int y = qMax(top, 0); y <= qMin(bottom, image.height() - 1); ++y)

@@ -14,14 +14,6 @@ namespace {
 constexpr QRgb kWhite = 0xFFFFFFFFu;
 constexpr QRgb kBlack = 0xFF000000u;
 
-// A sheared 7 × 6 grid with a saddle-shaped field of both signs.
-ViewInfo &OpenSaddleField() {
-  LoadGrid(7, 6, [](int fi, int fj) { return QPointF(fi + 0.3 * fj, 0.8 * fj); });
-  return OpenScalarEntry([](int fi, int fj) {
-    return (fi - 3.0) * (fi - 3.0) - 1.5 * (fj - 2.5) * (fj - 2.5) + 0.3 * fi;
-  });
-}
-
 // S = x - 5.5 on a 12 × 3 grid over [0, 11] × [0, 6]: every level is a vertical line at
 // x = level + 5.5.
 ViewInfo &OpenRampField() {

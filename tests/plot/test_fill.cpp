@@ -19,14 +19,6 @@ constexpr QRgb kBlack = 0xFF000000u;
 
 QRgb Ramp(RampKind kind, int k) { return ColourRamp(kind)[static_cast<size_t>(k)] | 0xFF000000u; }
 
-// The sheared saddle field of the contour tests.
-ViewInfo &OpenSaddleField() {
-  LoadGrid(7, 6, [](int fi, int fj) { return QPointF(fi + 0.3 * fj, 0.8 * fj); });
-  return OpenScalarEntry([](int fi, int fj) {
-    return (fi - 3.0) * (fi - 3.0) - 1.5 * (fj - 2.5) * (fj - 2.5) + 0.3 * fi;
-  });
-}
-
 // A 3 × 3 grid over [0, 2]²: the minimum 0 at node (1, 1), the maximum 10 at node (2, 2), 5
 // elsewhere. Cell (i, j) has its centre at (i - 0.5, j - 0.5).
 ViewInfo &OpenCornerField() {
