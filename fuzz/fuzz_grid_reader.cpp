@@ -1,0 +1,6 @@
+// Feeds arbitrary bytes to the grid file reader (and to the number scanner under it).
+#include "fuzz_reader_common.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size) {
+  return FuzzOneReaderInput(FuzzedReader::Grid, "grid", data, size);
+}
