@@ -1,0 +1,330 @@
+// Whole GRA files of every plot kind on three grids, byte for byte against reference files:
+// the sample calculation (121 × 61, a closed O-grid), the 150 × 150 O-grid of the benchmarks
+// and a small closed O-grid. The small grid's files are kept whole in tests/view/gra/files so
+// that a difference shows as a line; the large grids' files run to megabytes and are kept as
+// their size and SHA-256 (files/digests.tsv).
+//
+// NAMI_WRITE_GRA_FILES=DIR writes the files and the digest table of this build into DIR
+// instead of comparing, for when the export is meant to change.
+#include <QCryptographicHash>
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTextStream>
+#include <QtTest>
+#include <cmath>
+#include <cstdio>
+#include <functional>
+
+#include "data/host.h"
+#include "data/readers.h"
+#include "data/tables.h"
+#include "data/viewinfo.h"
+#include "gra/gra_fixture.h"
+#include "view/gra_export.h"
+
+using namespace gra_fixture;
+
+namespace {
+
+constexpr double kPi = 3.14159265358979323846;
+const QString kFiles = QStringLiteral(NAMI_TEST_DIR "/gra/files");
+
+// ---- grids -------------------------------------------------------------------------------
+
+QString formatValue(double v) {
+  if (std::fabs(v) < 1e-12) v = 0.0;
+  char text[32];
+  std::snprintf(text, sizeof text, "%.7E", v);
+  return QString::fromLatin1(text);
+}
+
+bool writeNodes(const QString &path, int n, const std::function<QString(int, int)> &line) {
+  QFile file(path);
+  if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate)) return false;
+  QTextStream out(&file);
+  out << "0 " << n - 1 << " 0 " << n - 1 << "\r\n";
+  for (int i = 0; i < n; ++i)
+    for (int j = 0; j < n; ++j) out << line(i, j) << "\r\n";
+  return true;
+}
+
+// The benchmarks' O-grid on n × n nodes, as bench/compare_nami writes it for n = 150: round an
+// ellipse out to radius 12, line n-1 the same as line 0 (a closed grid), a stream with a
+// circulation past the body and its pressure coefficient with a wake.
+bool writeOGrid(const QString &folder, const QString &name, int n) {
+  auto angle = [n](int i) { return 2.0 * kPi * (i % (n - 1)) / (n - 1); };
+  auto radius = [n](int j) { return std::pow(12.0, static_cast<double>(j) / (n - 1)); };
+  auto node = [&](int i, int j, double *x, double *y) {
+    const double r = radius(j), t = angle(i);
+    *x = r * std::cos(t);
+    *y = (0.6 + 0.4 * (r - 1.0) / 11.0) * r * std::sin(t);
+  };
+  auto velocity = [&](int i, int j, double *u, double *v) {
+    const double r = radius(j), t = angle(i), a2 = 1.0 / (r * r);
+    const double ur = (1.0 - a2) * std::cos(t);
+    const double ut = -(1.0 + a2) * std::sin(t) + 1.5 / (2.0 * kPi * r);
+    *u = ur * std::cos(t) - ut * std::sin(t);
+    *v = ur * std::sin(t) + ut * std::cos(t);
+  };
+  const QString base = folder + "/" + name;
+  const bool grid = writeNodes(base + ".GRD", n, [&](int i, int j) {
+    double x, y;
+    node(i, j, &x, &y);
+    return "  " + formatValue(x) + "  " + formatValue(y);
+  });
+  const bool vector = writeNodes(base + ".V", n, [&](int i, int j) {
+    double u, v;
+    velocity(i, j, &u, &v);
+    return "  " + formatValue(u) + "  " + formatValue(v);
+  });
+  const bool scalar = writeNodes(base + ".P", n, [&](int i, int j) {
+    double u, v, x, y;
+    velocity(i, j, &u, &v);
+    node(i, j, &x, &y);
+    const double wake = x > 0 ? 0.3 * std::exp(-y * y / (0.2 + 0.1 * x)) : 0.0;
+    return "  " + formatValue(1.0 - (u * u + v * v) - wake);
+  });
+  return grid && vector && scalar;
+}
+
+// Reads grid, velocity and scalar (files BASE.GRD, BASE.V, BASE.P) into slot 1 and sets up
+// window 1 over the whole grid with the extents and screen mapping of a 500-pixel picture.
+bool loadGrid(const QString &base) {
+  ClearData();
+  SetHost(nullptr);
+  if (!ReadGridFile(base + ".GRD")) return false;
+  if (!ReadVectorValues(base + ".V", VectorData[1])) return false;
+  if (!ReadScalarValues(base + ".P", ScalarData[1])) return false;
+  differ_x = std::fabs(x_max - x_min);
+  differ_y = std::fabs(y_max - y_min);
+  differ_max = differ_x > differ_y ? differ_x : differ_y;
+  draw_magni = 100;
+  map_scale_x = 450 / differ_x;
+  map_scale_y = 450 / differ_y;
+  map_scale_xy = 450 / differ_y;
+
+  ResetViewInfo(1);
+  ViewInfo &view = ViewInfoTable[1];
+  view.Caption = QStringLiteral("FILES.DAT");
+  view.x_start = cur_x_start;
+  view.y_start = cur_y_start;
+  view.x_end = cur_x_end;
+  view.y_end = cur_y_end;
+  view.XPos = (cur_x_start + cur_x_end) / 2;
+  view.YPos = (cur_y_start + cur_y_end) / 2;
+  view.Scalar_max = ArrayMax(ScalarData[1].S);
+  view.Scalar_min = ArrayMin(ScalarData[1].S);
+  current_active_window = 1;
+  info_number_max = 1;
+  data_slot = 1;
+  vector_slot_count = 1;
+  scalar_slot_count = 1;
+  const int starts[] = {100, 30, 10, 1, 1, 1, 1, 5};
+  for (int k = 0; k < 8; ++k) Host().setTrackBarPosition(static_cast<TrackBar>(k), starts[k]);
+  return true;
+}
+
+// ---- plot kinds --------------------------------------------------------------------------
+
+using Kind = std::function<void(ViewInfo &)>;
+
+Kind contours(int levels, bool colour) {
+  return [=](ViewInfo &v) {
+    v.FileType = FileType::Scalar;
+    v.ScalarViewType = ScalarViewType::Contour;
+    v.line_num = levels;
+    v.Color = colour;
+  };
+}
+
+Kind profile(ScalarViewType type) {
+  return [=](ViewInfo &v) {
+    v.FileType = FileType::Scalar;
+    v.ScalarViewType = type;
+    v.Auto_Scale = true;
+  };
+}
+
+const std::vector<std::pair<QString, Kind>> &kinds() {
+  static const std::vector<std::pair<QString, Kind>> table = {
+      {"grid", [](ViewInfo &v) { v.FileType = FileType::Grid; }},
+      {"arrows", [](ViewInfo &v) { v.FileType = FileType::Vector; }},
+      {"arrows-dot",
+       [](ViewInfo &v) {
+         v.FileType = FileType::Vector;
+         v.grid_x_mode = v.grid_y_mode = false;
+         v.x_dot_step = v.y_dot_step = 10;
+         Host().setTrackBarPosition(TrackBar::XStep, 10);
+         Host().setTrackBarPosition(TrackBar::YStep, 10);
+       }},
+      {"contour100", contours(100, false)},
+      // The closed strip stays out of the file even when the screen shows it.
+      {"contour20colour",
+       [](ViewInfo &v) {
+         contours(20, true)(v);
+         closed_grid_show = true;
+       }},
+      // Part of the grid: the cells of the shown range only.
+      {"contour100-part",
+       [](ViewInfo &v) {
+         contours(100, false)(v);
+         cur_x_start = v.x_start = (2 * cur_x_start + cur_x_end) / 3;
+         cur_y_start = v.y_start = (2 * cur_y_start + cur_y_end) / 3;
+         cur_x_end = v.x_end = cur_x_end - 1;
+       }},
+      // Ends moved inside the data: levels reach only part of the field.
+      {"contour-moved-scale",
+       [](ViewInfo &v) {
+         contours(30, false)(v);
+         v.min_changed = v.max_changed = true;
+         const double low = v.Scalar_min, high = v.Scalar_max;
+         v.Scalar_min = low + 0.3 * (high - low);
+         v.Scalar_max = low + 0.6 * (high - low);
+       }},
+      // Ends set the wrong way round: the levels fall with their number.
+      {"contour-reversed-scale",
+       [](ViewInfo &v) {
+         contours(25, true)(v);
+         v.min_changed = v.max_changed = true;
+         std::swap(v.Scalar_min, v.Scalar_max);
+       }},
+      // Values in steps of a quarter of the range: the levels meet nodes and flat regions.
+      {"contour-plateaus",
+       [](ViewInfo &v) {
+         contours(3, false)(v);
+         NodeArray &S = ScalarData[1].S;
+         const double low = v.Scalar_min, step = (v.Scalar_max - v.Scalar_min) / 4;
+         for (int i = cur_x_start; i <= cur_x_end; ++i)
+           for (int j = cur_y_start; j <= cur_y_end; ++j)
+             S[i][j] = low + step * std::round((S[i][j] - low) / step);
+       }},
+      {"fill255",
+       [](ViewInfo &v) {
+         v.FileType = FileType::Scalar;
+         v.ScalarViewType = ScalarViewType::Fill;
+         v.SB_divided = 255;
+         v.Color = true;
+       }},
+      {"fill-grey",
+       [](ViewInfo &v) {
+         v.FileType = FileType::Scalar;
+         v.ScalarViewType = ScalarViewType::Fill;
+         v.SB_divided = 40;
+       }},
+      {"overlays",
+       [](ViewInfo &v) {
+         contours(10, true)(v);
+         v.Cntr_Overlap = v.Vector_Overlap = v.show_grid = true;
+         v.SB_divided = 30;
+       }},
+      {"profile-ke", profile(ScalarViewType::KEpsilon)},
+      {"profile-column", profile(ScalarViewType::Column)},
+      {"profile-row", profile(ScalarViewType::Row)},
+      {"profile-detail", profile(ScalarViewType::Detail)},
+  };
+  return table;
+}
+
+QByteArray readAll(const QString &path) {
+  QFile file(path);
+  if (!file.open(QIODevice::ReadOnly)) return {};
+  return file.readAll();
+}
+
+// "name<TAB>size<TAB>sha256" for every file of the table.
+QMap<QString, QString> readDigests() {
+  QMap<QString, QString> digests;
+  for (const QByteArray &line : readAll(kFiles + "/digests.tsv").split('\n')) {
+    const int tab = line.indexOf('\t');
+    if (tab > 0) digests[QString::fromUtf8(line.left(tab))] = QString::fromUtf8(line.mid(tab + 1));
+  }
+  return digests;
+}
+
+QString digestOf(const QByteArray &bytes) {
+  return QString::number(bytes.size()) + "\t" +
+         QString::fromLatin1(
+             QCryptographicHash::hash(bytes, QCryptographicHash::Sha256).toHex());
+}
+
+}  // namespace
+
+class TestGraFiles : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void initTestCase();
+  void cleanupTestCase();
+  void wholeFile_data();
+  void wholeFile();
+
+ private:
+  QTemporaryDir dir_;
+  QString writeTo_;  // NAMI_WRITE_GRA_FILES
+  QStringList written_;
+};
+
+void TestGraFiles::initTestCase() {
+  QVERIFY(dir_.isValid());
+  QVERIFY(writeOGrid(dir_.path(), "OGRID150", 150));
+  QVERIFY(writeOGrid(dir_.path(), "SMALL", 9));
+  writeTo_ = qEnvironmentVariable("NAMI_WRITE_GRA_FILES");
+}
+
+void TestGraFiles::cleanupTestCase() {
+  if (writeTo_.isEmpty()) return;
+  QFile table(writeTo_ + "/digests.tsv");
+  QVERIFY(table.open(QIODevice::WriteOnly));
+  table.write((written_.join('\n') + '\n').toUtf8());
+}
+
+void TestGraFiles::wholeFile_data() {
+  QTest::addColumn<QString>("grid");  // files GRID.GRD, .V, .P
+  QTest::addColumn<int>("kind");      // index into kinds()
+  const QString cylinder = QStringLiteral(NAMI_SOURCE_DIR "/samples/cylinder/CYLINDER");
+  const std::pair<QString, QString> grids[] = {
+      {"small", dir_.filePath("SMALL")},
+      {"cylinder", cylinder},
+      {"ogrid150", dir_.filePath("OGRID150")}};
+  for (const auto &[name, base] : grids)
+    for (size_t k = 0; k < kinds().size(); ++k)
+      QTest::newRow(qPrintable(name + "/" + kinds()[k].first)) << base << int(k);
+}
+
+void TestGraFiles::wholeFile() {
+  QFETCH(QString, grid);
+  QFETCH(int, kind);
+  QVERIFY(loadGrid(grid));
+  kinds()[size_t(kind)].second(ActiveView());
+  QBuffer buffer;
+  QVERIFY(buffer.open(QIODevice::WriteOnly));
+  WriteGra(buffer, QSize(500, 420));
+  const QByteArray actual = buffer.data();
+  QVERIFY(actual.size() > 200);  // more than header, outline and trailer
+
+  const QString row = QString::fromUtf8(QTest::currentDataTag());
+  const bool small = row.startsWith("small/");
+  const QString fileName = QString(row).replace('/', '-') + ".gra";
+  if (!writeTo_.isEmpty()) {
+    written_ << row + "\t" + digestOf(actual);
+    if (small) {
+      QFile file(writeTo_ + "/" + fileName);
+      QVERIFY(file.open(QIODevice::WriteOnly));
+      file.write(actual);
+    }
+    QSKIP("written, not compared");
+  }
+  if (small) {
+    const QByteArray expected = readAll(kFiles + "/" + fileName);
+    QVERIFY2(!expected.isEmpty(), qPrintable("no reference file " + fileName));
+    COMPARE_LINES(Lines(actual), Lines(expected));
+    QCOMPARE(actual, expected);
+  }
+  const QMap<QString, QString> digests = readDigests();
+  QVERIFY2(digests.contains(row), qPrintable("no digest for " + row));
+  QCOMPARE(digestOf(actual), digests[row]);
+}
+
+QTEST_GUILESS_MAIN(TestGraFiles)
+#include "test_gra_files.moc"
