@@ -18,6 +18,7 @@
 #include "platform/messages.h"
 #include "platform/namepart.h"
 #include "platform/trackbarex.h"
+#include "view/bitmap_file.h"
 #include "view/subform.h"
 
 void SetToolBarWidgetVisible(QWidget *widget, bool visible) {
@@ -107,7 +108,7 @@ bool SavePictureBitmap(const QImage &picture, const QString &path) {
   if (picture.isNull()) return false;
   QSaveFile file(path);
   if (!file.open(QIODevice::WriteOnly)) return false;
-  if (!picture.save(&file, "BMP")) {
+  if (!WriteBitmap(picture, file)) {
     file.cancelWriting();
     return false;
   }

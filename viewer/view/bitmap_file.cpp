@@ -1,6 +1,111 @@
 #include "view/bitmap_file.h"
 
+#include <QIODevice>
 #include <QSaveFile>
+#include <algorithm>
+#include <cstdint>
+#include <cstring>
+#include <vector>
+
+namespace {
+
+constexpr int kFileHeaderSize = 14;
+constexpr int kInfoHeaderSize = 40;
+constexpr int kHeaderSize = kFileHeaderSize + kInfoHeaderSize;
+
+void put16(unsigned char *at, std::uint16_t value) {
+  at[0] = static_cast<unsigned char>(value);
+  at[1] = static_cast<unsigned char>(value >> 8);
+}
+
+void put32(unsigned char *at, std::uint32_t value) {
+  put16(at, static_cast<std::uint16_t>(value));
+  put16(at + 2, static_cast<std::uint16_t>(value >> 16));
+}
+
+// One picture row as blue, green, red bytes; the fourth byte of each pixel is dropped.
+void packRow(const std::uint32_t *pixels, int width, unsigned char *out) {
+  int x = 0;
+  // Four pixels at a time into three words.
+  for (; x + 4 <= width; x += 4, out += 12) {
+    const std::uint32_t a = pixels[x] & 0xFFFFFFu;
+    const std::uint32_t b = pixels[x + 1] & 0xFFFFFFu;
+    const std::uint32_t c = pixels[x + 2] & 0xFFFFFFu;
+    const std::uint32_t d = pixels[x + 3] & 0xFFFFFFu;
+    const std::uint32_t words[3] = {a | (b << 24), (b >> 8) | (c << 16), (c >> 16) | (d << 8)};
+    std::memcpy(out, words, sizeof words);
+  }
+  for (; x < width; ++x, out += 3) {
+    const std::uint32_t p = pixels[x];
+    out[0] = static_cast<unsigned char>(p);
+    out[1] = static_cast<unsigned char>(p >> 8);
+    out[2] = static_cast<unsigned char>(p >> 16);
+  }
+}
+
+}  // namespace
+
+bool WriteBitmap(const QImage &picture, QIODevice &device) {
+  if (picture.isNull()) return false;
+  if (picture.format() != QImage::Format_RGB32 || QSysInfo::ByteOrder != QSysInfo::LittleEndian)
+    return picture.save(&device, "BMP");
+
+  const int width = picture.width();
+  const int height = picture.height();
+  const std::size_t rowBytes = (static_cast<std::size_t>(width) * 3 + 3) & ~std::size_t(3);
+  const std::size_t imageBytes = rowBytes * static_cast<std::size_t>(height);
+  const std::size_t fileBytes = kHeaderSize + imageBytes;
+  if (fileBytes > 0xFFFFFFFFu) return picture.save(&device, "BMP");
+
+  // The rows go out in pieces of about a quarter megabyte through one buffer kept for the
+  // next bitmap: a series writes hundreds alike, and a fresh buffer costs its page faults.
+  constexpr std::size_t kPieceBytes = std::size_t(1) << 18;
+  thread_local std::vector<unsigned char> buffer;
+  const std::size_t pieceBytes = std::max(kPieceBytes, kHeaderSize + rowBytes);
+  if (buffer.size() < pieceBytes || buffer.size() > 4 * pieceBytes) buffer.assign(pieceBytes, 0);
+
+  unsigned char *const header = buffer.data();
+  header[0] = 'B';
+  header[1] = 'M';
+  put32(header + 2, static_cast<std::uint32_t>(fileBytes));
+  put32(header + 6, 0);
+  put32(header + 10, kHeaderSize);
+  unsigned char *const info = header + kFileHeaderSize;
+  put32(info + 0, kInfoHeaderSize);
+  put32(info + 4, static_cast<std::uint32_t>(width));
+  put32(info + 8, static_cast<std::uint32_t>(height));
+  put16(info + 12, 1);   // planes
+  put16(info + 14, 24);  // bits a pixel
+  put32(info + 16, 0);   // no compression
+  put32(info + 20, static_cast<std::uint32_t>(imageBytes));
+  put32(info + 24, static_cast<std::uint32_t>(picture.dotsPerMeterX()));
+  put32(info + 28, static_cast<std::uint32_t>(picture.dotsPerMeterY()));
+  put32(info + 32, 0);  // colours used
+  put32(info + 36, 0);  // important colours
+
+  const auto flush = [&device](const unsigned char *data, std::size_t size) {
+    while (size > 0) {
+      const qint64 written = device.write(reinterpret_cast<const char *>(data), qint64(size));
+      if (written <= 0) return false;
+      data += written;
+      size -= std::size_t(written);
+    }
+    return true;
+  };
+  std::size_t used = kHeaderSize;
+  const std::size_t pixelBytes = std::size_t(width) * 3;
+  for (int y = height - 1; y >= 0; --y) {
+    if (used + rowBytes > buffer.size()) {
+      if (!flush(buffer.data(), used)) return false;
+      used = 0;
+    }
+    unsigned char *const row = buffer.data() + used;
+    packRow(reinterpret_cast<const std::uint32_t *>(picture.constScanLine(y)), width, row);
+    std::memset(row + pixelBytes, 0, rowBytes - pixelBytes);
+    used += rowBytes;
+  }
+  return flush(buffer.data(), used);
+}
 
 bool SavePictureAsBitmap(const QImage &picture, const QString &path, QString *error) {
   auto fail = [&](const QString &reason) {
@@ -10,7 +115,7 @@ bool SavePictureAsBitmap(const QImage &picture, const QString &path, QString *er
   if (picture.isNull()) return fail(QStringLiteral("保存する図がありません。"));
   QSaveFile file(path);
   if (!file.open(QIODevice::WriteOnly)) return fail(file.errorString());
-  if (!picture.save(&file, "BMP")) {
+  if (!WriteBitmap(picture, file)) {
     const QString reason = file.error() != QFileDevice::NoError
                                ? file.errorString()
                                : QStringLiteral("ビットマップに変換できません。");

@@ -3,8 +3,16 @@
 #include <QImage>
 #include <QString>
 
+class QIODevice;
+
 // Writes the picture to `path` as a BMP file, replacing a file of that name. The file is
 // written beside its final name and put in place only when complete, so a failed write leaves
 // the old file (or none) rather than a partial one. Returns false with a readable reason in
 // `error` when the file cannot be written.
 bool SavePictureAsBitmap(const QImage &picture, const QString &path, QString *error);
+
+// Writes the bytes of the picture's BMP file to `device`, exactly as QImage's own BMP writer
+// does: 24 bits a pixel, rows bottom-up, each padded to four bytes. A 32-bit RGB picture (every
+// plot picture) is encoded here straight from its bits in one write; other pictures are left
+// to QImage. False when the picture is empty or the device refused the bytes.
+bool WriteBitmap(const QImage &picture, QIODevice &device);
