@@ -43,31 +43,55 @@ CellPainter::CellPainter(Canvas &canvas) : canvas_(canvas) {
   if (canvas.penStyle() != PenStyle::Solid || canvas.penWidth() > 1 ||
       canvas.penMode() != PenMode::Copy || canvas.image().isNull())
     return;
-  painter_ = std::make_unique<QPainter>(&canvas.image());
-  painter_->setRenderHint(QPainter::Antialiasing, false);
-  painter_->setCompositionMode(QPainter::CompositionMode_SourceOver);
-  penColour_ = canvas.penColor();
-  brushColour_ = canvas.brushColor();
-  painter_->setPen(QPen(QColor(penColour_), 0));
-  painter_->setBrush(QColor(brushColour_));
+  copyPen_ = true;
+  QImage &image = canvas.image();
+  // The colours are opaque, so every 32-bit format stores them as they are.
+  if (image.format() == QImage::Format_RGB32 || image.format() == QImage::Format_ARGB32 ||
+      image.format() == QImage::Format_ARGB32_Premultiplied) {
+    target_.bits = reinterpret_cast<QRgb *>(image.bits());
+    target_.stride = image.bytesPerLine() / static_cast<qsizetype>(sizeof(QRgb));
+    target_.width = image.width();
+    target_.height = image.height();
+  }
 }
 
 CellPainter::~CellPainter() = default;
 
-void CellPainter::fill(const QPoint (&corners)[4]) {
+QPainter &CellPainter::painter() {
   if (!painter_) {
+    QImage &image = canvas_.image();
+    painter_ = std::make_unique<QPainter>(&image);
+    painter_->setRenderHint(QPainter::Antialiasing, false);
+    painter_->setCompositionMode(QPainter::CompositionMode_SourceOver);
+    penColour_ = canvas_.penColor();
+    brushColour_ = canvas_.brushColor();
+    painter_->setPen(QPen(QColor(penColour_), 0));
+    painter_->setBrush(QColor(brushColour_));
+    // The cells inside the picture go on into the pixels the painter draws into.
+    if (target_.bits) target_.bits = reinterpret_cast<QRgb *>(image.bits());
+  }
+  return *painter_;
+}
+
+void CellPainter::fill(const QPoint (&corners)[4]) {
+  if (!copyPen_) {
     canvas_.polygon(QVector<QPoint>{corners[0], corners[1], corners[2], corners[3]});
     return;
   }
+  if (target_.bits && cellfill::Fits(target_, corners)) {
+    cellfill::Draw(target_, corners, canvas_.brushColor(), canvas_.penColor());
+    return;
+  }
+  QPainter &cells = painter();
   if (canvas_.penColor() != penColour_) {
     penColour_ = canvas_.penColor();
-    painter_->setPen(QPen(QColor(penColour_), 0));
+    cells.setPen(QPen(QColor(penColour_), 0));
   }
   if (canvas_.brushColor() != brushColour_) {
     brushColour_ = canvas_.brushColor();
-    painter_->setBrush(QColor(brushColour_));
+    cells.setBrush(QColor(brushColour_));
   }
-  painter_->drawPolygon(corners, 4);
+  cells.drawPolygon(corners, 4);
 }
 
 void ExtendPlotHeight(Canvas &canvas, int height) {

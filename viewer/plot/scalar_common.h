@@ -10,6 +10,7 @@
 
 #include "data/tables.h"
 #include "platform/canvas.h"
+#include "plot/cell_fill.h"
 
 namespace scalar {
 
@@ -61,11 +62,12 @@ class Progress {
   int position_ = 0;
 };
 
-// Fills grid cells one after another with one painter: a painter per cell costs more than
-// the cell itself. Each cell comes out pixel for pixel as Canvas::polygon draws it with the
-// canvas's pen and brush colours, for a solid pen of width 1 in copy mode and a solid brush
-// (the colour fill's pen); with any other pen the cell is handed to the canvas. Nothing else
-// may draw on the canvas while the painter is open.
+// Fills grid cells one after another. Each cell comes out pixel for pixel as Canvas::polygon
+// draws it with the canvas's pen and brush colours, for a solid pen of width 1 in copy mode
+// and a solid brush (the colour fill's pen); with any other pen the cell is handed to the
+// canvas. Cells that lie inside the picture are written straight into its pixels (see
+// cell_fill.h), the others by one painter that stays open: a painter per cell costs more than
+// the cell itself. Nothing else may draw on the canvas while the cell painter is open.
 class CellPainter {
  public:
   explicit CellPainter(Canvas &canvas);
@@ -75,7 +77,11 @@ class CellPainter {
   void fill(const QPoint (&corners)[4]);
 
  private:
+  QPainter &painter();
+
   Canvas &canvas_;
+  bool copyPen_ = false;  // the pen the cells may be drawn with here
+  cellfill::Target target_;
   std::unique_ptr<QPainter> painter_;
   QRgb penColour_ = 0;
   QRgb brushColour_ = 0;

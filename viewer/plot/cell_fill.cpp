@@ -1,0 +1,261 @@
+#include "plot/cell_fill.h"
+
+#include <algorithm>
+#include <climits>
+#include <cstdlib>
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
+
+namespace cellfill {
+namespace {
+
+constexpr int kHalf16 = 1 << 15;  // half a pixel in 16.16 fixed point
+
+// A side of the cell as the fill steps it: rows top..bottom, crossing at x (16.16, half a
+// pixel added) on row top, moving by slope a row.
+struct FillEdge {
+  int top;
+  int bottom;
+  int x;
+  int slope;
+};
+
+// The painter's fill slope: the exact quotient rounded to a double, then truncated to 16.16.
+int FillSlope(int dx, int dy) {
+  if (dx == 0) return 0;
+  return static_cast<int>(static_cast<double>(dx) / static_cast<double>(dy) * 65536.0);
+}
+
+void FillSpan(QRgb *row, int left, int right, QRgb colour) {
+  QRgb *pixel = row + left;
+  QRgb *const end = row + right;
+#ifdef __SSE2__
+  if (end - pixel >= 8) {
+    const __m128i four = _mm_set1_epi32(static_cast<int>(colour));
+    for (; end - pixel >= 4; pixel += 4) _mm_storeu_si128(reinterpret_cast<__m128i *>(pixel), four);
+  }
+#endif
+  for (; pixel < end; ++pixel) *pixel = colour;
+}
+
+// Rows are filled in bands of this many, with the crossings of every side of a band first.
+constexpr int kBandRows = 64;
+
+void FillInside(const Target &target, const QPoint (&corners)[4], QRgb colour) {
+  FillEdge edges[4];
+  int count = 0;
+  int top = INT_MAX, bottom = INT_MIN;
+  for (int i = 0; i < 4; ++i) {
+    QPoint a = corners[i], b = corners[(i + 1) & 3];
+    if (a.y() == b.y()) continue;
+    if (a.y() > b.y()) std::swap(a, b);
+    FillEdge &edge = edges[count++];
+    edge.top = a.y();
+    edge.bottom = b.y() - 1;
+    edge.slope = FillSlope(b.x() - a.x(), b.y() - a.y());
+    // The first row's centre lies half a row below the upper end.
+    edge.x = kHalf16 + a.x() * 65536 + static_cast<int>((qint64(edge.slope) * kHalf16) >> 16);
+    top = std::min(top, edge.top);
+    bottom = std::max(bottom, edge.bottom);
+  }
+  int crossings[kBandRows][4];
+  int crossingCount[kBandRows];
+  for (int bandTop = top; bandTop <= bottom; bandTop += kBandRows) {
+    const int bandBottom = std::min(bottom, bandTop + kBandRows - 1);
+    std::fill(crossingCount, crossingCount + (bandBottom - bandTop + 1), 0);
+    for (int e = 0; e < count; ++e) {
+      const FillEdge &edge = edges[e];
+      const int first = std::max(edge.top, bandTop), last = std::min(edge.bottom, bandBottom);
+      int x = edge.x + (first - edge.top) * edge.slope;
+      for (int y = first; y <= last; ++y, x += edge.slope) {
+        const int r = y - bandTop;
+        crossings[r][crossingCount[r]++] = x >> 16;
+      }
+    }
+    QRgb *row = target.bits + target.stride * bandTop;
+    for (int r = 0; r <= bandBottom - bandTop; ++r, row += target.stride) {
+      int *x = crossings[r];
+      if (crossingCount[r] == 2) {
+        if (x[0] < x[1]) FillSpan(row, x[0], x[1], colour);
+        else if (x[1] < x[0]) FillSpan(row, x[1], x[0], colour);
+      } else if (crossingCount[r] == 4) {
+        // Odd-even rule: inside between the first and second crossing and the third and fourth.
+        std::sort(x, x + 4);
+        if (x[0] < x[1]) FillSpan(row, x[0], x[1], colour);
+        if (x[2] < x[3]) FillSpan(row, x[2], x[3], colour);
+      }
+    }
+  }
+}
+
+enum Direction { kNoDirection = 0, kDown = 1, kUp = 2, kRight = 4, kLeft = 8 };
+constexpr int kVerticalMask = kDown | kUp;
+constexpr int kHorizontalMask = kRight | kLeft;
+enum Caps { kNoCaps = 0, kCapBegin = 1, kCapEnd = 2 };
+
+int SwapCaps(int caps) {
+  return ((caps & kCapBegin) ? kCapEnd : 0) | ((caps & kCapEnd) ? kCapBegin : 0);
+}
+
+// 16.16 quotient of two 26.6 lengths, truncated towards zero.
+int Divide16(int numerator, int denominator) {
+  return static_cast<int>(qint64(numerator) * 65536 / denominator);
+}
+
+struct Pixel {
+  int x = INT_MIN;
+  int y = INT_MIN;
+};
+
+// A side in the frame of its longer axis: u along it, v across (26.6 fixed point).
+struct Side {
+  bool vertical;
+  int u1, v1, u2, v2;
+};
+
+Side SideOf(QPoint from, QPoint to) {
+  const int x1 = from.x() * 64, y1 = from.y() * 64, x2 = to.x() * 64, y2 = to.y() * 64;
+  if (std::abs(x2 - x1) < std::abs(y2 - y1)) return Side{true, y1, x1, y2, x2};
+  return Side{false, x1, y1, x2, y2};
+}
+
+Pixel PixelAt(bool vertical, int u, int v) {
+  Pixel pixel;
+  pixel.x = vertical ? v : u;
+  pixel.y = vertical ? u : v;
+  return pixel;
+}
+
+// The outline, stepped side by side with the painter's joins.
+class Outline {
+ public:
+  Outline(const Target &target, QRgb colour) : target_(target), colour_(colour) {}
+
+  void draw(const QPoint (&corners)[4]) {
+    // The closing side's last pixel and direction decide the join of the first side.
+    const QPoint &before = corners[3] == corners[0] ? corners[2] : corners[3];
+    closingSide(before, corners[0]);
+    side(corners[0], corners[1]);
+    side(corners[1], corners[2]);
+    side(corners[2], corners[3]);
+    side(corners[3], corners[0]);
+  }
+
+ private:
+  void plot(const Pixel &pixel) { target_.bits[target_.stride * pixel.y + pixel.x] = colour_; }
+  void side(QPoint from, QPoint to);
+  void closingSide(QPoint from, QPoint to);
+
+  const Target &target_;
+  QRgb colour_;
+  Pixel last_;
+  int lastDirection_ = kNoDirection;
+  bool lastAxisAligned_ = false;
+};
+
+void Outline::closingSide(QPoint from, QPoint to) {
+  last_ = Pixel();
+  Side s = SideOf(from, to);
+  if (!s.vertical && s.u1 == s.u2) return;
+  bool swapped = false;
+  if (s.u1 > s.u2) {
+    swapped = true;
+    std::swap(s.u1, s.u2);
+    std::swap(s.v1, s.v2);
+  }
+  const int vinc = Divide16(s.v2 - s.v1, s.u2 - s.u1);
+  int v = s.v1 * 1024;
+  const int u = (s.u1 + 32) >> 6;
+  const int us = (s.u2 + 32) >> 6;
+  if (u == us) return;
+  v += ((u * 64) + (vinc > 0 ? 32 : 0) - s.u1) * vinc >> 6;
+  if (swapped) {
+    last_ = PixelAt(s.vertical, u, v >> 16);
+    lastDirection_ = s.vertical ? kUp : kLeft;
+  } else {
+    last_ = PixelAt(s.vertical, us - 1, (v + (us - u - 1) * vinc) >> 16);
+    lastDirection_ = s.vertical ? kDown : kRight;
+  }
+  lastAxisAligned_ = std::abs(vinc) < (1 << 14);
+}
+
+void Outline::side(QPoint from, QPoint to) {
+  Side s = SideOf(from, to);
+  if (!s.vertical && s.u1 == s.u2) return;
+  int direction = s.vertical ? kDown : kRight;
+  int caps = kNoCaps;
+  bool swapped = false;
+  if (s.u1 > s.u2) {
+    swapped = true;
+    std::swap(s.u1, s.u2);
+    std::swap(s.v1, s.v2);
+    caps = SwapCaps(caps);
+    direction = s.vertical ? kUp : kLeft;
+  }
+  const int vinc = Divide16(s.v2 - s.v1, s.u2 - s.u1);
+  int v = s.v1 * 1024;
+  // A side that turns straight back gets a cap of half a pixel where it turns.
+  if ((lastDirection_ ^ (s.vertical ? kVerticalMask : kHorizontalMask)) == direction)
+    caps |= swapped ? kCapEnd : kCapBegin;
+  if (caps & kCapBegin) {
+    s.u1 -= 32;
+    v -= vinc >> 1;
+  }
+  if (caps & kCapEnd) s.u2 += 32;
+  int u = (s.u1 + 32) >> 6;
+  int us = (s.u2 + 32) >> 6;
+  const int round = vinc > 0 ? 32 : 0;
+  if (u == us) return;
+  v += ((u * 64) + round - s.u1) * vinc >> 6;
+
+  Pixel first = PixelAt(s.vertical, u, v >> 16);
+  Pixel last = PixelAt(s.vertical, us - 1, (v + (us - u - 1) * vinc) >> 16);
+  if (swapped) std::swap(first, last);
+  const bool axisAligned = std::abs(vinc) < (1 << 14);
+  if (last_.x > INT_MIN) {
+    const int dx = std::abs(last_.x - first.x), dy = std::abs(last_.y - first.y);
+    if (dx == 0 && dy == 0) {
+      // The corner pixel is drawn once.
+      if (swapped) {
+        --us;
+      } else {
+        ++u;
+        v += vinc;
+      }
+    } else if (lastDirection_ != direction &&
+               ((axisAligned && lastAxisAligned_ && dx != 0 && dy != 0) || dx > 1 || dy > 1)) {
+      // A gap at the corner is closed with one more pixel.
+      if (swapped) {
+        ++us;
+      } else {
+        --u;
+        v -= vinc;
+      }
+    } else if (lastDirection_ == direction && dx <= 1 && dy > 1) {
+      v += vinc >> 1;
+      if (swapped) {
+        last = PixelAt(s.vertical, swapped ? u : us - 1, v >> 16);
+      } else {
+        last = PixelAt(s.vertical, us - 1, (v + (us - u - 1) * vinc) >> 16);
+      }
+    }
+  }
+  lastDirection_ = direction;
+  lastAxisAligned_ = axisAligned;
+  do {
+    plot(PixelAt(s.vertical, u, v >> 16));
+    v += vinc;
+    ++u;
+  } while (u < us);
+  last_ = last;
+}
+
+}  // namespace
+
+void Draw(const Target &target, const QPoint (&corners)[4], QRgb brush, QRgb pen) {
+  FillInside(target, corners, brush);
+  Outline(target, pen).draw(corners);
+}
+
+}  // namespace cellfill
