@@ -1,47 +1,14 @@
-// Contour lines of the GRA export: the levels cut out of each grid cell, with the colour bar
-// of coloured contour plots.
+// Contour lines of the GRA export: the levels cut out of the grid cells as the screen cuts
+// them (ContourCells), with the colour bar of coloured contour plots.
 #include <algorithm>
 
 #include "data/host.h"
 #include "data/tables.h"
 #include "platform/numbers.h"
+#include "plot/contour_plot.h"
 #include "view/gra_writers.h"
 
 namespace {
-
-// One edge of a cell: whether the level cuts it, and where.
-struct Cut {
-  bool cut = false;
-  double x = 0;
-  double y = 0;
-};
-
-// The cut of level L on the edge from node (i1, j1) to node (i2, j2). A level equal to a node
-// value cuts the edges on which that node comes first.
-Cut edgeCut(const NodeArray &S, double L, int i1, int j1, int i2, int j2) {
-  Cut edge;
-  const double a = S[i1][j1];
-  const double b = S[i2][j2];
-  if ((a <= L && L < b) || (b < L && L <= a)) {
-    const double t = (L - a) / (b - a);
-    edge.cut = true;
-    edge.x = grid_x[i1][j1] + t * (grid_x[i2][j2] - grid_x[i1][j1]);
-    edge.y = grid_y[i1][j1] + t * (grid_y[i2][j2] - grid_y[i1][j1]);
-  }
-  return edge;
-}
-
-// A segment, then a zero-length line at each end, `first` before `second`.
-void segment(GraStream &gra, const GraValues &values, const Cut &from, const Cut &to,
-             const Cut &first, const Cut &second) {
-  const GraPoint p = GraGridPoint(values, from.x, from.y);
-  const GraPoint r = GraGridPoint(values, to.x, to.y);
-  gra.line(p, r);
-  const GraPoint f = GraGridPoint(values, first.x, first.y);
-  const GraPoint s = GraGridPoint(values, second.x, second.y);
-  gra.line(f, f);
-  gra.line(s, s);
-}
 
 void colourBar(GraStream &gra, GraValues &values, int n) {
   values.gra_height = pas::Round(values.gra_height * 1.2);
@@ -77,23 +44,20 @@ void GraContours(GraStream &gra, GraValues &values, const ViewInfo &view) {
 
   const NodeArray &S = ScalarData[GraDataSlot()].S;
   GraProgress progress(n, 1);
+  // Closed strips are left out whether or not the screen shows them.
+  const ContourCells cells(S, range.Smin, range.Smax, n, true);
   for (int k = 1; k <= n; ++k) {
-    const double L = range.Smin + k * (range.Smax - range.Smin) / (n + 1);
-    for (int j = cur_y_start; j <= cur_y_end - 1; ++j) {
-      for (int i = cur_x_start; i <= cur_x_end - 1; ++i) {
-        if (grid_i_closed[i] || grid_j_closed[j]) continue;
-        const Cut A = edgeCut(S, L, i, j, i, j + 1);
-        const Cut B = edgeCut(S, L, i + 1, j, i + 1, j + 1);
-        const Cut C = edgeCut(S, L, i, j, i + 1, j);
-        const Cut D = edgeCut(S, L, i, j + 1, i + 1, j + 1);
-        if (A.cut && B.cut && !C.cut && !D.cut) segment(gra, values, A, B, A, B);
-        if (A.cut && C.cut) segment(gra, values, A, C, A, C);
-        if (A.cut && D.cut) segment(gra, values, A, D, A, D);
-        if (B.cut && C.cut) segment(gra, values, B, C, B, C);
-        if (B.cut && D.cut) segment(gra, values, B, D, D, B);
-        if (C.cut && D.cut && !A.cut && !B.cut) segment(gra, values, C, D, C, D);
-      }
-    }
+    // A segment, then a zero-length line at each end.
+    cells.forEachSegment(k, [&](const ContourCut &from, const ContourCut &to, bool endDotFirst) {
+      const GraPoint p = GraGridPoint(values, from.x, from.y);
+      const GraPoint r = GraGridPoint(values, to.x, to.y);
+      gra.line(p, r);
+      const GraPoint &first = endDotFirst ? r : p;
+      const GraPoint &second = endDotFirst ? p : r;
+      gra.line(first, first);
+      gra.line(second, second);
+    });
     progress.stepIt();
   }
+  gra.flush();
 }

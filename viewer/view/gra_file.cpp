@@ -1,7 +1,9 @@
 #include "view/gra_file.h"
 
 #include <QIODevice>
+#include <charconv>
 #include <cmath>
+#include <cstring>
 #include <limits>
 #include <string>
 
@@ -11,6 +13,9 @@
 #include "platform/numbers.h"
 
 namespace {
+
+// Bytes of lines collected before they go to the device.
+constexpr std::size_t kCollected = 64 * 1024;
 
 // A4 portrait in GRA units.
 constexpr std::int64_t kPageWidth = 21000;
@@ -55,25 +60,73 @@ void GraFail(const QString &reason) { throw ArithmeticError(reason.toStdString()
 
 // ---- GraStream ---------------------------------------------------------------------------
 
-GraStream::GraStream(QIODevice &device) : device_(device) {}
+GraStream::GraStream(QIODevice &device) : device_(device), buffer_(new char[kCollected]) {}
 
-void GraStream::line(const QByteArray &text) {
-  QByteArray bytes = text;
-  bytes.append("\r\n");
-  if (device_.write(bytes) != bytes.size())
+GraStream::~GraStream() = default;
+
+void GraStream::flush() {
+  if (used_ == 0) return;
+  const auto size = static_cast<qint64>(used_);
+  used_ = 0;
+  if (device_.write(buffer_.get(), size) != size)
     throw PlatformError(device_.errorString().toStdString());
 }
 
-void GraStream::command(char letter, std::initializer_list<std::int64_t> arguments) {
-  QByteArray text(1, letter);
-  text.append(',').append(QByteArray::number(static_cast<qlonglong>(arguments.size())));
+char *GraStream::room(std::size_t size) {
+  if (used_ + size > kCollected) flush();
+  return buffer_.get() + used_;
+}
+
+void GraStream::append(const char *bytes, std::size_t size) {
+  if (size > kCollected) {  // a text longer than the collection goes straight to the device
+    flush();
+    const auto length = static_cast<qint64>(size);
+    if (device_.write(bytes, length) != length)
+      throw PlatformError(device_.errorString().toStdString());
+    return;
+  }
+  std::memcpy(room(size), bytes, size);
+  used_ += size;
+}
+
+void GraStream::line(const QByteArray &text) {
+  append(text.constData(), static_cast<std::size_t>(text.size()));
+  append("\r\n", 2);
+}
+
+namespace {
+
+// "X,n,a1,...,an" and CR LF into `at`, which has room for them; returns the end.
+char *formatCommand(char *at, char letter, std::initializer_list<std::int64_t> arguments) {
+  // At most 11 characters a number: all lie in the 32-bit range.
+  *at++ = letter;
+  *at++ = ',';
+  at = std::to_chars(at, at + 20, arguments.size()).ptr;
   for (std::int64_t value : arguments) {
     if (value < std::numeric_limits<std::int32_t>::min() ||
         value > std::numeric_limits<std::int32_t>::max())
       GraFail(QStringLiteral("GRA座標が整数の範囲を超えました。"));
-    text.append(',').append(QByteArray::number(static_cast<qlonglong>(value)));
+    *at++ = ',';
+    at = std::to_chars(at, at + 11, value).ptr;
   }
-  line(text);
+  *at++ = '\r';
+  *at++ = '\n';
+  return at;
+}
+
+}  // namespace
+
+void GraStream::command(char letter, std::initializer_list<std::int64_t> arguments) {
+  const std::size_t most = 24 + 12 * arguments.size();
+  if (most > kCollected) {  // never for the commands of the writers, at most a dozen arguments
+    std::string text(most, '\0');
+    text.resize(static_cast<std::size_t>(formatCommand(text.data(), letter, arguments) -
+                                         text.data()));
+    append(text.data(), text.size());
+    return;
+  }
+  char *const start = room(most);
+  used_ += static_cast<std::size_t>(formatCommand(start, letter, arguments) - start);
 }
 
 void GraStream::attributes(GraWidth width) {

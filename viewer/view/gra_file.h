@@ -11,8 +11,10 @@
 #include <QSize>
 #include <QString>
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <initializer_list>
+#include <memory>
 
 class QIODevice;
 
@@ -25,10 +27,19 @@ struct GraPoint {
 // Line widths of the A command, in 0.01 mm.
 enum class GraWidth { Thin = 16, Medium = 24, Thick = 48 };
 
+// Lines are collected in memory and handed to the device in large pieces: a write per line
+// cost more than forming the line. They reach the device when the collection is full and at
+// flush(); every plot writer flushes before it returns, so what it wrote is on the device.
 class GraStream {
  public:
   // Writes to an open device. A failed write throws PlatformError.
   explicit GraStream(QIODevice &device);
+  ~GraStream();
+  GraStream(const GraStream &) = delete;
+  GraStream &operator=(const GraStream &) = delete;
+
+  // Hands the collected lines to the device.
+  void flush();
 
   // A line as it is (comments and fixed lines); CR LF is appended.
   void line(const QByteArray &text);
@@ -54,8 +65,14 @@ class GraStream {
   void text(const QString &text);                                    // S at the current point
 
  private:
+  // Room for `size` more bytes at the end of the collection, flushing first when it is full.
+  char *room(std::size_t size);
+  void append(const char *bytes, std::size_t size);
+
   QIODevice &device_;
   bool colourSet_ = false;
+  std::unique_ptr<char[]> buffer_;
+  std::size_t used_ = 0;
 };
 
 // The values of one export, computed from the picture's proportions and the extents of the

@@ -62,4 +62,5 @@ void GraFill(GraStream &gra, GraValues &values, const ViewInfo &view) {
     }
     progress.stepIt();
   }
+  gra.flush();
 }

@@ -8,11 +8,13 @@ void GraHeader(GraStream &gra) {
   gra.line("I,5,0,0,21000,29700,10000");
   gra.line("V,5,0,0,21000,29700,1");
   gra.line("%Graphics Begin");
+  gra.flush();
 }
 
 void GraTrailer(GraStream &gra) {
   gra.line("%Graphics End");
   gra.line("E,0");
+  gra.flush();
 }
 
 void GraGrid(GraStream &gra, GraValues &values) {
@@ -47,6 +49,7 @@ void GraGrid(GraStream &gra, GraValues &values) {
     if (i < cur_x_end) gra.moveTo(GraNodePoint(values, i + 1, cur_y_start));
     progress.stepIt();
   }
+  gra.flush();
 }
 
 void GraOutline(GraStream &gra, GraValues &values) {
@@ -72,4 +75,5 @@ void GraOutline(GraStream &gra, GraValues &values) {
     for (int j = cur_y_start + 1; j <= cur_y_end; ++j)
       gra.lineTo(GraNodePoint(values, cur_x_start, j));
   }
+  gra.flush();
 }

@@ -105,6 +105,7 @@ void GraKEpsilon(GraStream &gra, GraValues &values, const ViewInfo &view) {
     columnProfile(gra, values, S, i, f, nullptr);
     progress.stepIt();
   }
+  gra.flush();
 }
 
 void GraColumn(GraStream &gra, GraValues &values, const ViewInfo &view) {
@@ -118,6 +119,7 @@ void GraColumn(GraStream &gra, GraValues &values, const ViewInfo &view) {
     columnProfile(gra, values, S, i, f, &progress);
   }
   if (view.Y_Axis) greyRowLine(gra, values, checkedPosition(view.YPos));
+  gra.flush();
 }
 
 void GraRow(GraStream &gra, GraValues &values, const ViewInfo &view) {
@@ -145,6 +147,7 @@ void GraRow(GraStream &gra, GraValues &values, const ViewInfo &view) {
     }
   }
   if (view.Y_Axis) greyColumnLine(gra, values, checkedPosition(view.XPos));
+  gra.flush();
 }
 
 void GraDetail(GraStream &gra, GraValues &values, const ViewInfo &view) {
@@ -260,4 +263,5 @@ void GraDetail(GraStream &gra, GraValues &values, const ViewInfo &view) {
     gra.line({X, values.gra_offset_y},
              {X, pas::Round((H - values.gra_offset_y) - view.magni * 0.04)});
   }
+  gra.flush();
 }

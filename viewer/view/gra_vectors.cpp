@@ -92,6 +92,7 @@ void GraVectors(GraStream &gra, GraValues &values, const ViewInfo &view) {
     }
     progress.stepIt();
   }
+  gra.flush();
 }
 
 void GraArrow(GraStream &gra, const GraValues &values, double x0, double y0, double x1, double y1,
