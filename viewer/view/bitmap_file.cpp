@@ -26,14 +26,17 @@ void put32(unsigned char *at, std::uint32_t value) {
 // One picture row as blue, green, red bytes; the fourth byte of each pixel is dropped.
 void packRow(const std::uint32_t *pixels, int width, unsigned char *out) {
   int x = 0;
-  // Four pixels at a time into three words.
+  // Four pixels at a time into one 8-byte and one 4-byte store (a packed array copied out
+  // instead makes the processor wait on its own stores).
   for (; x + 4 <= width; x += 4, out += 12) {
-    const std::uint32_t a = pixels[x] & 0xFFFFFFu;
-    const std::uint32_t b = pixels[x + 1] & 0xFFFFFFu;
-    const std::uint32_t c = pixels[x + 2] & 0xFFFFFFu;
-    const std::uint32_t d = pixels[x + 3] & 0xFFFFFFu;
-    const std::uint32_t words[3] = {a | (b << 24), (b >> 8) | (c << 16), (c >> 16) | (d << 8)};
-    std::memcpy(out, words, sizeof words);
+    const std::uint64_t a = pixels[x] & 0xFFFFFFu;
+    const std::uint64_t b = pixels[x + 1] & 0xFFFFFFu;
+    const std::uint64_t c = pixels[x + 2] & 0xFFFFFFu;
+    const std::uint64_t d = pixels[x + 3] & 0xFFFFFFu;
+    const std::uint64_t low = a | (b << 24) | (c << 48);
+    const std::uint32_t high = static_cast<std::uint32_t>((c >> 16) | (d << 8));
+    std::memcpy(out, &low, sizeof low);
+    std::memcpy(out + 8, &high, sizeof high);
   }
   for (; x < width; ++x, out += 3) {
     const std::uint32_t p = pixels[x];
