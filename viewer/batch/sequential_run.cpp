@@ -1,6 +1,7 @@
 #include "batch/sequential_run.h"
 
 #include <QAction>
+#include <QBuffer>
 #include <QFile>
 #include <QLineEdit>
 #include <QPushButton>
@@ -121,4 +122,76 @@ QString BitmapWriteErrorText(const QString &path) {
 
 QString SeriesOpenErrorText(const QString &path) {
   return QStringLiteral("入出力エラー: ファイルを開けません\n") + path;
+}
+
+SeriesBitmapWriter::SeriesBitmapWriter(int waiting)
+    : waiting_(static_cast<std::size_t>(waiting < 1 ? 1 : waiting)),
+      thread_([this] { run(); }) {}
+
+SeriesBitmapWriter::~SeriesBitmapWriter() {
+  finish();
+  {
+    std::lock_guard<std::mutex> lock(mutex_);
+    stopping_ = true;
+  }
+  changed_.notify_all();
+  thread_.join();
+}
+
+bool SeriesBitmapWriter::submit(const QImage &picture, const QString &path) {
+  if (picture.isNull() || !failedPath().isEmpty()) return false;
+  Job job;
+  job.path = path;
+  // Encoded here, on the caller's thread: the picture is the window's and changes with its
+  // next redraw.
+  job.bytes.reserve(54 + static_cast<qsizetype>((picture.width() * 3 + 3) & ~3) * picture.height());
+  {
+    QBuffer buffer(&job.bytes);
+    buffer.open(QIODevice::WriteOnly);
+    if (!WriteBitmap(picture, buffer)) return false;
+  }
+  std::unique_lock<std::mutex> lock(mutex_);
+  changed_.wait(lock, [this] { return queue_.size() < waiting_ || !failed_.isEmpty(); });
+  if (!failed_.isEmpty()) return false;
+  queue_.push_back(std::move(job));
+  lock.unlock();
+  changed_.notify_all();
+  return true;
+}
+
+QString SeriesBitmapWriter::failedPath() const {
+  std::lock_guard<std::mutex> lock(mutex_);
+  return failed_;
+}
+
+QString SeriesBitmapWriter::finish() {
+  std::unique_lock<std::mutex> lock(mutex_);
+  changed_.wait(lock, [this] { return queue_.empty() && !busy_; });
+  return failed_;
+}
+
+void SeriesBitmapWriter::run() {
+  std::unique_lock<std::mutex> lock(mutex_);
+  for (;;) {
+    changed_.wait(lock, [this] { return !queue_.empty() || stopping_; });
+    if (queue_.empty()) return;  // stopping, and nothing left
+    Job job = std::move(queue_.front());
+    queue_.pop_front();
+    busy_ = true;
+    lock.unlock();
+
+    QSaveFile file(job.path);
+    const bool written = file.open(QIODevice::WriteOnly) &&
+                         file.write(job.bytes) == job.bytes.size() && file.commit();
+    job.bytes.clear();
+
+    lock.lock();
+    busy_ = false;
+    if (!written) {
+      // Nothing after a failed bitmap is written.
+      failed_ = job.path;
+      queue_.clear();
+    }
+    changed_.notify_all();
+  }
 }

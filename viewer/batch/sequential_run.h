@@ -2,8 +2,13 @@
 // Sequential conversion mode of the main window: the set-up after the series is chosen, the
 // re-read of one series file into the converted plot window, and the bitmap files that the
 // run and follow mode write.
+#include <QByteArray>
 #include <QImage>
 #include <QString>
+#include <condition_variable>
+#include <deque>
+#include <mutex>
+#include <thread>
 
 // The warning shown when a series file holds something that is not a number.
 inline constexpr char kSeriesFormatWarning[] = "ファイル形式がおかしいよ！";
@@ -41,3 +46,45 @@ bool SavePictureBitmap(const QImage &picture, const QString &path);
 // file that could not be opened.
 QString BitmapWriteErrorText(const QString &path);
 QString SeriesOpenErrorText(const QString &path);
+
+// Writes the bitmaps of a sequential run on a thread of its own, in the order given, so that
+// the disk write of one picture (QSaveFile flushes each file to disk before putting it in
+// place) overlaps the re-read and redraw of the next. The picture is encoded when it is
+// handed over, so the window may draw the next file at once. At most `waiting` bitmaps wait
+// behind the one being written; handing over another waits for room.
+//
+// The first bitmap that cannot be written stops the writer: it and the ones queued after it
+// are not written (no partial file is left), and every later hand-over is refused, as a run
+// that writes each bitmap itself stops at the first failure.
+class SeriesBitmapWriter {
+ public:
+  explicit SeriesBitmapWriter(int waiting = 1);
+  ~SeriesBitmapWriter();  // finishes the queued bitmaps first
+  SeriesBitmapWriter(const SeriesBitmapWriter &) = delete;
+  SeriesBitmapWriter &operator=(const SeriesBitmapWriter &) = delete;
+
+  // Queues the picture as the bitmap `path`. False, queuing nothing, when a bitmap has
+  // already failed (see failedPath) or the picture is empty.
+  bool submit(const QImage &picture, const QString &path);
+  // The path of the bitmap that could not be written, empty while none has failed.
+  QString failedPath() const;
+  // Waits until every queued bitmap is complete on disk or the writer has stopped at a
+  // failure; returns failedPath().
+  QString finish();
+
+ private:
+  struct Job {
+    QByteArray bytes;
+    QString path;
+  };
+  void run();
+
+  const std::size_t waiting_;
+  mutable std::mutex mutex_;
+  std::condition_variable changed_;
+  std::deque<Job> queue_;
+  bool busy_ = false;      // a bitmap is being written
+  bool stopping_ = false;  // the destructor asks the thread to end
+  QString failed_;
+  std::thread thread_;
+};
