@@ -2,6 +2,7 @@
 
 #include <QFontMetrics>
 #include <QPainter>
+#include <algorithm>
 #include <cstdlib>
 #include <unordered_map>
 #include <vector>
@@ -68,28 +69,76 @@ void Canvas::plot(int x, int y) {
   plotInto(reinterpret_cast<QRgb *>(image_.bits()), image_.bytesPerLine() / 4, x, y);
 }
 
+namespace {
+// One pixel of a one-pixel pen: the pen's colour combined with the pixel in the pen's mode.
+template <PenMode Mode>
+inline void mixPixel(QRgb *p, QRgb src) {
+  const QRgb dst = *p & 0x00FFFFFFu;
+  QRgb out = src;
+  if (Mode == PenMode::Mask) out = src & dst;
+  if (Mode == PenMode::Xor) out = src ^ dst;
+  if (Mode == PenMode::NotXor) out = ~(src ^ dst) & 0x00FFFFFFu;
+  *p = out | 0xFF000000u;
+}
+
+template <>
+inline void mixPixel<PenMode::Copy>(QRgb *p, QRgb src) {
+  *p = src | 0xFF000000u;  // the pixel under the pen is not read
+}
+
+// A solid one-pixel line whose ends both lie inside the picture, so that every pixel between
+// them does too: the same Bresenham steps as Canvas::thinLine, without a check per pixel.
+template <PenMode Mode>
+void solidLineInside(QRgb *bits, qsizetype stride, int x0, int y0, int x1, int y1, QRgb src) {
+  const int dx = std::abs(x1 - x0), sx = x0 < x1 ? 1 : -1;
+  const int dy = -std::abs(y1 - y0), sy = y0 < y1 ? 1 : -1;
+  const qsizetype stepY = sy * stride;
+  int err = dx + dy;
+  int x = x0, y = y0;
+  QRgb *p = bits + stride * y0 + x0;
+  while (!(x == x1 && y == y1)) {
+    mixPixel<Mode>(p, src);
+    const int e2 = 2 * err;
+    if (e2 >= dy) { err += dy; x += sx; p += sx; }
+    if (e2 <= dx) { err += dx; y += sy; p += stepY; }
+  }
+}
+}  // namespace
+
 void Canvas::plotInto(QRgb *bits, qsizetype stride, int x, int y) {
   QRgb *p = bits + stride * y + x;
   const QRgb src = penColor_ & 0x00FFFFFFu;
-  const QRgb dst = *p & 0x00FFFFFFu;
-  QRgb out = src;
   switch (penMode_) {
-    case PenMode::Copy: out = src; break;
-    case PenMode::Mask: out = src & dst; break;
-    case PenMode::Xor: out = src ^ dst; break;
-    case PenMode::NotXor: out = ~(src ^ dst) & 0x00FFFFFFu; break;
+    case PenMode::Copy: mixPixel<PenMode::Copy>(p, src); break;
+    case PenMode::Mask: mixPixel<PenMode::Mask>(p, src); break;
+    case PenMode::Xor: mixPixel<PenMode::Xor>(p, src); break;
+    case PenMode::NotXor: mixPixel<PenMode::NotXor>(p, src); break;
   }
-  *p = out | 0xFF000000u;
 }
 
 // Bresenham from (x0, y0) towards (x1, y1); the end point itself is not drawn.
 void Canvas::thinLine(int x0, int y0, int x1, int y1) {
+  // A line of no length draws no pixel (grids at 100 % have many).
+  if (x0 == x1 && y0 == y1) return;
   endPainter();
   // The bits are fetched once per line: fetching them per pixel costs a detach check each time.
   QRgb *bits = reinterpret_cast<QRgb *>(image_.bits());
   const qsizetype stride = image_.bytesPerLine() / 4;
   const int w = image_.width(), h = image_.height();
   const bool patterned = penStyle_ != PenStyle::Solid;
+  if (!patterned && x0 >= 0 && y0 >= 0 && x0 < w && y0 < h && x1 >= 0 && y1 >= 0 && x1 < w &&
+      y1 < h) {
+    const QRgb src = penColor_ & 0x00FFFFFFu;
+    switch (penMode_) {
+      case PenMode::Copy: solidLineInside<PenMode::Copy>(bits, stride, x0, y0, x1, y1, src); break;
+      case PenMode::Mask: solidLineInside<PenMode::Mask>(bits, stride, x0, y0, x1, y1, src); break;
+      case PenMode::Xor: solidLineInside<PenMode::Xor>(bits, stride, x0, y0, x1, y1, src); break;
+      case PenMode::NotXor:
+        solidLineInside<PenMode::NotXor>(bits, stride, x0, y0, x1, y1, src);
+        break;
+    }
+    return;
+  }
   const int dx = std::abs(x1 - x0), sx = x0 < x1 ? 1 : -1;
   const int dy = -std::abs(y1 - y0), sy = y0 < y1 ? 1 : -1;
   int err = dx + dy;
@@ -250,10 +299,13 @@ void Canvas::fillRect(int left, int top, int right, int bottom) {
   endPainter();
   const int l = std::max(left, 0), t = std::max(top, 0);
   const int r = std::min(right, image_.width()), b = std::min(bottom, image_.height());
-  for (int y = t; y < b; ++y) {
-    QRgb *row = reinterpret_cast<QRgb *>(image_.scanLine(y));
-    for (int x = l; x < r; ++x) row[x] = brushColor_;
-  }
+  if (l >= r || t >= b) return;
+  // Held apart from the member: a store through the row could otherwise change it, for all
+  // the compiler knows, and every pixel would read it again.
+  const QRgb colour = brushColor_;
+  QRgb *bits = reinterpret_cast<QRgb *>(image_.bits());
+  const qsizetype stride = image_.bytesPerLine() / 4;
+  for (int y = t; y < b; ++y) std::fill(bits + stride * y + l, bits + stride * y + r, colour);
 }
 
 void Canvas::textOut(int x, int y, const QString &text) {

@@ -8,6 +8,7 @@
 #include "data/tables.h"
 #include "platform/errors.h"
 #include "platform/numbers.h"
+#include "platform/picture_memory.h"
 
 namespace {
 
@@ -63,29 +64,16 @@ std::int32_t checkedPixel(std::int64_t value) {
   return static_cast<std::int32_t>(value);
 }
 
-// The bits of the picture that ClearPlot emptied, kept for the frame or the colour bar of
-// the same redraw: a new bitmap of 4000 × 4000 pixels at 800 % costs the system 64 MB of
-// fresh pages on every redraw, more than most plots take to draw. At most this one picture
-// is kept besides the shown ones, and only until the next redraw.
-QImage &sparePicture() {
-  static QImage spare;
-  return spare;
-}
-
 }  // namespace
 
 QImage NewPlotBitmap(int width, int height) {
   // A frame without width or height has no picture to draw on; nothing is shown.
   if (width <= 0 || height <= 0) return QImage();
+  // The bits come from the picture memory, which keeps the bits of emptied pictures: a new
+  // bitmap of 4000 × 4000 pixels at 800 % would otherwise cost the system 64 MB of fresh
+  // pages on every redraw, more than most plots take to draw.
   QImage image;
-  QImage &spare = sparePicture();
-  if (spare.width() == width && spare.height() == height &&
-      spare.format() == QImage::Format_RGB32) {
-    // Bits still shared with a copy elsewhere are copied by the fill below, as ever.
-    std::swap(image, spare);
-  } else if (qint64{width} * height <= kMaxPlotPixels) {
-    image = QImage(width, height, QImage::Format_RGB32);
-  }
+  if (qint64{width} * height <= kMaxPlotPixels) image = picture_memory::NewImage(width, height);
   if (image.isNull()) {
     throw PlatformError(QStringLiteral("図のビットマップ（%1 × %2 ドット）を作れません。"
                                        "縦横比か拡大率を小さくしてください。")
@@ -93,14 +81,13 @@ QImage NewPlotBitmap(int width, int height) {
                             .arg(height)
                             .toStdString());
   }
-  image.fill(kWhite);
+  picture_memory::Fill(image, kWhite);
   return image;
 }
 
 void ClearPlot(Canvas &canvas) {
-  QImage &spare = sparePicture();
-  spare = QImage();
-  std::swap(spare, canvas.image());
+  // The bits go back to the picture memory for the frame or colour bar that follows.
+  canvas.image() = QImage();
 }
 
 void ComputeFrame(QImage &image) {
@@ -165,9 +152,20 @@ void ComputeVideoFrame(QImage &image) {
   saveMapping(activeEntry());
 }
 
+namespace {
+// pas::Round without a call where the rounded value is an integer: every node of a drawing
+// is mapped, many several times. Anything else goes to pas::Round, which raises its error.
+inline std::int32_t roundPixel(double value) {
+  const double rounded = std::nearbyint(value);  // halves to even, as pas::Round
+  if (rounded >= -2147483648.0 && rounded <= 2147483647.0)  // not NaN, not infinite
+    return static_cast<std::int32_t>(rounded);
+  return pas::Round(value);
+}
+}  // namespace
+
 QPoint GridPixel(double x, double y) {
-  const std::int64_t column = std::int64_t{pas::Round(x * map_scale_x)} + map_offset_x;
-  const std::int64_t row = std::int64_t{map_offset_y} - pas::Round(y * map_scale_y);
+  const std::int64_t column = std::int64_t{roundPixel(x * map_scale_x)} + map_offset_x;
+  const std::int64_t row = std::int64_t{map_offset_y} - roundPixel(y * map_scale_y);
   return QPoint(checkedPixel(column), checkedPixel(row));
 }
 
@@ -232,13 +230,11 @@ void StartColourBar(Canvas &canvas, int cellCount, const std::function<int(int)>
   const int W = canvas.width();
   // The mapping stays, so the plot keeps its place and the added height holds the bar.
   const int H = extendBitmap ? pas::Round(canvas.height() * 1.2) : canvas.height();
-  // The picture drawn so far is not shown again: its bits serve the bar's picture when it has
-  // the same size (the colour fill in video mode) and no spare is waiting. (A picture of
-  // another size stays until the new one is made, which may fail.)
-  QImage &spare = sparePicture();
-  if (spare.isNull() && canvas.height() == H) std::swap(spare, canvas.image());
+  // The picture drawn so far is not shown again: when the bar's picture has its size (the
+  // colour fill in video mode), its bits serve the bar's. (A picture of another size stays
+  // until the new one is made, which may fail.)
+  if (canvas.height() == H) canvas.image() = QImage();
   QImage bar = NewPlotBitmap(W, H);
-  spare = QImage();  // no other picture is made in this redraw
   if (extendBitmap) Host().fitActivePlotWindow(W, H);
 
   // Moved, not copied: a copy left behind would share the bits, and the first cell drawn

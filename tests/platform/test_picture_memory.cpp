@@ -1,0 +1,242 @@
+// The picture memory: the bits of a picture that is gone serve the next picture that fits,
+// only a bounded amount is kept, copies share and detach as any QImage does, and the fill
+// sets exactly the pixels QImage::fill sets.
+#include <QtTest>
+#include <atomic>
+#include <cstring>
+#include <thread>
+#include <vector>
+
+#include "platform/picture_memory.h"
+
+namespace pm = picture_memory;
+
+namespace {
+constexpr QRgb kWhite = 0xFFFFFFFFu;
+
+// A picture whose pixels say where they are, so that any pixel changed behind its back shows.
+void paintPattern(QImage &image, quint32 seed) {
+  for (int y = 0; y < image.height(); ++y) {
+    QRgb *row = reinterpret_cast<QRgb *>(image.scanLine(y));
+    for (int x = 0; x < image.width(); ++x)
+      row[x] = 0xFF000000u | ((seed + y * 7919u + x) & 0xFFFFFFu);
+  }
+}
+
+bool hasPattern(const QImage &image, quint32 seed) {
+  for (int y = 0; y < image.height(); ++y) {
+    const QRgb *row = reinterpret_cast<const QRgb *>(image.constScanLine(y));
+    for (int x = 0; x < image.width(); ++x)
+      if (row[x] != (0xFF000000u | ((seed + y * 7919u + x) & 0xFFFFFFu))) return false;
+  }
+  return true;
+}
+
+const uchar *bitsOf(int width, int height) {
+  const QImage image = pm::NewImage(width, height);
+  return image.constBits();
+}
+}  // namespace
+
+class TestPictureMemory : public QObject {
+  Q_OBJECT
+ private slots:
+  void init() { pm::Release(); }
+  void cleanupTestCase() { pm::Release(); }
+
+  void newImageIsAnOpaqueRgbPicture() {
+    const QImage image = pm::NewImage(123, 45);
+    QCOMPARE(image.size(), QSize(123, 45));
+    QCOMPARE(image.format(), QImage::Format_RGB32);
+    QCOMPARE(image.bytesPerLine(), qsizetype(123 * 4));
+    QVERIFY(pm::NewImage(0, 10).isNull());
+    QVERIFY(pm::NewImage(10, -1).isNull());
+  }
+
+  // Which kept buffer a request takes: one that holds it without being more than twice its
+  // size, the smallest of those.
+  void reuse_data() {
+    QTest::addColumn<QSize>("first");
+    QTest::addColumn<QSize>("second");
+    QTest::addColumn<bool>("reused");
+    QTest::newRow("same size") << QSize(500, 500) << QSize(500, 500) << true;
+    QTest::newRow("same size, huge pages") << QSize(2000, 1000) << QSize(2000, 1000) << true;
+    QTest::newRow("another shape, same bytes") << QSize(500, 400) << QSize(400, 500) << true;
+    QTest::newRow("a little smaller") << QSize(2000, 1200) << QSize(2000, 1000) << true;
+    QTest::newRow("larger") << QSize(500, 500) << QSize(500, 501) << false;
+    QTest::newRow("less than half") << QSize(800, 800) << QSize(300, 300) << false;
+  }
+  void reuse() {
+    QFETCH(QSize, first);
+    QFETCH(QSize, second);
+    QFETCH(bool, reused);
+    const uchar *before = bitsOf(first.width(), first.height());
+    QCOMPARE(pm::State().buffers, 1);
+    QImage image = pm::NewImage(second.width(), second.height());
+    QCOMPARE(image.constBits() == before, reused);
+    QCOMPARE(pm::State().buffers, reused ? 0 : 1);
+  }
+
+  void smallestFittingBufferIsTaken() {
+    const uchar *fittingBits = nullptr;
+    {
+      const QImage large = pm::NewImage(500, 600);
+      const QImage fitting = pm::NewImage(500, 520);
+      fittingBits = fitting.constBits();
+    }
+    QCOMPARE(pm::State().buffers, 2);
+    QCOMPARE(pm::NewImage(500, 500).constBits(), fittingBits);
+  }
+
+  void keptBuffersAreBounded() {
+    {
+      std::vector<QImage> images;
+      for (int i = 0; i < pm::kKeptBuffers + 3; ++i) images.push_back(pm::NewImage(300 + i, 300));
+      for (QImage &image : images) image = QImage();  // given back in this order
+    }
+    QCOMPARE(pm::State().buffers, pm::kKeptBuffers);
+    QVERIFY(pm::State().bytes <= pm::kKeptBytes);
+    // The newest stay: the last two pictures given back are the ones a redraw asks for next.
+    const QImage newest = pm::NewImage(300 + pm::kKeptBuffers + 2, 300);
+    QCOMPARE(pm::State().buffers, pm::kKeptBuffers - 1);
+  }
+
+  void bufferBeyondTheByteBoundIsNotKept() {
+    // Not touched, so the system only reserves the addresses.
+    const int height = int(pm::kKeptBytes / (4 * 8192)) + 1;
+    {
+      const QImage huge = pm::NewImage(8192, height);
+      QVERIFY(!huge.isNull());
+    }
+    QCOMPARE(pm::State().buffers, 0);
+    QCOMPARE(pm::State().bytes, std::size_t{0});
+  }
+
+  void pictureOutlivesAnother() {
+    QImage kept = pm::NewImage(200, 150);
+    paintPattern(kept, 1);
+    {
+      QImage gone = pm::NewImage(200, 150);
+      paintPattern(gone, 2);
+    }
+    QImage next = pm::NewImage(200, 150);  // takes the bits of the one that is gone
+    paintPattern(next, 3);
+    QVERIFY(next.constBits() != kept.constBits());
+    QVERIFY(hasPattern(kept, 1));
+    QVERIFY(hasPattern(next, 3));
+  }
+
+  void copyWrittenDetachesFromPooledBits() {
+    QImage pooled = pm::NewImage(64, 48);
+    paintPattern(pooled, 4);
+    QImage copy = pooled;
+    QCOMPARE(copy.constBits(), pooled.constBits());
+    copy.setPixel(5, 5, kWhite);  // the copy gets bits of its own
+    QVERIFY(copy.constBits() != pooled.constBits());
+    QVERIFY(hasPattern(pooled, 4));
+    QCOMPARE(copy.pixel(5, 5), kWhite);
+    const uchar *pooledBits = pooled.constBits();
+    pooled = QImage();
+    QCOMPARE(pm::State().buffers, 1);  // back in the pool
+    QCOMPARE(pm::NewImage(64, 48).constBits(), pooledBits);
+  }
+
+  void bitsReturnOnlyWithTheLastCopy() {
+    QImage pooled = pm::NewImage(64, 48);
+    paintPattern(pooled, 5);
+    QImage copy = pooled;
+    pooled = QImage();
+    QCOMPARE(pm::State().buffers, 0);  // the copy still shows them
+    QVERIFY(hasPattern(copy, 5));
+    QImage other = pm::NewImage(64, 48);
+    QVERIFY(other.constBits() != copy.constBits());
+    copy = QImage();
+    QCOMPARE(pm::State().buffers, 1);
+  }
+
+  void poolIsSharedSafelyBetweenThreads() {
+    std::atomic<int> wrong{0};
+    std::vector<std::thread> threads;
+    for (int t = 0; t < 4; ++t) {
+      threads.emplace_back([t, &wrong] {
+        for (int i = 0; i < 200; ++i) {
+          QImage image = pm::NewImage(40 + (i + t) % 3, 30);
+          paintPattern(image, quint32(t * 1000 + i));
+          std::this_thread::yield();
+          if (!hasPattern(image, quint32(t * 1000 + i))) ++wrong;
+        }
+      });
+    }
+    for (std::thread &thread : threads) thread.join();
+    QCOMPARE(wrong.load(), 0);
+    QVERIFY(pm::State().buffers <= pm::kKeptBuffers);
+  }
+
+  // The fill against QImage::fill, below and above the size from which it bypasses the cache,
+  // on rows that start unaligned or are padded.
+  void fillMatchesQImageFill_data() {
+    QTest::addColumn<int>("width");
+    QTest::addColumn<int>("height");
+    QTest::addColumn<int>("format");
+    QTest::addColumn<QRgb>("colour");
+    QTest::addColumn<int>("offset");   // bytes from an aligned start
+    QTest::addColumn<int>("padding");  // bytes after each row
+    const int rgb32 = int(QImage::Format_RGB32), argb32 = int(QImage::Format_ARGB32);
+    QTest::newRow("small") << 37 << 11 << rgb32 << kWhite << 0 << 0;
+    QTest::newRow("transparent colour on RGB32")
+        << 21 << 13 << rgb32 << QRgb(0x00123456u) << 0 << 0;
+    QTest::newRow("ARGB32 keeps alpha") << 21 << 13 << argb32 << QRgb(0x40123456u) << 0 << 0;
+    QTest::newRow("large, odd width") << 2051 << 2100 << rgb32 << kWhite << 0 << 0;
+    QTest::newRow("large, unaligned start") << 2051 << 2100 << rgb32 << kWhite << 4 << 0;
+    QTest::newRow("large, unaligned start 12")
+        << 2048 << 2100 << rgb32 << QRgb(0xFF00FF00u) << 12 << 0;
+    QTest::newRow("padded rows") << 301 << 50 << rgb32 << kWhite << 4 << 12;
+  }
+  void fillMatchesQImageFill() {
+    QFETCH(int, width);
+    QFETCH(int, height);
+    QFETCH(int, format);
+    QFETCH(QRgb, colour);
+    QFETCH(int, offset);
+    QFETCH(int, padding);
+    const qsizetype bytesPerLine = qsizetype(width) * 4 + padding;
+    std::vector<uchar> storage(size_t(bytesPerLine * height + 64), 0x5A);
+    uchar *start = storage.data() + (64 - reinterpret_cast<quintptr>(storage.data()) % 64) % 64;
+    QImage actual(start + offset, width, height, bytesPerLine, QImage::Format(format));
+    QImage expected = actual.copy();
+    expected.fill(colour);
+    pm::Fill(actual, colour);
+    QCOMPARE(actual.constBits(), static_cast<const uchar *>(start + offset));  // filled in place
+    for (int y = 0; y < height; ++y)
+      QVERIFY2(memcmp(actual.constScanLine(y), expected.constScanLine(y), size_t(width) * 4) == 0,
+               qPrintable(QStringLiteral("row %1").arg(y)));
+    // Nothing beyond the rows is touched.
+    if (padding > 0) QCOMPARE(actual.constScanLine(0)[width * 4], uchar(0x5A));
+    QCOMPARE(start[offset + bytesPerLine * height], uchar(0x5A));
+    if (offset > 0) QCOMPARE(start[offset - 1], uchar(0x5A));
+  }
+
+  void fillOfPooledPictureCoversEveryPixel() {
+    {
+      QImage dirty = pm::NewImage(2100, 2100);  // beyond the size of cache-bypassing fills
+      paintPattern(dirty, 6);
+    }
+    QImage image = pm::NewImage(2100, 2050);
+    pm::Fill(image, kWhite);
+    QImage expected(2100, 2050, QImage::Format_RGB32);
+    expected.fill(kWhite);
+    QCOMPARE(image, expected);
+  }
+
+  void fillLeavesSharingCopiesAlone() {
+    QImage image = pm::NewImage(50, 40);
+    paintPattern(image, 7);
+    const QImage copy = image;
+    pm::Fill(image, kWhite);
+    QVERIFY(hasPattern(copy, 7));
+    QCOMPARE(image.pixel(49, 39), kWhite);
+  }
+};
+
+QTEST_GUILESS_MAIN(TestPictureMemory)
+#include "test_picture_memory.moc"

@@ -1,0 +1,241 @@
+#include "platform/picture_memory.h"
+
+#include <QThread>
+#include <QThreadPool>
+#include <algorithm>
+#include <atomic>
+#include <cstdint>
+#include <cstdlib>
+#include <memory>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+#if defined(__linux__)
+#include <sys/mman.h>
+#endif
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
+namespace picture_memory {
+namespace {
+
+constexpr std::size_t kHugePage = std::size_t{2} << 20;
+constexpr std::size_t kLineAlign = 64;
+// Fills from this size on bypass the cache (several times the last-level cache) and are
+// shared out in chunks to helper threads: one core alone cannot write memory as fast as the
+// memory takes it.
+constexpr std::size_t kStreamingFillBytes = std::size_t{16} << 20;
+constexpr std::size_t kFillChunkBytes = std::size_t{4} << 20;
+constexpr int kFillHelpers = 3;
+
+struct Buffer {
+  void *bits = nullptr;
+  std::size_t capacity = 0;
+};
+
+std::size_t roundUp(std::size_t n, std::size_t to) { return (n + to - 1) / to * to; }
+
+Buffer allocate(std::size_t size) {
+  const bool huge = size >= kHugePageThreshold;
+  const std::size_t align = huge ? kHugePage : kLineAlign;
+  Buffer buffer;
+  buffer.capacity = roundUp(size, align);
+  buffer.bits = std::aligned_alloc(align, buffer.capacity);
+  if (!buffer.bits) return Buffer{};
+#if defined(__linux__) && defined(MADV_HUGEPAGE)
+  // Advice only: where huge pages are off or unavailable the pages stay small.
+  if (huge) madvise(buffer.bits, buffer.capacity, MADV_HUGEPAGE);
+#endif
+  return buffer;
+}
+
+// The kept buffers, oldest first. Never destroyed: pictures held in static storage may give
+// their bits back while the program ends.
+class Pool {
+ public:
+  // The smallest kept buffer that holds size bytes without wasting more than size again, or
+  // a new one.
+  Buffer take(std::size_t size) {
+    {
+      std::lock_guard<std::mutex> lock(mutex_);
+      auto best = kept_.end();
+      for (auto it = kept_.begin(); it != kept_.end(); ++it) {
+        if (it->capacity < size || it->capacity - size > size) continue;
+        if (best == kept_.end() || it->capacity < best->capacity) best = it;
+      }
+      if (best != kept_.end()) {
+        const Buffer buffer = *best;
+        bytes_ -= buffer.capacity;
+        kept_.erase(best);
+        return buffer;
+      }
+    }
+    return allocate(size);
+  }
+
+  void give(const Buffer &buffer) {
+    std::vector<void *> freed;
+    {
+      std::lock_guard<std::mutex> lock(mutex_);
+      kept_.push_back(buffer);
+      bytes_ += buffer.capacity;
+      while (!kept_.empty() &&
+             (static_cast<int>(kept_.size()) > kKeptBuffers || bytes_ > kKeptBytes)) {
+        freed.push_back(kept_.front().bits);
+        bytes_ -= kept_.front().capacity;
+        kept_.erase(kept_.begin());
+      }
+    }
+    for (void *bits : freed) std::free(bits);
+  }
+
+  PoolState state() {
+    std::lock_guard<std::mutex> lock(mutex_);
+    return PoolState{static_cast<int>(kept_.size()), bytes_};
+  }
+
+  void release() {
+    std::vector<Buffer> freed;
+    {
+      std::lock_guard<std::mutex> lock(mutex_);
+      freed.swap(kept_);
+      bytes_ = 0;
+    }
+    for (const Buffer &buffer : freed) std::free(buffer.bits);
+  }
+
+ private:
+  std::mutex mutex_;
+  std::vector<Buffer> kept_;
+  std::size_t bytes_ = 0;
+};
+
+Pool &pool() {
+  static Pool *const instance = new Pool;
+  return *instance;
+}
+
+// The image's cleanup: the bits go back to the pool.
+void giveBack(void *info) {
+  Buffer *buffer = static_cast<Buffer *>(info);
+  pool().give(*buffer);
+  delete buffer;
+}
+
+void fillRun(quint32 *p, std::size_t n, quint32 value) {
+#if defined(__SSE2__)
+  if (n * sizeof(quint32) >= kStreamingFillBytes) {
+    while (n > 0 && (reinterpret_cast<std::uintptr_t>(p) & 15u) != 0) {
+      *p++ = value;
+      --n;
+    }
+    const __m128i v = _mm_set1_epi32(static_cast<int>(value));
+    __m128i *q = reinterpret_cast<__m128i *>(p);
+    const std::size_t blocks = n / 16;  // 64 bytes a step
+    for (std::size_t b = 0; b < blocks; ++b, q += 4) {
+      _mm_stream_si128(q, v);
+      _mm_stream_si128(q + 1, v);
+      _mm_stream_si128(q + 2, v);
+      _mm_stream_si128(q + 3, v);
+    }
+    _mm_sfence();
+    p += blocks * 16;
+    n -= blocks * 16;
+  }
+#endif
+  std::fill_n(p, n, value);
+}
+
+// A large fill shared out in chunks: whoever takes the next chunk fills it, the caller too,
+// so that the fill never waits for a helper that has not started (on a busy machine the
+// caller may fill every chunk itself).
+struct SharedFill {
+  quint32 *bits = nullptr;
+  std::size_t pixels = 0;
+  quint32 value = 0;
+  std::size_t chunkPixels = 0;
+  std::size_t chunks = 0;
+  std::atomic<std::size_t> next{0};
+  std::atomic<std::size_t> done{0};
+
+  void work() {
+    for (;;) {
+      const std::size_t chunk = next.fetch_add(1);
+      if (chunk >= chunks) return;
+      const std::size_t begin = chunk * chunkPixels;
+      fillRun(bits + begin, std::min(chunkPixels, pixels - begin), value);
+      done.fetch_add(1, std::memory_order_release);
+    }
+  }
+};
+
+// Never destroyed, like the pool: a helper may still be ending while the program ends.
+QThreadPool &fillHelpers() {
+  static QThreadPool *const helpers = [] {
+    auto *pool = new QThreadPool;
+    pool->setMaxThreadCount(kFillHelpers);
+    return pool;
+  }();
+  return *helpers;
+}
+
+void fillPixels(quint32 *bits, std::size_t pixels, quint32 value) {
+  const int helpers = std::min(kFillHelpers, QThread::idealThreadCount() - 1);
+  if (pixels * sizeof(quint32) < kStreamingFillBytes || helpers < 1) {
+    fillRun(bits, pixels, value);
+    return;
+  }
+  auto fill = std::make_shared<SharedFill>();
+  fill->bits = bits;
+  fill->pixels = pixels;
+  fill->value = value;
+  fill->chunkPixels = kFillChunkBytes / sizeof(quint32);
+  fill->chunks = (pixels + fill->chunkPixels - 1) / fill->chunkPixels;
+  // A helper that starts after the last chunk was taken finds nothing to do; the shared
+  // state outlives this call for it.
+  for (int i = 0; i < helpers; ++i) fillHelpers().start([fill] { fill->work(); });
+  fill->work();
+  // The chunks still being filled by helpers (their stores are fenced before they count).
+  while (fill->done.load(std::memory_order_acquire) < fill->chunks) std::this_thread::yield();
+}
+
+}  // namespace
+
+QImage NewImage(int width, int height) {
+  if (width <= 0 || height <= 0) return QImage();
+  const std::size_t bytesPerLine = std::size_t(width) * 4;
+  const Buffer buffer = pool().take(bytesPerLine * std::size_t(height));
+  if (!buffer.bits) return QImage();
+  Buffer *info = new Buffer(buffer);
+  QImage image(static_cast<uchar *>(buffer.bits), width, height,
+               static_cast<qsizetype>(bytesPerLine), QImage::Format_RGB32, giveBack, info);
+  if (image.isNull()) giveBack(info);  // Qt refused the size; it calls no cleanup then
+  return image;
+}
+
+void Fill(QImage &image, QRgb colour) {
+  if (image.isNull()) return;
+  if (image.format() != QImage::Format_RGB32 && image.format() != QImage::Format_ARGB32) {
+    image.fill(colour);
+    return;
+  }
+  // As QImage::fill: an opaque format stores the pixel opaque.
+  const quint32 value = image.format() == QImage::Format_RGB32 ? (colour | 0xFF000000u) : colour;
+  uchar *bits = image.bits();  // detaches from copies, as QImage::fill does
+  const qsizetype bytesPerLine = image.bytesPerLine();
+  const int width = image.width(), height = image.height();
+  if (bytesPerLine == qsizetype(width) * 4) {
+    fillPixels(reinterpret_cast<quint32 *>(bits), std::size_t(width) * std::size_t(height), value);
+    return;
+  }
+  for (int y = 0; y < height; ++y)
+    fillRun(reinterpret_cast<quint32 *>(bits + bytesPerLine * y), std::size_t(width), value);
+}
+
+PoolState State() { return pool().state(); }
+
+void Release() { pool().release(); }
+
+}  // namespace picture_memory

@@ -1,0 +1,42 @@
+#pragma once
+// The memory behind the plot pictures. A picture at 800 % is about 4000 × 4000 pixels (64 MB)
+// and every redraw makes a new one, often two (a taller one for a colour bar or a scale); the
+// system would hand out fresh pages for each of them on every redraw and a steep line would
+// touch a new 4 KB page with every pixel. Here the bits of a large picture are aligned to
+// 2 MB and marked for huge pages, and the bits of a picture that is gone are kept for the
+// next picture that fits, whatever its window.
+#include <QImage>
+#include <cstddef>
+
+namespace picture_memory {
+
+// Buffers kept for reuse once their pictures are gone: a redraw with a colour bar or a scale
+// needs two pictures of different heights, and the next redraw of the same window reuses
+// both. More would only hold memory that no redraw asks for.
+constexpr int kKeptBuffers = 2;
+// Bytes kept at most, so that a huge picture (an aspect ratio typed at 800 %) is given back
+// to the system at once instead of staying behind.
+constexpr std::size_t kKeptBytes = std::size_t{256} << 20;
+// Pictures from this size on get 2 MB-aligned bits marked for huge pages.
+constexpr std::size_t kHugePageThreshold = std::size_t{4} << 20;
+
+// A width × height Format_RGB32 image over pooled bits; the pixels are left as they are (fill
+// them). A null image when the bits cannot be allocated or the size is not positive. Copies
+// share the bits as any QImage does; the bits go back to the pool when the last one is gone.
+QImage NewImage(int width, int height);
+
+// Sets every pixel of the image to colour (a 32-bit pixel value), as QImage::fill does, with
+// stores that bypass the cache for a picture much larger than it: the drawing that follows
+// touches only a small part of it.
+void Fill(QImage &image, QRgb colour);
+
+// The buffers kept now and their bytes (for tests and diagnostics).
+struct PoolState {
+  int buffers = 0;
+  std::size_t bytes = 0;
+};
+PoolState State();
+// Frees every kept buffer.
+void Release();
+
+}  // namespace picture_memory
