@@ -105,7 +105,8 @@ inline bool readDigits(const char *&p, const char *end, std::uint64_t &mantissa,
 // The quick conversion of a number starting at `p`: returns the end of the number, which is
 // `end` or a separator, or nullptr when the number is not of the quick kind (or no number).
 template <bool NearEnd>
-inline const char *quickDecimal(const char *p, const char *end, double &value) {
+__attribute__((always_inline)) inline const char *quickDecimal(const char *p, const char *end,
+                                                            double &value) {
   const auto more = [end](const char *at) { return !NearEnd || at != end; };
   const bool negative = more(p) && *p == '-';
   if (negative) ++p;
@@ -155,7 +156,8 @@ inline const char *quickDecimal(const char *p, const char *end, double &value) {
   return p;
 }
 
-inline const char *quickDecimal(const char *p, const char *end, double &value) {
+__attribute__((always_inline)) inline const char *quickDecimal(const char *p, const char *end,
+                                                            double &value) {
   return end - p >= kQuickReach ? quickDecimal<false>(p, end, value)
                                 : quickDecimal<true>(p, end, value);
 }
