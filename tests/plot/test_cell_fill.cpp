@@ -8,6 +8,7 @@
 #include <QRandomGenerator>
 #include <QtTest>
 #include <algorithm>
+#include <vector>
 
 #include "platform/canvas.h"
 #include "plot/cell_fill.h"
@@ -268,6 +269,61 @@ class TestCellFill : public QObject {
     const QString difference = FirstDifference(expected, actual, expected.rect());
     QVERIFY2(difference.isEmpty(), qPrintable(difference));
     QVERIFY(expected != WhitePicture(picture));
+  }
+
+  // A run drawn band by band, each band of rows with every cell in turn, ends as the run
+  // drawn cell by cell.
+  void bandsOfRowsMatchWholeCells_data() {
+    QTest::addColumn<int>("bandRows");
+    QTest::newRow("one row") << 1;
+    QTest::newRow("seven rows") << 7;
+    QTest::newRow("64 rows") << 64;
+  }
+  void bandsOfRowsMatchWholeCells() {
+    QFETCH(int, bandRows);
+    const QSize picture(300, 200);
+    QImage whole = WhitePicture(picture), banded = WhitePicture(picture);
+    CellSource source(31, picture, QSize(25, 25));
+    struct Drawn {
+      Cell cell;
+      QRgb brush, pen;
+    };
+    std::vector<Drawn> run;
+    for (int n = 0; n < 3000; ++n) {
+      const Cell cell = source.next();
+      const QRgb brush = source.colour();
+      run.push_back({cell, brush, source.bounded(3) == 0 ? source.colour() : brush});
+    }
+    for (const Drawn &d : run) cellfill::Draw(TargetOf(whole), d.cell.corners, d.brush, d.pen);
+    for (int first = 0; first < picture.height(); first += bandRows) {
+      for (const Drawn &d : run)
+        cellfill::DrawRows(TargetOf(banded), d.cell.corners, d.brush, d.pen, first,
+                           first + bandRows - 1);
+    }
+    const QString difference = FirstDifference(whole, banded, whole.rect());
+    QVERIFY2(difference.isEmpty(), qPrintable(difference));
+  }
+
+  // A batch shared out among threads, flushed at random points, ends as the painter's run.
+  void sharedBatchMatchesThePainter() {
+    const QSize picture(500, 400);
+    QImage expected = WhitePicture(picture), actual = WhitePicture(picture);
+    QPainter painter(&expected);
+    PrepareCellPainter(painter);
+    cellfill::CellBatch batch(TargetOf(actual), 0);
+    CellSource source(41, picture, QSize(30, 30));
+    for (int n = 0; n < 40000; ++n) {
+      const Cell cell = source.next();
+      const QRgb brush = source.colour();
+      const QRgb pen = source.bounded(4) == 0 ? source.colour() : brush;
+      PaintWithQt(painter, cell, brush, pen);
+      batch.add(cell.corners, brush, pen);
+      if (source.bounded(5000) == 0) batch.flush();
+    }
+    batch.flush();
+    painter.end();
+    const QString difference = FirstDifference(expected, actual, expected.rect());
+    QVERIFY2(difference.isEmpty(), qPrintable(difference));
   }
 
   // The cell painter writes the cells inside the picture and paints the others; drawn in

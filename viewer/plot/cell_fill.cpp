@@ -1,8 +1,14 @@
 #include "plot/cell_fill.h"
 
+#include <QThread>
+#include <QThreadPool>
 #include <algorithm>
+#include <atomic>
 #include <climits>
 #include <cstdlib>
+#include <functional>
+#include <memory>
+#include <thread>
 #ifdef __SSE2__
 #include <emmintrin.h>
 #endif
@@ -42,7 +48,8 @@ void FillSpan(QRgb *row, int left, int right, QRgb colour) {
 // Rows are filled in bands of this many, with the crossings of every side of a band first.
 constexpr int kBandRows = 64;
 
-void FillInside(const Target &target, const QPoint (&corners)[4], QRgb colour) {
+void FillInside(const Target &target, const QPoint (&corners)[4], QRgb colour, int firstRow,
+                int lastRow) {
   FillEdge edges[4];
   int count = 0;
   int top = INT_MAX, bottom = INT_MIN;
@@ -59,6 +66,8 @@ void FillInside(const Target &target, const QPoint (&corners)[4], QRgb colour) {
     top = std::min(top, edge.top);
     bottom = std::max(bottom, edge.bottom);
   }
+  top = std::max(top, firstRow);
+  bottom = std::min(bottom, lastRow);
   int crossings[kBandRows][4];
   int crossingCount[kBandRows];
   for (int bandTop = top; bandTop <= bottom; bandTop += kBandRows) {
@@ -130,7 +139,8 @@ Pixel PixelAt(bool vertical, int u, int v) {
 // The outline, stepped side by side with the painter's joins.
 class Outline {
  public:
-  Outline(const Target &target, QRgb colour) : target_(target), colour_(colour) {}
+  Outline(const Target &target, QRgb colour, int firstRow, int lastRow)
+      : target_(target), colour_(colour), firstRow_(firstRow), lastRow_(lastRow) {}
 
   void draw(const QPoint (&corners)[4]) {
     // The closing side's last pixel and direction decide the join of the first side.
@@ -143,12 +153,17 @@ class Outline {
   }
 
  private:
-  void plot(const Pixel &pixel) { target_.bits[target_.stride * pixel.y + pixel.x] = colour_; }
+  void plot(const Pixel &pixel) {
+    if (pixel.y >= firstRow_ && pixel.y <= lastRow_)
+      target_.bits[target_.stride * pixel.y + pixel.x] = colour_;
+  }
   void side(QPoint from, QPoint to);
   void closingSide(QPoint from, QPoint to);
 
   const Target &target_;
   QRgb colour_;
+  int firstRow_;
+  int lastRow_;
   Pixel last_;
   int lastDirection_ = kNoDirection;
   bool lastAxisAligned_ = false;
@@ -253,9 +268,146 @@ void Outline::side(QPoint from, QPoint to) {
 
 }  // namespace
 
+void DrawRows(const Target &target, const QPoint (&corners)[4], QRgb brush, QRgb pen,
+              int firstRow, int lastRow) {
+  FillInside(target, corners, brush, firstRow, lastRow);
+  Outline(target, pen, firstRow, lastRow).draw(corners);
+}
+
 void Draw(const Target &target, const QPoint (&corners)[4], QRgb brush, QRgb pen) {
-  FillInside(target, corners, brush);
-  Outline(target, pen).draw(corners);
+  DrawRows(target, corners, brush, pen, 0, target.height - 1);
+}
+
+namespace {
+
+// Helper threads at most; the caller draws too.
+constexpr int kHelpers = 7;
+// Bands per thread, so that a thread done early takes over work left.
+constexpr int kBandsPerThread = 4;
+// Fewer rows make a band more cells to walk than pixels to draw.
+constexpr int kLeastBandRows = 16;
+
+// Never destroyed: a helper may still be ending while the program ends.
+QThreadPool &helpers() {
+  static QThreadPool *const pool = [] {
+    auto *threads = new QThreadPool;
+    threads->setMaxThreadCount(kHelpers);
+    return threads;
+  }();
+  return *pool;
+}
+
+// The bands of one shared run: whoever takes the next band draws it, the caller too, so
+// that the run never waits for a helper that has not started.
+struct SharedRun {
+  std::function<void(int)> drawBand;
+  int bands = 0;
+  std::atomic<int> next{0};
+  std::atomic<int> done{0};
+
+  void work() {
+    for (;;) {
+      const int band = next.fetch_add(1);
+      if (band >= bands) return;
+      drawBand(band);
+      done.fetch_add(1, std::memory_order_release);
+    }
+  }
+};
+
+}  // namespace
+
+// The storage of the last batch of this thread, handed on to the next.
+struct SpareStorage {
+  std::vector<CellBatch::Cell> cells;
+  std::vector<std::vector<int>> bands;
+};
+thread_local SpareStorage spare;
+
+CellBatch::CellBatch(const Target &target, qint64 sharedFrom) : sharedFrom_(sharedFrom) {
+  cells_.swap(spare.cells);
+  bands_.swap(spare.bands);
+  setTarget(target);
+}
+
+CellBatch::~CellBatch() {
+  flush();
+  cells_.swap(spare.cells);
+  bands_.swap(spare.bands);
+}
+
+void CellBatch::setTarget(const Target &target) {
+  flush();
+  target_ = target;
+  shared_ = qint64(target.width) * target.height >= sharedFrom_ &&
+            QThread::idealThreadCount() > 1;
+}
+
+void CellBatch::add(const QPoint (&corners)[4], QRgb brush, QRgb pen) {
+  if (!shared_) {
+    Draw(target_, corners, brush, pen);
+    return;
+  }
+  Cell cell;
+  int top = corners[0].y(), bottom = top;
+  for (int k = 0; k < 4; ++k) {
+    cell.corners[k] = corners[k];
+    top = std::min(top, corners[k].y());
+    bottom = std::max(bottom, corners[k].y());
+  }
+  cell.brush = brush;
+  cell.pen = pen;
+  // The outline reaches one pixel beyond the corners' box at most.
+  cell.top = std::max(top - 1, 0);
+  cell.bottom = std::min(bottom + 1, target_.height - 1);
+  cells_.push_back(cell);
+}
+
+void CellBatch::flush() {
+  if (cells_.empty()) return;
+  const int threads = std::min(kHelpers, QThread::idealThreadCount() - 1);
+  if (threads >= 1) {
+    drawShared(threads);
+  } else {
+    for (const Cell &cell : cells_) Draw(target_, cell.corners, cell.brush, cell.pen);
+  }
+  cells_.clear();
+}
+
+void CellBatch::drawShared(int threads) {
+  int top = target_.height, bottom = -1;
+  for (const Cell &cell : cells_) {
+    top = std::min(top, cell.top);
+    bottom = std::max(bottom, cell.bottom);
+  }
+  const int rows = bottom - top + 1;
+  const int bandCount =
+      std::max(1, std::min((threads + 1) * kBandsPerThread, rows / kLeastBandRows));
+  const int bandRows = (rows + bandCount - 1) / bandCount;
+  if (static_cast<int>(bands_.size()) < bandCount) bands_.resize(static_cast<size_t>(bandCount));
+  for (int b = 0; b < bandCount; ++b) bands_[static_cast<size_t>(b)].clear();
+  for (int n = 0; n < static_cast<int>(cells_.size()); ++n) {
+    const Cell &cell = cells_[static_cast<size_t>(n)];
+    const int last = (cell.bottom - top) / bandRows;
+    for (int b = (cell.top - top) / bandRows; b <= last; ++b)
+      bands_[static_cast<size_t>(b)].push_back(n);
+  }
+  auto run = std::make_shared<SharedRun>();
+  run->bands = bandCount;
+  run->drawBand = [this, top, bandRows](int band) {
+    const int first = top + band * bandRows, last = first + bandRows - 1;
+    for (const int n : bands_[static_cast<size_t>(band)]) {
+      const Cell &cell = cells_[static_cast<size_t>(n)];
+      DrawRows(target_, cell.corners, cell.brush, cell.pen, first, last);
+    }
+  };
+  // A helper that starts after the last band was taken finds nothing to do; the shared state
+  // outlives this call for it.
+  const int helpersWanted = std::min(threads, bandCount - 1);
+  for (int i = 0; i < helpersWanted; ++i) helpers().start([run] { run->work(); });
+  run->work();
+  // The bands still being drawn by helpers (their stores are fenced before they count).
+  while (run->done.load(std::memory_order_acquire) < run->bands) std::this_thread::yield();
 }
 
 }  // namespace cellfill

@@ -39,7 +39,7 @@ void Progress::step(int by) {
   Host().setProgress(position_, maximum_);
 }
 
-CellPainter::CellPainter(Canvas &canvas) : canvas_(canvas) {
+CellPainter::CellPainter(Canvas &canvas) : canvas_(canvas), batch_(target_) {
   if (canvas.penStyle() != PenStyle::Solid || canvas.penWidth() > 1 ||
       canvas.penMode() != PenMode::Copy || canvas.image().isNull())
     return;
@@ -52,6 +52,7 @@ CellPainter::CellPainter(Canvas &canvas) : canvas_(canvas) {
     target_.stride = image.bytesPerLine() / static_cast<qsizetype>(sizeof(QRgb));
     target_.width = image.width();
     target_.height = image.height();
+    batch_.setTarget(target_);
   }
 }
 
@@ -68,7 +69,10 @@ QPainter &CellPainter::painter() {
     painter_->setPen(QPen(QColor(penColour_), 0));
     painter_->setBrush(QColor(brushColour_));
     // The cells inside the picture go on into the pixels the painter draws into.
-    if (target_.bits) target_.bits = reinterpret_cast<QRgb *>(image.bits());
+    if (target_.bits) {
+      target_.bits = reinterpret_cast<QRgb *>(image.bits());
+      batch_.setTarget(target_);
+    }
   }
   return *painter_;
 }
@@ -79,9 +83,11 @@ void CellPainter::fill(const QPoint (&corners)[4]) {
     return;
   }
   if (target_.bits && cellfill::Fits(target_, corners)) {
-    cellfill::Draw(target_, corners, canvas_.brushColor(), canvas_.penColor());
+    batch_.add(corners, canvas_.brushColor(), canvas_.penColor());
     return;
   }
+  // The cells before this one first, as they were given.
+  batch_.flush();
   QPainter &cells = painter();
   if (canvas_.penColor() != penColour_) {
     penColour_ = canvas_.penColor();
