@@ -1,5 +1,5 @@
 // The bitmap files of the series and of "save as bitmap" are encoded from the picture's bits
-// by WriteBitmap: every byte must be what QImage's own BMP writer gives for the same picture.
+// by WriteBitmap and EncodeBitmap: every byte must be what QImage's own BMP writer gives for the same picture.
 #include <QtTest>
 
 #include <QBuffer>
@@ -87,6 +87,10 @@ class TestBitmapEncoding : public QObject {
     const QByteArray expected = qtBitmap(picture);
     const QByteArray written = ourBitmap(picture);
     QVERIFY2(written == expected, firstDifference(written, expected).constData());
+    // Into memory, over the bytes of a larger earlier file.
+    QByteArray encoded(expected.size() + 100, '\x55');
+    QVERIFY(EncodeBitmap(picture, encoded));
+    QVERIFY2(encoded == expected, firstDifference(encoded, expected).constData());
   }
 
   // Many random sizes, each written twice in a row, so that the buffer kept from one bitmap
@@ -94,6 +98,7 @@ class TestBitmapEncoding : public QObject {
   void randomPictures() {
     std::mt19937 random(20261217);
     std::uniform_int_distribution<int> side(1, 300);
+    QByteArray encoded;  // one buffer for all, as the series writer keeps it
     for (int n = 0; n < 200; ++n) {
       const QImage picture = randomPicture(side(random), side(random), QImage::Format_RGB32, random);
       const QByteArray expected = qtBitmap(picture);
@@ -105,6 +110,12 @@ class TestBitmapEncoding : public QObject {
                                .arg(picture.height())
                                .arg(QString::fromLatin1(firstDifference(written, expected)))));
       }
+      QVERIFY(EncodeBitmap(picture, encoded));
+      if (encoded != expected)
+        QFAIL(qPrintable(QStringLiteral("encoded %1 x %2: %3")
+                             .arg(picture.width())
+                             .arg(picture.height())
+                             .arg(QString::fromLatin1(firstDifference(encoded, expected)))));
     }
   }
 
@@ -113,6 +124,8 @@ class TestBitmapEncoding : public QObject {
     buffer.open(QIODevice::WriteOnly);
     QVERIFY(!WriteBitmap(QImage(), buffer));
     QCOMPARE(buffer.size(), 0);
+    QByteArray bytes;
+    QVERIFY(!EncodeBitmap(QImage(), bytes));
     // A device that takes no bytes.
     QBuffer closed;
     QTest::ignoreMessage(QtWarningMsg, "QIODevice::write (QBuffer): device not open");

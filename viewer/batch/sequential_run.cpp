@@ -1,7 +1,6 @@
 #include "batch/sequential_run.h"
 
 #include <QAction>
-#include <QBuffer>
 #include <QFile>
 #include <QLineEdit>
 #include <QPushButton>
@@ -142,14 +141,16 @@ bool SeriesBitmapWriter::submit(const QImage &picture, const QString &path) {
   if (picture.isNull() || !failedPath().isEmpty()) return false;
   Job job;
   job.path = path;
+  {
+    // The memory of a bitmap already written serves again: a fresh megabyte costs its page
+    // faults.
+    std::lock_guard<std::mutex> lock(mutex_);
+    if (!spare_.isEmpty()) job.bytes = std::move(spare_);
+    spare_ = QByteArray();
+  }
   // Encoded here, on the caller's thread: the picture is the window's and changes with its
   // next redraw.
-  job.bytes.reserve(54 + static_cast<qsizetype>((picture.width() * 3 + 3) & ~3) * picture.height());
-  {
-    QBuffer buffer(&job.bytes);
-    buffer.open(QIODevice::WriteOnly);
-    if (!WriteBitmap(picture, buffer)) return false;
-  }
+  if (!EncodeBitmap(picture, job.bytes)) return false;
   std::unique_lock<std::mutex> lock(mutex_);
   changed_.wait(lock, [this] { return queue_.size() < waiting_ || !failed_.isEmpty(); });
   if (!failed_.isEmpty()) return false;
@@ -183,9 +184,8 @@ void SeriesBitmapWriter::run() {
     QSaveFile file(job.path);
     const bool written = file.open(QIODevice::WriteOnly) &&
                          file.write(job.bytes) == job.bytes.size() && file.commit();
-    job.bytes.clear();
-
     lock.lock();
+    spare_ = std::move(job.bytes);
     busy_ = false;
     if (!written) {
       // Nothing after a failed bitmap is written.

@@ -86,5 +86,6 @@ class SeriesBitmapWriter {
   bool busy_ = false;      // a bitmap is being written
   bool stopping_ = false;  // the destructor asks the thread to end
   QString failed_;
+  QByteArray spare_;  // the bytes of the last bitmap written, for the next one
   std::thread thread_;
 };

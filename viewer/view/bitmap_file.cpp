@@ -1,5 +1,6 @@
 #include "view/bitmap_file.h"
 
+#include <QBuffer>
 #include <QIODevice>
 #include <QSaveFile>
 #include <algorithm>
@@ -46,45 +47,70 @@ void packRow(const std::uint32_t *pixels, int width, unsigned char *out) {
   }
 }
 
+// The sizes of a 32-bit RGB picture's bitmap file; `direct` is false for pictures that
+// QImage writes.
+struct BitmapLayout {
+  bool direct = false;
+  int width = 0;
+  int height = 0;
+  std::size_t rowBytes = 0;
+  std::size_t imageBytes = 0;
+  std::size_t fileBytes = 0;
+};
+
+BitmapLayout layoutOf(const QImage &picture) {
+  BitmapLayout layout;
+  if (picture.format() != QImage::Format_RGB32 || QSysInfo::ByteOrder != QSysInfo::LittleEndian)
+    return layout;
+  layout.width = picture.width();
+  layout.height = picture.height();
+  layout.rowBytes = (static_cast<std::size_t>(layout.width) * 3 + 3) & ~std::size_t(3);
+  layout.imageBytes = layout.rowBytes * static_cast<std::size_t>(layout.height);
+  layout.fileBytes = kHeaderSize + layout.imageBytes;
+  layout.direct = layout.fileBytes <= 0xFFFFFFFFu;
+  return layout;
+}
+
+void writeHeader(const QImage &picture, const BitmapLayout &layout, unsigned char *header) {
+  header[0] = 'B';
+  header[1] = 'M';
+  put32(header + 2, static_cast<std::uint32_t>(layout.fileBytes));
+  put32(header + 6, 0);
+  put32(header + 10, kHeaderSize);
+  unsigned char *const info = header + kFileHeaderSize;
+  put32(info + 0, kInfoHeaderSize);
+  put32(info + 4, static_cast<std::uint32_t>(layout.width));
+  put32(info + 8, static_cast<std::uint32_t>(layout.height));
+  put16(info + 12, 1);   // planes
+  put16(info + 14, 24);  // bits a pixel
+  put32(info + 16, 0);   // no compression
+  put32(info + 20, static_cast<std::uint32_t>(layout.imageBytes));
+  put32(info + 24, static_cast<std::uint32_t>(picture.dotsPerMeterX()));
+  put32(info + 28, static_cast<std::uint32_t>(picture.dotsPerMeterY()));
+  put32(info + 32, 0);  // colours used
+  put32(info + 36, 0);  // important colours
+}
+
+// The file row of picture line `y` (rows go bottom-up), padding included.
+void writeRow(const QImage &picture, const BitmapLayout &layout, int y, unsigned char *row) {
+  const std::size_t pixelBytes = std::size_t(layout.width) * 3;
+  packRow(reinterpret_cast<const std::uint32_t *>(picture.constScanLine(y)), layout.width, row);
+  std::memset(row + pixelBytes, 0, layout.rowBytes - pixelBytes);
+}
+
 }  // namespace
 
 bool WriteBitmap(const QImage &picture, QIODevice &device) {
   if (picture.isNull()) return false;
-  if (picture.format() != QImage::Format_RGB32 || QSysInfo::ByteOrder != QSysInfo::LittleEndian)
-    return picture.save(&device, "BMP");
-
-  const int width = picture.width();
-  const int height = picture.height();
-  const std::size_t rowBytes = (static_cast<std::size_t>(width) * 3 + 3) & ~std::size_t(3);
-  const std::size_t imageBytes = rowBytes * static_cast<std::size_t>(height);
-  const std::size_t fileBytes = kHeaderSize + imageBytes;
-  if (fileBytes > 0xFFFFFFFFu) return picture.save(&device, "BMP");
+  const BitmapLayout layout = layoutOf(picture);
+  if (!layout.direct) return picture.save(&device, "BMP");
 
   // The rows go out in pieces of about a quarter megabyte through one buffer kept for the
   // next bitmap: a series writes hundreds alike, and a fresh buffer costs its page faults.
   constexpr std::size_t kPieceBytes = std::size_t(1) << 18;
   thread_local std::vector<unsigned char> buffer;
-  const std::size_t pieceBytes = std::max(kPieceBytes, kHeaderSize + rowBytes);
+  const std::size_t pieceBytes = std::max(kPieceBytes, kHeaderSize + layout.rowBytes);
   if (buffer.size() < pieceBytes || buffer.size() > 4 * pieceBytes) buffer.assign(pieceBytes, 0);
-
-  unsigned char *const header = buffer.data();
-  header[0] = 'B';
-  header[1] = 'M';
-  put32(header + 2, static_cast<std::uint32_t>(fileBytes));
-  put32(header + 6, 0);
-  put32(header + 10, kHeaderSize);
-  unsigned char *const info = header + kFileHeaderSize;
-  put32(info + 0, kInfoHeaderSize);
-  put32(info + 4, static_cast<std::uint32_t>(width));
-  put32(info + 8, static_cast<std::uint32_t>(height));
-  put16(info + 12, 1);   // planes
-  put16(info + 14, 24);  // bits a pixel
-  put32(info + 16, 0);   // no compression
-  put32(info + 20, static_cast<std::uint32_t>(imageBytes));
-  put32(info + 24, static_cast<std::uint32_t>(picture.dotsPerMeterX()));
-  put32(info + 28, static_cast<std::uint32_t>(picture.dotsPerMeterY()));
-  put32(info + 32, 0);  // colours used
-  put32(info + 36, 0);  // important colours
 
   const auto flush = [&device](const unsigned char *data, std::size_t size) {
     while (size > 0) {
@@ -95,19 +121,35 @@ bool WriteBitmap(const QImage &picture, QIODevice &device) {
     }
     return true;
   };
+  writeHeader(picture, layout, buffer.data());
   std::size_t used = kHeaderSize;
-  const std::size_t pixelBytes = std::size_t(width) * 3;
-  for (int y = height - 1; y >= 0; --y) {
-    if (used + rowBytes > buffer.size()) {
+  for (int y = layout.height - 1; y >= 0; --y) {
+    if (used + layout.rowBytes > buffer.size()) {
       if (!flush(buffer.data(), used)) return false;
       used = 0;
     }
-    unsigned char *const row = buffer.data() + used;
-    packRow(reinterpret_cast<const std::uint32_t *>(picture.constScanLine(y)), width, row);
-    std::memset(row + pixelBytes, 0, rowBytes - pixelBytes);
-    used += rowBytes;
+    writeRow(picture, layout, y, buffer.data() + used);
+    used += layout.rowBytes;
   }
   return flush(buffer.data(), used);
+}
+
+bool EncodeBitmap(const QImage &picture, QByteArray &bytes) {
+  if (picture.isNull()) return false;
+  const BitmapLayout layout = layoutOf(picture);
+  if (!layout.direct) {
+    bytes.clear();
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    return picture.save(&buffer, "BMP");
+  }
+  bytes.resize(static_cast<qsizetype>(layout.fileBytes));
+  unsigned char *const data = reinterpret_cast<unsigned char *>(bytes.data());
+  writeHeader(picture, layout, data);
+  unsigned char *row = data + kHeaderSize;
+  for (int y = layout.height - 1; y >= 0; --y, row += layout.rowBytes)
+    writeRow(picture, layout, y, row);
+  return true;
 }
 
 bool SavePictureAsBitmap(const QImage &picture, const QString &path, QString *error) {
