@@ -216,6 +216,47 @@ class TestPictureMemory : public QObject {
     if (offset > 0) QCOMPARE(start[offset - 1], uchar(0x5A));
   }
 
+  // Rectangles against a plain loop: inside, clipped at every side, empty, and large enough
+  // to be shared out to helpers (4 MB) and to bypass the cache (16 MB).
+  void fillRectMatchesPlainLoop_data() {
+    QTest::addColumn<QSize>("size");
+    QTest::addColumn<QRect>("rect");  // left, top, right (excluded), bottom (excluded)
+    QTest::newRow("inside") << QSize(50, 40) << QRect(QPoint(3, 4), QPoint(20, 30));
+    QTest::newRow("one pixel") << QSize(50, 40) << QRect(QPoint(7, 8), QPoint(8, 9));
+    QTest::newRow("clipped everywhere") << QSize(50, 40) << QRect(QPoint(-5, -7), QPoint(60, 45));
+    QTest::newRow("clipped right and bottom")
+        << QSize(50, 40) << QRect(QPoint(30, 20), QPoint(51, 41));
+    QTest::newRow("empty") << QSize(50, 40) << QRect(QPoint(10, 10), QPoint(10, 30));
+    QTest::newRow("inverted") << QSize(50, 40) << QRect(QPoint(20, 10), QPoint(10, 30));
+    QTest::newRow("beyond") << QSize(50, 40) << QRect(QPoint(50, 0), QPoint(70, 40));
+    QTest::newRow("shared, text cell at 800 %")
+        << QSize(4000, 1500) << QRect(QPoint(750, 250), QPoint(4876, 1138));
+    QTest::newRow("shared and streamed, odd columns")
+        << QSize(4001, 1400) << QRect(QPoint(1, 3), QPoint(3999, 1399));
+    QTest::newRow("whole picture, streamed")
+        << QSize(2100, 2100) << QRect(QPoint(0, 0), QPoint(2100, 2100));
+    QTest::newRow("one column, many rows")
+        << QSize(300, 5000) << QRect(QPoint(17, 0), QPoint(18, 5000));
+  }
+  void fillRectMatchesPlainLoop() {
+    QFETCH(QSize, size);
+    QFETCH(QRect, rect);
+    const int left = rect.left(), top = rect.top();
+    const int right = rect.right(), bottom = rect.bottom();  // as given, not QRect's
+    const quint32 value = 0xFF13579Bu;
+    QImage actual = pm::NewImage(size.width(), size.height());
+    paintPattern(actual, 8);
+    QImage expected = actual.copy();
+    for (int y = std::max(top, 0); y < std::min(bottom, size.height()); ++y)
+      for (int x = std::max(left, 0); x < std::min(right, size.width()); ++x)
+        reinterpret_cast<QRgb *>(expected.scanLine(y))[x] = value;
+    pm::FillRect(actual, left, top, right, bottom, value);
+    for (int y = 0; y < size.height(); ++y)
+      QVERIFY2(
+          memcmp(actual.constScanLine(y), expected.constScanLine(y), size_t(size.width()) * 4) == 0,
+          qPrintable(QStringLiteral("row %1").arg(y)));
+  }
+
   void fillOfPooledPictureCoversEveryPixel() {
     {
       QImage dirty = pm::NewImage(2100, 2100);  // beyond the size of cache-bypassing fills

@@ -7,6 +7,8 @@
 #include <unordered_map>
 #include <vector>
 
+#include "platform/picture_memory.h"
+
 namespace {
 // Dash and dot patterns of a one-pixel pen, in pixels on / off.
 constexpr int kDashOn = 18, kDashOff = 6;
@@ -297,15 +299,8 @@ void Canvas::ellipse(int left, int top, int right, int bottom) {
 
 void Canvas::fillRect(int left, int top, int right, int bottom) {
   endPainter();
-  const int l = std::max(left, 0), t = std::max(top, 0);
-  const int r = std::min(right, image_.width()), b = std::min(bottom, image_.height());
-  if (l >= r || t >= b) return;
-  // Held apart from the member: a store through the row could otherwise change it, for all
-  // the compiler knows, and every pixel would read it again.
-  const QRgb colour = brushColor_;
-  QRgb *bits = reinterpret_cast<QRgb *>(image_.bits());
-  const qsizetype stride = image_.bytesPerLine() / 4;
-  for (int y = t; y < b; ++y) std::fill(bits + stride * y + l, bits + stride * y + r, colour);
+  // A text cell at 800 % is thousands of pixels wide and hundreds high.
+  picture_memory::FillRect(image_, left, top, right, bottom, brushColor_);
 }
 
 void Canvas::textOut(int x, int y, const QString &text) {

@@ -27,7 +27,8 @@ constexpr std::size_t kLineAlign = 64;
 // shared out in chunks to helper threads: one core alone cannot write memory as fast as the
 // memory takes it.
 constexpr std::size_t kStreamingFillBytes = std::size_t{16} << 20;
-constexpr std::size_t kFillChunkBytes = std::size_t{4} << 20;
+constexpr std::size_t kSharedFillBytes = std::size_t{4} << 20;
+constexpr std::size_t kFillBandBytes = std::size_t{1} << 20;
 constexpr int kFillHelpers = 3;
 
 struct Buffer {
@@ -124,9 +125,10 @@ void giveBack(void *info) {
   delete buffer;
 }
 
-void fillRun(quint32 *p, std::size_t n, quint32 value) {
+// n pixels from p; with stream, past the cache (the caller fences).
+void fillRun(quint32 *p, std::size_t n, quint32 value, bool stream) {
 #if defined(__SSE2__)
-  if (n * sizeof(quint32) >= kStreamingFillBytes) {
+  if (stream) {
     while (n > 0 && (reinterpret_cast<std::uintptr_t>(p) & 15u) != 0) {
       *p++ = value;
       --n;
@@ -140,32 +142,53 @@ void fillRun(quint32 *p, std::size_t n, quint32 value) {
       _mm_stream_si128(q + 2, v);
       _mm_stream_si128(q + 3, v);
     }
-    _mm_sfence();
     p += blocks * 16;
     n -= blocks * 16;
   }
+#else
+  (void)stream;
 #endif
   std::fill_n(p, n, value);
 }
 
-// A large fill shared out in chunks: whoever takes the next chunk fills it, the caller too,
-// so that the fill never waits for a helper that has not started (on a busy machine the
-// caller may fill every chunk itself).
-struct SharedFill {
-  quint32 *bits = nullptr;
-  std::size_t pixels = 0;
+// Rows of a rectangle: width pixels from first, rows rows, stride pixels apart.
+struct Rows {
+  quint32 *first = nullptr;
+  std::size_t width = 0;
+  std::size_t stride = 0;
+  std::size_t rows = 0;
   quint32 value = 0;
-  std::size_t chunkPixels = 0;
-  std::size_t chunks = 0;
+  bool stream = false;
+
+  void fill(std::size_t from, std::size_t to) const {
+    if (stride == width) {
+      fillRun(first + from * stride, (to - from) * width, value, stream);
+    } else {
+      for (std::size_t row = from; row < to; ++row)
+        fillRun(first + row * stride, width, value, stream);
+    }
+#if defined(__SSE2__)
+    if (stream) _mm_sfence();  // the streamed pixels are seen before the fill counts as done
+#endif
+  }
+};
+
+// A large fill shared out in bands of rows: whoever takes the next band fills it, the caller
+// too, so that the fill never waits for a helper that has not started (on a busy machine the
+// caller may fill every band itself).
+struct SharedFill {
+  Rows rows;
+  std::size_t bandRows = 0;
+  std::size_t bands = 0;
   std::atomic<std::size_t> next{0};
   std::atomic<std::size_t> done{0};
 
   void work() {
     for (;;) {
-      const std::size_t chunk = next.fetch_add(1);
-      if (chunk >= chunks) return;
-      const std::size_t begin = chunk * chunkPixels;
-      fillRun(bits + begin, std::min(chunkPixels, pixels - begin), value);
+      const std::size_t band = next.fetch_add(1);
+      if (band >= bands) return;
+      const std::size_t from = band * bandRows;
+      rows.fill(from, std::min(from + bandRows, rows.rows));
       done.fetch_add(1, std::memory_order_release);
     }
   }
@@ -181,24 +204,27 @@ QThreadPool &fillHelpers() {
   return *helpers;
 }
 
-void fillPixels(quint32 *bits, std::size_t pixels, quint32 value) {
+void fillRows(Rows rows) {
+  if (rows.width == 0 || rows.rows == 0) return;
+  const std::size_t bytes = rows.width * rows.rows * sizeof(quint32);
+  rows.stream = bytes >= kStreamingFillBytes;
   const int helpers = std::min(kFillHelpers, QThread::idealThreadCount() - 1);
-  if (pixels * sizeof(quint32) < kStreamingFillBytes || helpers < 1) {
-    fillRun(bits, pixels, value);
+  if (bytes < kSharedFillBytes || helpers < 1 || rows.rows < 2) {
+    rows.fill(0, rows.rows);
     return;
   }
   auto fill = std::make_shared<SharedFill>();
-  fill->bits = bits;
-  fill->pixels = pixels;
-  fill->value = value;
-  fill->chunkPixels = kFillChunkBytes / sizeof(quint32);
-  fill->chunks = (pixels + fill->chunkPixels - 1) / fill->chunkPixels;
-  // A helper that starts after the last chunk was taken finds nothing to do; the shared
+  fill->rows = rows;
+  fill->bandRows = std::max<std::size_t>(1, kFillBandBytes / (rows.width * sizeof(quint32)));
+  fill->bands = (rows.rows + fill->bandRows - 1) / fill->bandRows;
+  // A helper that starts after the last band was taken finds nothing to do; the shared
   // state outlives this call for it.
-  for (int i = 0; i < helpers; ++i) fillHelpers().start([fill] { fill->work(); });
+  const int started =
+      static_cast<int>(std::min<std::size_t>(std::size_t(helpers), fill->bands - 1));
+  for (int i = 0; i < started; ++i) fillHelpers().start([fill] { fill->work(); });
   fill->work();
-  // The chunks still being filled by helpers (their stores are fenced before they count).
-  while (fill->done.load(std::memory_order_acquire) < fill->chunks) std::this_thread::yield();
+  // The bands still being filled by helpers.
+  while (fill->done.load(std::memory_order_acquire) < fill->bands) std::this_thread::yield();
 }
 
 }  // namespace
@@ -223,15 +249,25 @@ void Fill(QImage &image, QRgb colour) {
   }
   // As QImage::fill: an opaque format stores the pixel opaque.
   const quint32 value = image.format() == QImage::Format_RGB32 ? (colour | 0xFF000000u) : colour;
+  FillRect(image, 0, 0, image.width(), image.height(), value);
+}
+
+void FillRect(QImage &image, int left, int top, int right, int bottom, quint32 value) {
+  left = std::max(left, 0);
+  top = std::max(top, 0);
+  right = std::min(right, image.width());
+  bottom = std::min(bottom, image.height());
+  if (left >= right || top >= bottom) return;
+  Q_ASSERT(image.depth() == 32 && image.bytesPerLine() % 4 == 0);
   uchar *bits = image.bits();  // detaches from copies, as QImage::fill does
-  const qsizetype bytesPerLine = image.bytesPerLine();
-  const int width = image.width(), height = image.height();
-  if (bytesPerLine == qsizetype(width) * 4) {
-    fillPixels(reinterpret_cast<quint32 *>(bits), std::size_t(width) * std::size_t(height), value);
-    return;
-  }
-  for (int y = 0; y < height; ++y)
-    fillRun(reinterpret_cast<quint32 *>(bits + bytesPerLine * y), std::size_t(width), value);
+  Rows rows;
+  rows.stride = std::size_t(image.bytesPerLine()) / sizeof(quint32);
+  rows.first =
+      reinterpret_cast<quint32 *>(bits) + rows.stride * std::size_t(top) + std::size_t(left);
+  rows.width = std::size_t(right - left);
+  rows.rows = std::size_t(bottom - top);
+  rows.value = value;
+  fillRows(rows);
 }
 
 PoolState State() { return pool().state(); }

@@ -29,6 +29,9 @@ QImage NewImage(int width, int height);
 // stores that bypass the cache for a picture much larger than it: the drawing that follows
 // touches only a small part of it.
 void Fill(QImage &image, QRgb colour);
+// Sets the pixels left..right-1 × top..bottom-1 (clipped to the image) of a 32-bit image to
+// value as it is, the same way.
+void FillRect(QImage &image, int left, int top, int right, int bottom, quint32 value);
 
 // The buffers kept now and their bytes (for tests and diagnostics).
 struct PoolState {
