@@ -1,7 +1,6 @@
 #include "plot/contour_plot.h"
 
 #include <algorithm>
-#include <cmath>
 #include <limits>
 #include <utility>
 #include <vector>
@@ -32,13 +31,16 @@ void DrawSegment(Canvas &canvas, const ContourCut &from, const ContourCut &to, b
 // The first level number (1 .. levels + 1, the latter for none) whose value is not below
 // `value` (orAbove false) or is above it (orAbove true), in rising level values. The equal spacing
 // gives the number at once; the steps after it make the answer exact whatever the rounding.
-int LevelNumber(const std::vector<double> &L, int levels, double Smin, double spacing,
+int LevelNumber(const std::vector<double> &L, int levels, double Smin, double perSpacing,
                 double value, bool orAbove) {
-  double guess = orAbove ? std::floor((value - Smin) / spacing) + 1
-                         : std::ceil((value - Smin) / spacing);
-  if (!(guess >= 1)) guess = 1;  // also when not a number
-  if (guess > levels + 1) guess = levels + 1;
-  int k = static_cast<int>(guess);
+  double steps = (value - Smin) * perSpacing;
+  if (!(steps >= 0)) steps = 0;  // also when not a number
+  if (steps > levels) steps = levels;
+  // Level k lies near Smin + k spacing: the first at or past the value is about the ceiling
+  // of `steps` (orAbove false) or the number after its floor (orAbove true).
+  const int whole = static_cast<int>(steps);
+  int k = orAbove || whole < steps ? whole + 1 : whole;
+  if (k < 1) k = 1;
   auto passes = [&](int n) {  // level n lies at or past the value
     const double level = L[static_cast<size_t>(n)];
     return orAbove ? level > value : level >= value;
@@ -88,6 +90,7 @@ bool ContourCells::listLevelCells(double spacing) {
     if (!(L[size_t(k)] == L[size_t(k)]) || (k > 1 && L[size_t(k)] < L[size_t(k - 1)]))
       return false;
   const double Smin = L[0];
+  const double perSpacing = 1 / spacing;  // a guess needs no exact division
   // The run of level numbers of each cell: [kFrom, kTo).
   std::vector<std::pair<int, int>> runs(static_cast<size_t>(cells_));
   std::vector<int> counts(static_cast<size_t>(levels_) + 2, 0);
@@ -95,8 +98,8 @@ bool ContourCells::listLevelCells(double spacing) {
     const Span &span = spans_[size_t(cell)];
     int kFrom = levels_ + 1, kTo = levels_ + 1;
     if (span.low <= span.high) {
-      kFrom = LevelNumber(L, levels_, Smin, spacing, span.low, false);
-      kTo = LevelNumber(L, levels_, Smin, spacing, span.high, true);
+      kFrom = LevelNumber(L, levels_, Smin, perSpacing, span.low, false);
+      kTo = LevelNumber(L, levels_, Smin, perSpacing, span.high, true);
     }
     runs[size_t(cell)] = {kFrom, kTo};
     for (int k = kFrom; k < kTo; ++k) ++counts[size_t(k)];

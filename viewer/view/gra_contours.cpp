@@ -49,11 +49,11 @@ void GraContours(GraStream &gra, GraValues &values, const ViewInfo &view) {
   for (int k = 1; k <= n; ++k) {
     // A segment, then a zero-length line at each end.
     cells.forEachSegment(k, [&](const ContourCut &from, const ContourCut &to, bool endDotFirst) {
-      const GraPoint p = GraGridPoint(values, from.x, from.y);
-      const GraPoint r = GraGridPoint(values, to.x, to.y);
+      const GraPointText p(GraGridPoint(values, from.x, from.y));
+      const GraPointText r(GraGridPoint(values, to.x, to.y));
       gra.line(p, r);
-      const GraPoint &first = endDotFirst ? r : p;
-      const GraPoint &second = endDotFirst ? p : r;
+      const GraPointText &first = endDotFirst ? r : p;
+      const GraPointText &second = endDotFirst ? p : r;
       gra.line(first, first);
       gra.line(second, second);
     });

@@ -31,6 +31,15 @@ std::int64_t checkedSum(std::int64_t a, std::int64_t b) {
   return sum;
 }
 
+// pas::Round of a page coordinate: std::nearbyint (ties to even) at once where the result
+// lies in the 32-bit range, pas::Round with its error elsewhere. A contour export rounds tens
+// of thousands of coordinates.
+std::int64_t roundOnPage(double value) {
+  if (value > -2147483648.0 && value < 2147483647.0)
+    return static_cast<std::int64_t>(std::nearbyint(value));
+  return pas::Round(value);
+}
+
 GraColourTable buildColourRamp() {
   // Round(c × 255 / 63), with 1/63 as the real 0.015873015873.
   auto ramp = [](int c) { return pas::Round((c * 255) * 0.015873015873); };
@@ -96,18 +105,26 @@ void GraStream::line(const QByteArray &text) {
 
 namespace {
 
+// A number of the file into `at` (room for 11 characters); returns the end.
+char *formatNumber(char *at, std::int64_t value) {
+  if (value < std::numeric_limits<std::int32_t>::min() ||
+      value > std::numeric_limits<std::int32_t>::max())
+    GraFail(QStringLiteral("GRA座標が整数の範囲を超えました。"));
+  // In 32 bits: the digits come from 32-bit divisions.
+  return std::to_chars(at, at + 11, static_cast<std::int32_t>(value)).ptr;
+}
+
 // "X,n,a1,...,an" and CR LF into `at`, which has room for them; returns the end.
 char *formatCommand(char *at, char letter, std::initializer_list<std::int64_t> arguments) {
-  // At most 11 characters a number: all lie in the 32-bit range.
   *at++ = letter;
   *at++ = ',';
-  at = std::to_chars(at, at + 20, arguments.size()).ptr;
+  if (arguments.size() < 10)
+    *at++ = static_cast<char>('0' + arguments.size());
+  else
+    at = std::to_chars(at, at + 20, arguments.size()).ptr;
   for (std::int64_t value : arguments) {
-    if (value < std::numeric_limits<std::int32_t>::min() ||
-        value > std::numeric_limits<std::int32_t>::max())
-      GraFail(QStringLiteral("GRA座標が整数の範囲を超えました。"));
     *at++ = ',';
-    at = std::to_chars(at, at + 11, value).ptr;
+    at = formatNumber(at, value);
   }
   *at++ = '\r';
   *at++ = '\n';
@@ -127,6 +144,29 @@ void GraStream::command(char letter, std::initializer_list<std::int64_t> argumen
   }
   char *const start = room(most);
   used_ += static_cast<std::size_t>(formatCommand(start, letter, arguments) - start);
+}
+
+GraPointText::GraPointText(GraPoint p) {
+  char *at = formatNumber(text_, p.x);
+  *at++ = ',';
+  at = formatNumber(at, p.y);
+  size_ = static_cast<unsigned char>(at - text_);
+}
+
+void GraStream::line(const GraPointText &from, const GraPointText &to) {
+  char *const start = room(4 + sizeof from.text_ + 1 + sizeof to.text_ + 2);
+  char *at = start;
+  std::memcpy(at, "L,4,", 4);
+  at += 4;
+  // Whole texts copied (a fixed size copies fastest), the ends then set by their lengths.
+  std::memcpy(at, from.text_, sizeof from.text_);
+  at += from.size_;
+  *at++ = ',';
+  std::memcpy(at, to.text_, sizeof to.text_);
+  at += to.size_;
+  *at++ = '\r';
+  *at++ = '\n';
+  used_ += static_cast<std::size_t>(at - start);
 }
 
 void GraStream::attributes(GraWidth width) {
@@ -200,9 +240,8 @@ GraValues ComputeGraValues(QSize picture) {
 
 GraPoint GraGridPoint(const GraValues &values, double x, double y) {
   GraPoint p;
-  p.x = checkedSum(pas::Round(x * values.gra_scale_x), values.gra_offset_x);
-  p.y = checkedSum(values.gra_offset_y,
-                   -static_cast<std::int64_t>(pas::Round(y * values.gra_scale_y)));
+  p.x = checkedSum(roundOnPage(x * values.gra_scale_x), values.gra_offset_x);
+  p.y = checkedSum(values.gra_offset_y, -roundOnPage(y * values.gra_scale_y));
   return p;
 }
 

@@ -24,6 +24,18 @@ struct GraPoint {
   std::int64_t y = 0;
 };
 
+// A point's numbers as the commands write them ("x,y"), formatted once for the commands that
+// repeat the point. A coordinate beyond the 32-bit range throws ArithmeticError.
+class GraPointText {
+ public:
+  explicit GraPointText(GraPoint p);
+
+ private:
+  friend class GraStream;
+  char text_[24] = {};
+  unsigned char size_ = 0;
+};
+
 // Line widths of the A command, in 0.01 mm.
 enum class GraWidth { Thin = 16, Medium = 24, Thick = 48 };
 
@@ -57,6 +69,7 @@ class GraStream {
   void moveTo(GraPoint p);
   void lineTo(GraPoint p);                                           // T: from the current point
   void line(GraPoint from, GraPoint to);                             // L
+  void line(const GraPointText &from, const GraPointText &to);       // L
   void box(GraPoint corner0, GraPoint corner1);                      // B, always filled
   void polygon(GraPoint p1, GraPoint p2, GraPoint p3, GraPoint p4);  // D, filled, p1 repeated
   void circle(GraPoint centre, std::int64_t radius);                 // C, full and unfilled
