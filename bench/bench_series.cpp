@@ -1,6 +1,7 @@
 // Sequential conversion throughput: the sample vortex series (12 vector files on a 41 × 31
 // grid) converted into 640 × 480 bitmaps by the conversion window, as files per second; and
-// the parts of one file's conversion on their own (re-read, redraw, bitmap write).
+// the parts of one file's conversion on their own (re-read, redraw, bitmap write, bitmap
+// handed to the writer thread).
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
@@ -103,6 +104,26 @@ void BM_SeriesBitmapWrite(benchmark::State &state) {
   state.SetBytesProcessed(state.iterations() * QFileInfo(name).size());
 }
 BENCHMARK(BM_SeriesBitmapWrite)->Unit(benchmark::kMicrosecond);
+
+// The same bitmaps handed to the series' writer thread: the time to hand one over (encoding
+// included) while the disk writes go on behind; the last ones are waited for in the timing.
+void BM_SeriesBitmapWriter(benchmark::State &state) {
+  Conversion &c = conversion();
+  if (!c.ready) {
+    state.SkipWithError("cannot set up the sample series");
+    return;
+  }
+  const QImage picture = ActivePlotWindow()->Image1->picture();
+  SeriesBitmapWriter writer;
+  int k = 0;
+  for (auto _ : state) {
+    if (!writer.submit(picture, c.out.filePath(QStringLiteral("WRITER%1.bmp").arg(k++ % kFiles))))
+      state.SkipWithError("a bitmap could not be written");
+  }
+  if (!writer.finish().isEmpty()) state.SkipWithError("a bitmap could not be written");
+  state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(BM_SeriesBitmapWriter)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 
