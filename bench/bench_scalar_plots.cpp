@@ -1,11 +1,16 @@
 // Full redraws of the scalar plots on the largest sample (the cylinder O-grid, 121 × 61
 // nodes, its pressure field) at 100 % and 800 %: empty picture, frame, plot, outline.
 // Contour lines with 100 levels, black and coloured; the colour fill with 255 bands; the
-// four profile kinds.
+// four profile kinds. The cells of the colour fill alone: through the painter, written one by
+// one, and written in a batch shared among threads.
 #include <benchmark/benchmark.h>
 
 #include <QGuiApplication>
 #include <QImage>
+#include <QPainter>
+#include <array>
+#include <cmath>
+#include <vector>
 
 #include "data/host.h"
 #include "data/readers.h"
@@ -13,6 +18,7 @@
 #include "data/viewinfo.h"
 #include "platform/canvas.h"
 #include "plot/contour_plot.h"
+#include "plot/cell_fill.h"
 #include "plot/fill_plot.h"
 #include "plot/frame.h"
 #include "plot/profile_plot.h"
@@ -115,8 +121,85 @@ void BM_DetailProfile(benchmark::State &state) {
       [](Canvas &canvas) { DrawDetailProfile(canvas); }, false);
 }
 
+// The cells alone, without the rest of a redraw: a 150 × 150 node grid bent into a ring (as
+// the O-grid of the comparison) over a 500 × 500 picture times the magnification, each cell in
+// the colour of its position.
+struct CellRun {
+  QImage image;
+  std::vector<std::array<QPoint, 4>> cells;
+  std::vector<QRgb> colours;
+};
+
+CellRun MakeCellRun(int magni) {
+  constexpr int kNodes = 150;
+  const double size = 500.0 * magni / 100;
+  CellRun run;
+  run.image = QImage(static_cast<int>(size), static_cast<int>(size), QImage::Format_RGB32);
+  run.image.fill(0xFFFFFFFFu);
+  const auto node = [&](int i, int j) {
+    const double angle = 2 * M_PI * i / (kNodes - 1), radius = 0.05 + 0.4 * j / (kNodes - 1);
+    return QPoint(static_cast<int>(size * (0.5 + radius * std::cos(angle))),
+                  static_cast<int>(size * (0.5 + radius * std::sin(angle))));
+  };
+  for (int j = 0; j + 1 < kNodes; ++j) {
+    for (int i = 0; i + 1 < kNodes; ++i) {
+      run.cells.push_back({node(i, j), node(i + 1, j), node(i + 1, j + 1), node(i, j + 1)});
+      run.colours.push_back(0xFF000000u | static_cast<QRgb>((i * 37 + j * 101) & 0xFFFFFF));
+    }
+  }
+  return run;
+}
+
+void BM_CellsPainted(benchmark::State &state) {
+  CellRun run = MakeCellRun(static_cast<int>(state.range(0)));
+  for (auto _ : state) {
+    QPainter painter(&run.image);
+    painter.setRenderHint(QPainter::Antialiasing, false);
+    for (size_t n = 0; n < run.cells.size(); ++n) {
+      painter.setPen(QPen(QColor(run.colours[n]), 0));
+      painter.setBrush(QColor(run.colours[n]));
+      painter.drawPolygon(run.cells[n].data(), 4);
+    }
+  }
+}
+
+cellfill::Target TargetOf(QImage &image) {
+  return cellfill::Target{reinterpret_cast<QRgb *>(image.bits()),
+                          image.bytesPerLine() / static_cast<qsizetype>(sizeof(QRgb)),
+                          image.width(), image.height()};
+}
+
+void BM_CellsWritten(benchmark::State &state) {
+  CellRun run = MakeCellRun(static_cast<int>(state.range(0)));
+  const cellfill::Target target = TargetOf(run.image);
+  for (auto _ : state) {
+    for (size_t n = 0; n < run.cells.size(); ++n) {
+      const QPoint(&corners)[4] = *reinterpret_cast<const QPoint(*)[4]>(run.cells[n].data());
+      cellfill::Draw(target, corners, run.colours[n], run.colours[n]);
+    }
+    benchmark::DoNotOptimize(run.image.constBits());
+  }
+}
+
+void BM_CellsBatched(benchmark::State &state) {
+  CellRun run = MakeCellRun(static_cast<int>(state.range(0)));
+  const cellfill::Target target = TargetOf(run.image);
+  for (auto _ : state) {
+    cellfill::CellBatch batch(target);
+    for (size_t n = 0; n < run.cells.size(); ++n) {
+      const QPoint(&corners)[4] = *reinterpret_cast<const QPoint(*)[4]>(run.cells[n].data());
+      batch.add(corners, run.colours[n], run.colours[n]);
+    }
+    batch.flush();
+    benchmark::DoNotOptimize(run.image.constBits());
+  }
+}
+
 }  // namespace
 
+BENCHMARK(BM_CellsPainted)->Arg(100)->Arg(800)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CellsWritten)->Arg(100)->Arg(800)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CellsBatched)->Arg(100)->Arg(800)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ContourBlack)->Arg(100)->Arg(800)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ContourColour)->Arg(100)->Arg(800)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ContourWidth3)->Arg(100)->Arg(800)->Unit(benchmark::kMillisecond);

@@ -18,19 +18,30 @@ namespace {
 
 constexpr int kHalf16 = 1 << 15;  // half a pixel in 16.16 fixed point
 
-// A side of the cell as the fill steps it: rows top..bottom, crossing at x (16.16, half a
-// pixel added) on row top, moving by slope a row.
-struct FillEdge {
-  int top;
-  int bottom;
-  int x;
-  int slope;
+// trunc(65536 · n / d), towards zero. The painter's fill divides the 26.6 lengths as doubles
+// and truncates the 16.16 product, its outline divides them in integers: both give this.
+// (When the exact quotient is an integer, n / d is a short binary fraction the double holds
+// exactly; otherwise it lies at least 1/d from the next integer, far more than the double's
+// rounding moves it.)
+int Quotient16(int n, int d) { return n * 65536 / d; }
+
+// A side of the cell from one corner to the next, with the painter's steps, which do not
+// depend on the direction it is walked in.
+struct CellSide {
+  QPoint from;
+  QPoint to;
+  bool vertical;    // steeper than 45°: the outline steps it row by row
+  int fillSlope;    // 16.16 change of x from row to row (0 for a horizontal side)
+  int outlineStep;  // 16.16 change across per step along the longer axis
 };
 
-// The painter's fill slope: the exact quotient rounded to a double, then truncated to 16.16.
-int FillSlope(int dx, int dy) {
-  if (dx == 0) return 0;
-  return static_cast<int>(static_cast<double>(dx) / static_cast<double>(dy) * 65536.0);
+CellSide SideOf(QPoint from, QPoint to) {
+  const int dx = to.x() - from.x(), dy = to.y() - from.y();
+  CellSide side{from, to, std::abs(dx) < std::abs(dy), 0, 0};
+  if (dy != 0) side.fillSlope = Quotient16(dx, dy);
+  if (side.vertical) side.outlineStep = side.fillSlope;
+  else if (dx != 0) side.outlineStep = Quotient16(dy, dx);
+  return side;
 }
 
 void FillSpan(QRgb *row, int left, int right, QRgb colour) {
@@ -45,24 +56,33 @@ void FillSpan(QRgb *row, int left, int right, QRgb colour) {
   for (; pixel < end; ++pixel) *pixel = colour;
 }
 
+// A side as the fill steps it: rows top..bottom, crossing at x (16.16, half a pixel added) on
+// row top, moving by slope a row.
+struct FillEdge {
+  int top;
+  int bottom;
+  int x;
+  int slope;
+};
+
 // Rows are filled in bands of this many, with the crossings of every side of a band first.
 constexpr int kBandRows = 64;
 
-void FillInside(const Target &target, const QPoint (&corners)[4], QRgb colour, int firstRow,
+void FillInside(const Target &target, const CellSide (&sides)[4], QRgb colour, int firstRow,
                 int lastRow) {
   FillEdge edges[4];
   int count = 0;
   int top = INT_MAX, bottom = INT_MIN;
-  for (int i = 0; i < 4; ++i) {
-    QPoint a = corners[i], b = corners[(i + 1) & 3];
-    if (a.y() == b.y()) continue;
-    if (a.y() > b.y()) std::swap(a, b);
+  for (const CellSide &side : sides) {
+    if (side.from.y() == side.to.y()) continue;
+    const bool down = side.from.y() < side.to.y();
+    const QPoint &upper = down ? side.from : side.to;
     FillEdge &edge = edges[count++];
-    edge.top = a.y();
-    edge.bottom = b.y() - 1;
-    edge.slope = FillSlope(b.x() - a.x(), b.y() - a.y());
+    edge.top = upper.y();
+    edge.bottom = (down ? side.to : side.from).y() - 1;
+    edge.slope = side.fillSlope;
     // The first row's centre lies half a row below the upper end.
-    edge.x = kHalf16 + a.x() * 65536 + static_cast<int>((qint64(edge.slope) * kHalf16) >> 16);
+    edge.x = kHalf16 + upper.x() * 65536 + (edge.slope >> 1);
     top = std::min(top, edge.top);
     bottom = std::max(bottom, edge.bottom);
   }
@@ -103,31 +123,10 @@ constexpr int kVerticalMask = kDown | kUp;
 constexpr int kHorizontalMask = kRight | kLeft;
 enum Caps { kNoCaps = 0, kCapBegin = 1, kCapEnd = 2 };
 
-int SwapCaps(int caps) {
-  return ((caps & kCapBegin) ? kCapEnd : 0) | ((caps & kCapEnd) ? kCapBegin : 0);
-}
-
-// 16.16 quotient of two 26.6 lengths, truncated towards zero.
-int Divide16(int numerator, int denominator) {
-  return static_cast<int>(qint64(numerator) * 65536 / denominator);
-}
-
 struct Pixel {
   int x = INT_MIN;
   int y = INT_MIN;
 };
-
-// A side in the frame of its longer axis: u along it, v across (26.6 fixed point).
-struct Side {
-  bool vertical;
-  int u1, v1, u2, v2;
-};
-
-Side SideOf(QPoint from, QPoint to) {
-  const int x1 = from.x() * 64, y1 = from.y() * 64, x2 = to.x() * 64, y2 = to.y() * 64;
-  if (std::abs(x2 - x1) < std::abs(y2 - y1)) return Side{true, y1, x1, y2, x2};
-  return Side{false, x1, y1, x2, y2};
-}
 
 Pixel PixelAt(bool vertical, int u, int v) {
   Pixel pixel;
@@ -136,20 +135,36 @@ Pixel PixelAt(bool vertical, int u, int v) {
   return pixel;
 }
 
+// A side in the frame of its longer axis: u along it, v across (26.6 fixed point), walked
+// towards growing u.
+struct Walk {
+  int u1, v1, u2, v2;
+  bool swapped;  // walked against the side's direction
+};
+
+Walk WalkOf(const CellSide &side) {
+  const int x1 = side.from.x() * 64, y1 = side.from.y() * 64;
+  const int x2 = side.to.x() * 64, y2 = side.to.y() * 64;
+  Walk walk = side.vertical ? Walk{y1, x1, y2, x2, false} : Walk{x1, y1, x2, y2, false};
+  if (walk.u1 > walk.u2) {
+    std::swap(walk.u1, walk.u2);
+    std::swap(walk.v1, walk.v2);
+    walk.swapped = true;
+  }
+  return walk;
+}
+
 // The outline, stepped side by side with the painter's joins.
 class Outline {
  public:
   Outline(const Target &target, QRgb colour, int firstRow, int lastRow)
       : target_(target), colour_(colour), firstRow_(firstRow), lastRow_(lastRow) {}
 
-  void draw(const QPoint (&corners)[4]) {
+  void draw(const QPoint (&corners)[4], const CellSide (&sides)[4]) {
     // The closing side's last pixel and direction decide the join of the first side.
-    const QPoint &before = corners[3] == corners[0] ? corners[2] : corners[3];
-    closingSide(before, corners[0]);
-    side(corners[0], corners[1]);
-    side(corners[1], corners[2]);
-    side(corners[2], corners[3]);
-    side(corners[3], corners[0]);
+    if (corners[3] == corners[0]) closingSide(SideOf(corners[2], corners[0]));
+    else closingSide(sides[3]);
+    for (const CellSide &s : sides) side(s);
   }
 
  private:
@@ -157,8 +172,8 @@ class Outline {
     if (pixel.y >= firstRow_ && pixel.y <= lastRow_)
       target_.bits[target_.stride * pixel.y + pixel.x] = colour_;
   }
-  void side(QPoint from, QPoint to);
-  void closingSide(QPoint from, QPoint to);
+  void side(const CellSide &side);
+  void closingSide(const CellSide &side);
 
   const Target &target_;
   QRgb colour_;
@@ -169,50 +184,37 @@ class Outline {
   bool lastAxisAligned_ = false;
 };
 
-void Outline::closingSide(QPoint from, QPoint to) {
+void Outline::closingSide(const CellSide &side) {
   last_ = Pixel();
-  Side s = SideOf(from, to);
-  if (!s.vertical && s.u1 == s.u2) return;
-  bool swapped = false;
-  if (s.u1 > s.u2) {
-    swapped = true;
-    std::swap(s.u1, s.u2);
-    std::swap(s.v1, s.v2);
-  }
-  const int vinc = Divide16(s.v2 - s.v1, s.u2 - s.u1);
+  const Walk s = WalkOf(side);
+  if (!side.vertical && s.u1 == s.u2) return;
+  const int vinc = side.outlineStep;
   int v = s.v1 * 1024;
   const int u = (s.u1 + 32) >> 6;
   const int us = (s.u2 + 32) >> 6;
   if (u == us) return;
   v += ((u * 64) + (vinc > 0 ? 32 : 0) - s.u1) * vinc >> 6;
-  if (swapped) {
-    last_ = PixelAt(s.vertical, u, v >> 16);
-    lastDirection_ = s.vertical ? kUp : kLeft;
+  if (s.swapped) {
+    last_ = PixelAt(side.vertical, u, v >> 16);
+    lastDirection_ = side.vertical ? kUp : kLeft;
   } else {
-    last_ = PixelAt(s.vertical, us - 1, (v + (us - u - 1) * vinc) >> 16);
-    lastDirection_ = s.vertical ? kDown : kRight;
+    last_ = PixelAt(side.vertical, us - 1, (v + (us - u - 1) * vinc) >> 16);
+    lastDirection_ = side.vertical ? kDown : kRight;
   }
   lastAxisAligned_ = std::abs(vinc) < (1 << 14);
 }
 
-void Outline::side(QPoint from, QPoint to) {
-  Side s = SideOf(from, to);
-  if (!s.vertical && s.u1 == s.u2) return;
-  int direction = s.vertical ? kDown : kRight;
-  int caps = kNoCaps;
-  bool swapped = false;
-  if (s.u1 > s.u2) {
-    swapped = true;
-    std::swap(s.u1, s.u2);
-    std::swap(s.v1, s.v2);
-    caps = SwapCaps(caps);
-    direction = s.vertical ? kUp : kLeft;
-  }
-  const int vinc = Divide16(s.v2 - s.v1, s.u2 - s.u1);
+void Outline::side(const CellSide &side) {
+  Walk s = WalkOf(side);
+  if (!side.vertical && s.u1 == s.u2) return;
+  const bool swapped = s.swapped;
+  const int direction = side.vertical ? (swapped ? kUp : kDown) : (swapped ? kLeft : kRight);
+  const int vinc = side.outlineStep;
   int v = s.v1 * 1024;
   // A side that turns straight back gets a cap of half a pixel where it turns.
-  if ((lastDirection_ ^ (s.vertical ? kVerticalMask : kHorizontalMask)) == direction)
-    caps |= swapped ? kCapEnd : kCapBegin;
+  int caps = kNoCaps;
+  if ((lastDirection_ ^ (side.vertical ? kVerticalMask : kHorizontalMask)) == direction)
+    caps = swapped ? kCapEnd : kCapBegin;
   if (caps & kCapBegin) {
     s.u1 -= 32;
     v -= vinc >> 1;
@@ -220,12 +222,11 @@ void Outline::side(QPoint from, QPoint to) {
   if (caps & kCapEnd) s.u2 += 32;
   int u = (s.u1 + 32) >> 6;
   int us = (s.u2 + 32) >> 6;
-  const int round = vinc > 0 ? 32 : 0;
   if (u == us) return;
-  v += ((u * 64) + round - s.u1) * vinc >> 6;
+  v += ((u * 64) + (vinc > 0 ? 32 : 0) - s.u1) * vinc >> 6;
 
-  Pixel first = PixelAt(s.vertical, u, v >> 16);
-  Pixel last = PixelAt(s.vertical, us - 1, (v + (us - u - 1) * vinc) >> 16);
+  Pixel first = PixelAt(side.vertical, u, v >> 16);
+  Pixel last = PixelAt(side.vertical, us - 1, (v + (us - u - 1) * vinc) >> 16);
   if (swapped) std::swap(first, last);
   const bool axisAligned = std::abs(vinc) < (1 << 14);
   if (last_.x > INT_MIN) {
@@ -249,17 +250,15 @@ void Outline::side(QPoint from, QPoint to) {
       }
     } else if (lastDirection_ == direction && dx <= 1 && dy > 1) {
       v += vinc >> 1;
-      if (swapped) {
-        last = PixelAt(s.vertical, swapped ? u : us - 1, v >> 16);
-      } else {
-        last = PixelAt(s.vertical, us - 1, (v + (us - u - 1) * vinc) >> 16);
-      }
+      last = swapped ? PixelAt(side.vertical, u, v >> 16)
+                     : PixelAt(side.vertical, us - 1, (v + (us - u - 1) * vinc) >> 16);
     }
   }
   lastDirection_ = direction;
   lastAxisAligned_ = axisAligned;
+  // At least one pixel, even where the corner pixel left out was the only one.
   do {
-    plot(PixelAt(s.vertical, u, v >> 16));
+    plot(PixelAt(side.vertical, u, v >> 16));
     v += vinc;
     ++u;
   } while (u < us);
@@ -270,8 +269,10 @@ void Outline::side(QPoint from, QPoint to) {
 
 void DrawRows(const Target &target, const QPoint (&corners)[4], QRgb brush, QRgb pen,
               int firstRow, int lastRow) {
-  FillInside(target, corners, brush, firstRow, lastRow);
-  Outline(target, pen, firstRow, lastRow).draw(corners);
+  const CellSide sides[4] = {SideOf(corners[0], corners[1]), SideOf(corners[1], corners[2]),
+                             SideOf(corners[2], corners[3]), SideOf(corners[3], corners[0])};
+  FillInside(target, sides, brush, firstRow, lastRow);
+  Outline(target, pen, firstRow, lastRow).draw(corners, sides);
 }
 
 void Draw(const Target &target, const QPoint (&corners)[4], QRgb brush, QRgb pen) {
