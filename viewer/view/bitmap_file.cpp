@@ -8,6 +8,10 @@
 #include <cstring>
 #include <vector>
 
+#if defined(__x86_64__) || defined(__i386__)
+#include <immintrin.h>
+#endif
+
 namespace {
 
 constexpr int kFileHeaderSize = 14;
@@ -25,7 +29,7 @@ void put32(unsigned char *at, std::uint32_t value) {
 }
 
 // One picture row as blue, green, red bytes; the fourth byte of each pixel is dropped.
-void packRow(const std::uint32_t *pixels, int width, unsigned char *out) {
+void packRowPlain(const std::uint32_t *pixels, int width, unsigned char *out) {
   int x = 0;
   // Four pixels at a time into one 8-byte and one 4-byte store (a packed array copied out
   // instead makes the processor wait on its own stores).
@@ -46,6 +50,34 @@ void packRow(const std::uint32_t *pixels, int width, unsigned char *out) {
     out[2] = static_cast<unsigned char>(p >> 16);
   }
 }
+
+#if defined(__x86_64__) || defined(__i386__)
+// The same with one byte shuffle for four pixels, where the processor has SSSE3 (about three
+// times as fast). Each store writes 16 bytes of which 12 are kept, so the loop stops while
+// at least two more pixels follow and leaves the rest to the plain packing.
+__attribute__((target("ssse3"))) void packRowShuffled(const std::uint32_t *pixels, int width,
+                                                      unsigned char *out) {
+  const __m128i order = _mm_setr_epi8(0, 1, 2, 4, 5, 6, 8, 9, 10, 12, 13, 14, -1, -1, -1, -1);
+  int x = 0;
+  for (; x + 6 <= width; x += 4, out += 12) {
+    const __m128i four = _mm_loadu_si128(reinterpret_cast<const __m128i *>(pixels + x));
+    _mm_storeu_si128(reinterpret_cast<__m128i *>(out), _mm_shuffle_epi8(four, order));
+  }
+  packRowPlain(pixels + x, width - x, out);
+}
+
+void packRow(const std::uint32_t *pixels, int width, unsigned char *out) {
+  static const bool shuffle = __builtin_cpu_supports("ssse3");
+  if (shuffle)
+    packRowShuffled(pixels, width, out);
+  else
+    packRowPlain(pixels, width, out);
+}
+#else
+void packRow(const std::uint32_t *pixels, int width, unsigned char *out) {
+  packRowPlain(pixels, width, out);
+}
+#endif
 
 // The sizes of a 32-bit RGB picture's bitmap file; `direct` is false for pictures that
 // QImage writes.
