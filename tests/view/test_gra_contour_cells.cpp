@@ -3,7 +3,8 @@
 // the cells whose corner values reach it, and formats its numbers itself, and must come out
 // line for line the same. Random fields (fixed seed) on small grids, with values drawn from a
 // few steps so that levels meet nodes and flat regions, moved and reversed scale ends, closed
-// strips and narrowed ranges, besides a table of hand-picked awkward cases.
+// strips, narrowed ranges and nodes without a number, besides a table of hand-picked awkward
+// cases.
 #include <QRandomGenerator>
 #include <QtTest>
 
@@ -100,7 +101,8 @@ class TestGraContourCells : public QObject {
 };
 
 void TestGraContourCells::awkward_data() {
-  QTest::addColumn<int>("field");   // 0 saddles, 1 steps, 2 constant, 3 one peak
+  QTest::addColumn<int>("field");  // 0 saddles, 1 steps, 2 constant, 3 one peak, 4 saddles
+                                   // with a node that holds no number
   QTest::addColumn<int>("levels");
   QTest::addColumn<double>("low");   // Scalar_min when moved, else NaN
   QTest::addColumn<double>("high");  // Scalar_max when moved, else NaN
@@ -115,6 +117,8 @@ void TestGraContourCells::awkward_data() {
   QTest::newRow("ends reversed") << 0 << 20 << 0.8 << -0.8;
   QTest::newRow("ends equal") << 1 << 4 << 1.0 << 1.0;
   QTest::newRow("one level") << 3 << 1 << none << none;
+  // The edges at a node without a number are never cut; the cell's other edges still are.
+  QTest::newRow("a node without a number") << 4 << 20 << -0.9 << 0.9;
 }
 
 void TestGraContourCells::awkward() {
@@ -130,6 +134,8 @@ void TestGraContourCells::awkward() {
         return double((i * 3 + j * 5) % 4);
       case 2:
         return 1.5;
+      case 4:
+        return i == 4 && j == 3 ? qQNaN() : std::sin(i * 1.3) * std::cos(j * 1.1);
       default:
         return i == 5 && j == 4 ? 1.0 : 0.0;
     }
@@ -155,7 +161,7 @@ void TestGraContourCells::randomFields() {
     });
     ViewInfo &view = ActiveView();
     view.line_num = 1 + int(random.bounded(40));
-    switch (random.bounded(4)) {
+    switch (random.bounded(5)) {
       case 0:  // the data's ends
         break;
       case 1:  // moved ends, possibly reversed or equal
@@ -166,6 +172,12 @@ void TestGraContourCells::randomFields() {
       case 2:  // a closed strip in each direction
         grid_i_closed[size_t(1 + random.bounded(ni))] = true;
         grid_j_closed[size_t(1 + random.bounded(nj))] = true;
+        break;
+      case 3:  // a node without a number, between the data's ends
+        ScalarData[1].S[1 + random.bounded(ni)][1 + random.bounded(nj)] = qQNaN();
+        view.min_changed = view.max_changed = true;
+        view.Scalar_min = stepped ? -1 : -2;
+        view.Scalar_max = stepped ? steps - 2 : 2;
         break;
       default:  // a narrowed range
         cur_x_start = 1 + int(random.bounded(ni));

@@ -29,24 +29,19 @@ void DrawSegment(Canvas &canvas, const ContourCut &from, const ContourCut &to, b
 }
 
 // The first level number (1 .. levels + 1, the latter for none) whose value is not below
-// `value` (orAbove false) or is above it (orAbove true), in rising level values. The equal spacing
-// gives the number at once; the steps after it make the answer exact whatever the rounding.
-int LevelNumber(const std::vector<double> &L, int levels, double Smin, double perSpacing,
-                double value, bool orAbove) {
+// `value`, in rising level values. The equal spacing gives the number at once; the steps
+// after it make the answer exact whatever the rounding.
+inline int FirstLevelFrom(const std::vector<double> &L, int levels, double Smin,
+                          double perSpacing, double value) {
   double steps = (value - Smin) * perSpacing;
   if (!(steps >= 0)) steps = 0;  // also when not a number
   if (steps > levels) steps = levels;
-  // Level k lies near Smin + k spacing: the first at or past the value is about the ceiling
-  // of `steps` (orAbove false) or the number after its floor (orAbove true).
+  // Level k lies near Smin + k spacing: the first at or past the value is about the ceiling.
   const int whole = static_cast<int>(steps);
-  int k = orAbove || whole < steps ? whole + 1 : whole;
+  int k = whole < steps ? whole + 1 : whole;
   if (k < 1) k = 1;
-  auto passes = [&](int n) {  // level n lies at or past the value
-    const double level = L[static_cast<size_t>(n)];
-    return orAbove ? level > value : level >= value;
-  };
-  while (k > 1 && passes(k - 1)) --k;
-  while (k <= levels && !passes(k)) ++k;
+  while (k > 1 && L[static_cast<size_t>(k - 1)] >= value) --k;
+  while (k <= levels && L[static_cast<size_t>(k)] < value) ++k;
   return k;
 }
 
@@ -75,6 +70,10 @@ ContourCells::ContourCells(const NodeArray &S, double Smin, double Smax, int lev
         continue;
       }
       const double a = S[i][j], b = S[i + 1][j], c = S[i][j + 1], d = S[i + 1][j + 1];
+      if (a != a || b != b || c != c || d != d) {  // a corner without a number: every level
+        spans_[size_t(cell)] = {-kInf, kInf};
+        continue;
+      }
       spans_[size_t(cell)] = {std::min(std::min(a, b), std::min(c, d)),
                               std::max(std::max(a, b), std::max(c, d))};
     }
@@ -98,8 +97,10 @@ bool ContourCells::listLevelCells(double spacing) {
     const Span &span = spans_[size_t(cell)];
     int kFrom = levels_ + 1, kTo = levels_ + 1;
     if (span.low <= span.high) {
-      kFrom = LevelNumber(L, levels_, Smin, perSpacing, span.low, false);
-      kTo = LevelNumber(L, levels_, Smin, perSpacing, span.high, true);
+      kFrom = FirstLevelFrom(L, levels_, Smin, perSpacing, span.low);
+      // The run ends at the first level above the highest corner; most runs are short.
+      kTo = kFrom;
+      while (kTo <= levels_ && L[size_t(kTo)] <= span.high) ++kTo;
     }
     runs[size_t(cell)] = {kFrom, kTo};
     for (int k = kFrom; k < kTo; ++k) ++counts[size_t(k)];

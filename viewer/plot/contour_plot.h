@@ -29,7 +29,8 @@ struct ContourCut {
 // A level outside a cell's corner values cuts none of its edges. The levels rise with their
 // number, so the levels a cell can hold are one run of numbers, found once for all levels;
 // each level then visits only its own cells instead of every cell of the range. Levels that
-// do not rise (a scale set the wrong way round, or not a number) visit every cell.
+// do not rise (a scale set the wrong way round, or not a number) visit every cell, and every
+// level visits a cell with a corner that holds no number.
 class ContourCells {
  public:
   // hideClosed: the cells of the strip between two coinciding grid lines of a closed grid are
