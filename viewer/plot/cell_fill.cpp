@@ -68,26 +68,33 @@ struct FillEdge {
 // Rows are filled in bands of this many, with the crossings of every side of a band first.
 constexpr int kBandRows = 64;
 
-void FillInside(const Target &target, const CellSide (&sides)[4], QRgb colour, int firstRow,
-                int lastRow) {
-  FillEdge edges[4];
-  int count = 0;
-  int top = INT_MAX, bottom = INT_MIN;
-  for (const CellSide &side : sides) {
-    if (side.from.y() == side.to.y()) continue;
-    const bool down = side.from.y() < side.to.y();
-    const QPoint &upper = down ? side.from : side.to;
-    FillEdge &edge = edges[count++];
-    edge.top = upper.y();
-    edge.bottom = (down ? side.to : side.from).y() - 1;
-    edge.slope = side.fillSlope;
-    // The first row's centre lies half a row below the upper end.
-    edge.x = kHalf16 + upper.x() * 65536 + (edge.slope >> 1);
-    top = std::min(top, edge.top);
-    bottom = std::max(bottom, edge.bottom);
+// The fill of a cell whose sides, walked round, go down once and up once (every convex cell
+// and most others): each row is crossed once by a side going down and once by a side going up.
+void FillMonotone(const Target &target, const FillEdge *edges, const bool *down, int count,
+                  int top, int bottom, QRgb colour) {
+  int downX[kBandRows], upX[kBandRows];
+  for (int bandTop = top; bandTop <= bottom; bandTop += kBandRows) {
+    const int bandBottom = std::min(bottom, bandTop + kBandRows - 1);
+    for (int e = 0; e < count; ++e) {
+      const FillEdge &edge = edges[e];
+      const int first = std::max(edge.top, bandTop), last = std::min(edge.bottom, bandBottom);
+      int *crossings = (down[e] ? downX : upX) - bandTop;
+      int x = edge.x + (first - edge.top) * edge.slope;
+      for (int y = first; y <= last; ++y, x += edge.slope) crossings[y] = x >> 16;
+    }
+    QRgb *row = target.bits + target.stride * bandTop;
+    for (int r = 0; r <= bandBottom - bandTop; ++r, row += target.stride) {
+      const int a = downX[r], b = upX[r];
+      if (a < b) FillSpan(row, a, b, colour);
+      else if (b < a) FillSpan(row, b, a, colour);
+    }
   }
-  top = std::max(top, firstRow);
-  bottom = std::min(bottom, lastRow);
+}
+
+// The fill of any other cell: a row may be crossed four times; the odd-even rule fills
+// between the first and second crossing and the third and fourth.
+void FillCrossed(const Target &target, const FillEdge *edges, int count, int top, int bottom,
+                 QRgb colour) {
   int crossings[kBandRows][4];
   int crossingCount[kBandRows];
   for (int bandTop = top; bandTop <= bottom; bandTop += kBandRows) {
@@ -109,13 +116,41 @@ void FillInside(const Target &target, const CellSide (&sides)[4], QRgb colour, i
         if (x[0] < x[1]) FillSpan(row, x[0], x[1], colour);
         else if (x[1] < x[0]) FillSpan(row, x[1], x[0], colour);
       } else if (crossingCount[r] == 4) {
-        // Odd-even rule: inside between the first and second crossing and the third and fourth.
         std::sort(x, x + 4);
         if (x[0] < x[1]) FillSpan(row, x[0], x[1], colour);
         if (x[2] < x[3]) FillSpan(row, x[2], x[3], colour);
       }
     }
   }
+}
+
+void FillInside(const Target &target, const CellSide (&sides)[4], QRgb colour, int firstRow,
+                int lastRow) {
+  FillEdge edges[4];
+  bool down[4];
+  int count = 0;
+  int top = INT_MAX, bottom = INT_MIN;
+  for (const CellSide &side : sides) {
+    if (side.from.y() == side.to.y()) continue;
+    down[count] = side.from.y() < side.to.y();
+    const QPoint &upper = down[count] ? side.from : side.to;
+    FillEdge &edge = edges[count++];
+    edge.top = upper.y();
+    edge.bottom = (down[count - 1] ? side.to : side.from).y() - 1;
+    edge.slope = side.fillSlope;
+    // The first row's centre lies half a row below the upper end.
+    edge.x = kHalf16 + upper.x() * 65536 + (edge.slope >> 1);
+    top = std::min(top, edge.top);
+    bottom = std::max(bottom, edge.bottom);
+  }
+  top = std::max(top, firstRow);
+  bottom = std::min(bottom, lastRow);
+  if (top > bottom) return;
+  // Turns between going down and going up, round the cell.
+  int turns = 0;
+  for (int e = 0; e < count; ++e) turns += down[e] != down[(e + 1) % count];
+  if (turns == 2) FillMonotone(target, edges, down, count, top, bottom, colour);
+  else FillCrossed(target, edges, count, top, bottom, colour);
 }
 
 enum Direction { kNoDirection = 0, kDown = 1, kUp = 2, kRight = 4, kLeft = 8 };
@@ -128,7 +163,7 @@ struct Pixel {
   int y = INT_MIN;
 };
 
-Pixel PixelAt(bool vertical, int u, int v) {
+inline Pixel PixelAt(bool vertical, int u, int v) {
   Pixel pixel;
   pixel.x = vertical ? v : u;
   pixel.y = vertical ? u : v;
@@ -142,10 +177,11 @@ struct Walk {
   bool swapped;  // walked against the side's direction
 };
 
-Walk WalkOf(const CellSide &side) {
+template <bool kVertical>
+inline Walk WalkOf(const CellSide &side) {
   const int x1 = side.from.x() * 64, y1 = side.from.y() * 64;
   const int x2 = side.to.x() * 64, y2 = side.to.y() * 64;
-  Walk walk = side.vertical ? Walk{y1, x1, y2, x2, false} : Walk{x1, y1, x2, y2, false};
+  Walk walk = kVertical ? Walk{y1, x1, y2, x2, false} : Walk{x1, y1, x2, y2, false};
   if (walk.u1 > walk.u2) {
     std::swap(walk.u1, walk.u2);
     std::swap(walk.v1, walk.v2);
@@ -172,7 +208,14 @@ class Outline {
     if (pixel.y >= firstRow_ && pixel.y <= lastRow_)
       target_.bits[target_.stride * pixel.y + pixel.x] = colour_;
   }
+  void side(const CellSide &s) { s.vertical ? side<true>(s) : side<false>(s); }
+  void closingSide(const CellSide &s) {
+    s.vertical ? closingSide<true>(s) : closingSide<false>(s);
+  }
+  // Each side is stepped along its longer axis: rows for a steep side (kVertical), else columns.
+  template <bool kVertical>
   void side(const CellSide &side);
+  template <bool kVertical>
   void closingSide(const CellSide &side);
 
   const Target &target_;
@@ -184,10 +227,11 @@ class Outline {
   bool lastAxisAligned_ = false;
 };
 
+template <bool kVertical>
 void Outline::closingSide(const CellSide &side) {
   last_ = Pixel();
-  const Walk s = WalkOf(side);
-  if (!side.vertical && s.u1 == s.u2) return;
+  const Walk s = WalkOf<kVertical>(side);
+  if (!kVertical && s.u1 == s.u2) return;
   const int vinc = side.outlineStep;
   int v = s.v1 * 1024;
   const int u = (s.u1 + 32) >> 6;
@@ -195,25 +239,26 @@ void Outline::closingSide(const CellSide &side) {
   if (u == us) return;
   v += ((u * 64) + (vinc > 0 ? 32 : 0) - s.u1) * vinc >> 6;
   if (s.swapped) {
-    last_ = PixelAt(side.vertical, u, v >> 16);
-    lastDirection_ = side.vertical ? kUp : kLeft;
+    last_ = PixelAt(kVertical, u, v >> 16);
+    lastDirection_ = kVertical ? kUp : kLeft;
   } else {
-    last_ = PixelAt(side.vertical, us - 1, (v + (us - u - 1) * vinc) >> 16);
-    lastDirection_ = side.vertical ? kDown : kRight;
+    last_ = PixelAt(kVertical, us - 1, (v + (us - u - 1) * vinc) >> 16);
+    lastDirection_ = kVertical ? kDown : kRight;
   }
   lastAxisAligned_ = std::abs(vinc) < (1 << 14);
 }
 
+template <bool kVertical>
 void Outline::side(const CellSide &side) {
-  Walk s = WalkOf(side);
-  if (!side.vertical && s.u1 == s.u2) return;
+  Walk s = WalkOf<kVertical>(side);
+  if (!kVertical && s.u1 == s.u2) return;
   const bool swapped = s.swapped;
-  const int direction = side.vertical ? (swapped ? kUp : kDown) : (swapped ? kLeft : kRight);
+  const int direction = kVertical ? (swapped ? kUp : kDown) : (swapped ? kLeft : kRight);
   const int vinc = side.outlineStep;
   int v = s.v1 * 1024;
   // A side that turns straight back gets a cap of half a pixel where it turns.
   int caps = kNoCaps;
-  if ((lastDirection_ ^ (side.vertical ? kVerticalMask : kHorizontalMask)) == direction)
+  if ((lastDirection_ ^ (kVertical ? kVerticalMask : kHorizontalMask)) == direction)
     caps = swapped ? kCapEnd : kCapBegin;
   if (caps & kCapBegin) {
     s.u1 -= 32;
@@ -225,8 +270,8 @@ void Outline::side(const CellSide &side) {
   if (u == us) return;
   v += ((u * 64) + (vinc > 0 ? 32 : 0) - s.u1) * vinc >> 6;
 
-  Pixel first = PixelAt(side.vertical, u, v >> 16);
-  Pixel last = PixelAt(side.vertical, us - 1, (v + (us - u - 1) * vinc) >> 16);
+  Pixel first = PixelAt(kVertical, u, v >> 16);
+  Pixel last = PixelAt(kVertical, us - 1, (v + (us - u - 1) * vinc) >> 16);
   if (swapped) std::swap(first, last);
   const bool axisAligned = std::abs(vinc) < (1 << 14);
   if (last_.x > INT_MIN) {
@@ -250,15 +295,15 @@ void Outline::side(const CellSide &side) {
       }
     } else if (lastDirection_ == direction && dx <= 1 && dy > 1) {
       v += vinc >> 1;
-      last = swapped ? PixelAt(side.vertical, u, v >> 16)
-                     : PixelAt(side.vertical, us - 1, (v + (us - u - 1) * vinc) >> 16);
+      last = swapped ? PixelAt(kVertical, u, v >> 16)
+                     : PixelAt(kVertical, us - 1, (v + (us - u - 1) * vinc) >> 16);
     }
   }
   lastDirection_ = direction;
   lastAxisAligned_ = axisAligned;
   // At least one pixel, even where the corner pixel left out was the only one.
   do {
-    plot(PixelAt(side.vertical, u, v >> 16));
+    plot(PixelAt(kVertical, u, v >> 16));
     v += vinc;
     ++u;
   } while (u < us);
