@@ -4,6 +4,7 @@
 
 #include <QGuiApplication>
 #include <QImage>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 
@@ -87,8 +88,43 @@ void BM_Frame(benchmark::State &state) {
   Redraw(state, FileType::Grid, [](Canvas &) {});
 }
 
+// A white plot bitmap of 4000 × 4000 pixels (800 %) made again and again, as every redraw
+// does: the bits of the last one come back from the picture memory and are filled.
+void BM_NewPlotBitmap(benchmark::State &state) {
+  const int side = static_cast<int>(state.range(0));
+  for (auto _ : state) {
+    QImage image = NewPlotBitmap(side, side);
+    benchmark::DoNotOptimize(image.constBits());
+  }
+  state.SetBytesProcessed(state.iterations() * qint64{side} * side * 4);
+}
+
+// Long one-pixel lines across a white 4000 × 4000 picture in every direction, steep ones
+// touching a new row of 16 KB with every pixel, in the pen mode given (0 copy, 1 mask).
+void BM_ThinLines(benchmark::State &state) {
+  QImage image = NewPlotBitmap(4000, 4000);
+  Canvas canvas(image);
+  canvas.setPenMode(state.range(0) == 0 ? PenMode::Copy : PenMode::Mask);
+  canvas.setPenColor(0xFFC0C0C0u);
+  std::int64_t pixels = 0;
+  for (auto _ : state) {
+    for (int k = 0; k < 400; ++k) {
+      const int a = (k * 37) % 4000, b = (k * 101) % 4000;
+      canvas.moveTo(a, 0);
+      canvas.lineTo(b, 3999);
+      canvas.moveTo(0, b);
+      canvas.lineTo(3999, a);
+      pixels += 2 * 4000;
+    }
+  }
+  benchmark::DoNotOptimize(canvas.image().constBits());
+  state.counters["pixels/s"] = benchmark::Counter(static_cast<double>(pixels), benchmark::Counter::kIsRate);
+}
+
 }  // namespace
 
+BENCHMARK(BM_NewPlotBitmap)->Arg(500)->Arg(4000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ThinLines)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Frame)->Arg(100)->Arg(800)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_GridPlot)->Arg(100)->Arg(800)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_VectorPlotGridMode)->Arg(100)->Arg(800)->Unit(benchmark::kMillisecond);

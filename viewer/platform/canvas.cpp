@@ -3,6 +3,7 @@
 #include <QFontMetrics>
 #include <QPainter>
 #include <algorithm>
+#include <cstdint>
 #include <cstdlib>
 #include <unordered_map>
 #include <vector>
@@ -88,21 +89,54 @@ inline void mixPixel<PenMode::Copy>(QRgb *p, QRgb src) {
   *p = src | 0xFF000000u;  // the pixel under the pen is not read
 }
 
+// Pixels along a line fetched ahead of the pen, and the shortest line that fetches ahead.
+constexpr int kPrefetchAhead = 32;
+constexpr int kPrefetchFrom = 8;
+
 // A solid one-pixel line whose ends both lie inside the picture, so that every pixel between
-// them does too: the same Bresenham steps as Canvas::thinLine, without a check per pixel.
+// them does too: the pixels of Canvas::thinLine's Bresenham steps, without a check per pixel.
+// Along the longer axis that walk steps every time, and it steps along the shorter one when
+// twice the error before the step reaches that axis's bound; so the walk is counted along
+// the longer axis and the end test of both coordinates falls away.
 template <PenMode Mode>
 void solidLineInside(QRgb *bits, qsizetype stride, int x0, int y0, int x1, int y1, QRgb src) {
-  const int dx = std::abs(x1 - x0), sx = x0 < x1 ? 1 : -1;
-  const int dy = -std::abs(y1 - y0), sy = y0 < y1 ? 1 : -1;
-  const qsizetype stepY = sy * stride;
-  int err = dx + dy;
-  int x = x0, y = y0;
+  const int ax = std::abs(x1 - x0), sx = x0 < x1 ? 1 : -1;
+  const int ay = std::abs(y1 - y0);
+  const qsizetype stepY = y0 < y1 ? stride : -stride;
+  const bool alongX = ax >= ay;
+  const int along = alongX ? ax : ay;
+  // Modes that read the picture wait for every pixel of a steep line at 800 % (16 KB rows)
+  // to come from memory; the pixel that far along the line is fetched ahead. A short line
+  // ends before a fetch could help. (Copy only writes, which the processor does not wait for.)
+  const std::uintptr_t ahead =
+      Mode == PenMode::Copy || along < kPrefetchFrom
+          ? 0
+          : static_cast<std::uintptr_t>(qsizetype{kPrefetchAhead} *
+                                        (sx * qsizetype{ax} + stepY * qsizetype{ay}) / along *
+                                        qsizetype{sizeof(QRgb)});
+  const qsizetype diagonal = sx + stepY;
+  int err = ax - ay;
   QRgb *p = bits + stride * y0 + x0;
-  while (!(x == x1 && y == y1)) {
+  const auto pixel = [&p, ahead, src] {
+#if defined(__GNUC__)
+    // An address, not a pointer into the picture: a prefetch never faults, also beyond it.
+    if (Mode != PenMode::Copy)
+      __builtin_prefetch(reinterpret_cast<const void *>(reinterpret_cast<std::uintptr_t>(p) + ahead), 1);
+#endif
     mixPixel<Mode>(p, src);
-    const int e2 = 2 * err;
-    if (e2 >= dy) { err += dy; x += sx; p += sx; }
-    if (e2 <= dx) { err += dx; y += sy; p += stepY; }
+  };
+  if (alongX) {
+    for (int n = along; n > 0; --n) {
+      pixel();
+      if (2 * err <= ax) { err += ax - ay; p += diagonal; }
+      else { err -= ay; p += sx; }
+    }
+  } else {
+    for (int n = along; n > 0; --n) {
+      pixel();
+      if (2 * err >= -ay) { err += ax - ay; p += diagonal; }
+      else { err += ax; p += stepY; }
+    }
   }
 }
 }  // namespace
