@@ -156,7 +156,7 @@ void Canvas::plotInto(QRgb *bits, qsizetype stride, int x, int y) {
 void Canvas::thinLine(int x0, int y0, int x1, int y1) {
   // A line of no length draws no pixel (grids at 100 % have many).
   if (x0 == x1 && y0 == y1) return;
-  endPainter();
+  if (painter_) endPainter();
   // The bits are fetched once per line: fetching them per pixel costs a detach check each time.
   QRgb *bits = reinterpret_cast<QRgb *>(image_.bits());
   const qsizetype stride = image_.bytesPerLine() / 4;

@@ -128,23 +128,30 @@ void giveBack(void *info) {
 // n pixels from p; with stream, past the cache (the caller fences).
 void fillRun(quint32 *p, std::size_t n, quint32 value, bool stream) {
 #if defined(__SSE2__)
+  while (n > 0 && (reinterpret_cast<std::uintptr_t>(p) & 15u) != 0) {
+    *p++ = value;
+    --n;
+  }
+  const __m128i v = _mm_set1_epi32(static_cast<int>(value));
+  __m128i *q = reinterpret_cast<__m128i *>(p);
+  const std::size_t blocks = n / 16;  // 64 bytes a step
   if (stream) {
-    while (n > 0 && (reinterpret_cast<std::uintptr_t>(p) & 15u) != 0) {
-      *p++ = value;
-      --n;
-    }
-    const __m128i v = _mm_set1_epi32(static_cast<int>(value));
-    __m128i *q = reinterpret_cast<__m128i *>(p);
-    const std::size_t blocks = n / 16;  // 64 bytes a step
     for (std::size_t b = 0; b < blocks; ++b, q += 4) {
       _mm_stream_si128(q, v);
       _mm_stream_si128(q + 1, v);
       _mm_stream_si128(q + 2, v);
       _mm_stream_si128(q + 3, v);
     }
-    p += blocks * 16;
-    n -= blocks * 16;
+  } else {
+    for (std::size_t b = 0; b < blocks; ++b, q += 4) {
+      _mm_store_si128(q, v);
+      _mm_store_si128(q + 1, v);
+      _mm_store_si128(q + 2, v);
+      _mm_store_si128(q + 3, v);
+    }
   }
+  p += blocks * 16;
+  n -= blocks * 16;
 #else
   (void)stream;
 #endif
