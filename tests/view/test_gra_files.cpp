@@ -4,11 +4,14 @@
 // that a difference shows as a line; the large grids' files run to megabytes and are kept as
 // their size and SHA-256 (files/digests.tsv).
 //
+// Also: every number of a command written as Qt writes it.
+//
 // NAMI_WRITE_GRA_FILES=DIR writes the files and the digest table of this build into DIR
 // instead of comparing, for when the export is meant to change.
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
+#include <QRandomGenerator>
 #include <QTemporaryDir>
 #include <QTextStream>
 #include <QtTest>
@@ -258,6 +261,8 @@ class TestGraFiles : public QObject {
   void cleanupTestCase();
   void wholeFile_data();
   void wholeFile();
+  void numbers_data();
+  void numbers();
 
  private:
   QTemporaryDir dir_;
@@ -324,6 +329,52 @@ void TestGraFiles::wholeFile() {
   const QMap<QString, QString> digests = readDigests();
   QVERIFY2(digests.contains(row), qPrintable("no digest for " + row));
   QCOMPARE(digestOf(actual), digests[row]);
+}
+
+// Every number of a command as QByteArray::number writes it: the edges of each length, of
+// the sign and of the 32-bit range, then random numbers of every length (fixed seed).
+void TestGraFiles::numbers_data() {
+  QTest::addColumn<QList<qint64>>("values");
+  QList<qint64> edges{0, 1, -1, 2147483647, -2147483647 - 1LL, 2147483646, -2147483647};
+  for (qint64 power = 10; power <= 1000000000; power *= 10)
+    edges << power - 1 << power << power + 1 << -(power - 1) << -power << -(power + 1);
+  QTest::newRow("edges") << edges;
+  QRandomGenerator random(1217);
+  for (int digits = 1; digits <= 10; ++digits) {
+    QList<qint64> values;
+    for (int k = 0; k < 500; ++k) {
+      qint64 value = qint64(random.generate()) % 10;
+      for (int d = 1; d < digits; ++d) value = value * 10 + qint64(random.generate() % 10);
+      value = std::min<qint64>(value, 2147483647);
+      values << (random.bounded(2) ? -value : value);
+    }
+    QTest::newRow(qPrintable(QStringLiteral("%1 digits").arg(digits))) << values;
+  }
+}
+
+void TestGraFiles::numbers() {
+  QFETCH(QList<qint64>, values);
+  QBuffer buffer;
+  QVERIFY(buffer.open(QIODevice::WriteOnly));
+  GraStream gra(buffer);
+  QByteArray expected;
+  for (int k = 0; k + 1 < values.size(); k += 2) {
+    gra.command('X', {values[k], values[k + 1]});
+    gra.moveTo({values[k], values[k + 1]});
+    expected += "X,2," + QByteArray::number(values[k]) + "," +
+                QByteArray::number(values[k + 1]) + "\r\n";
+    expected += "M,2," + QByteArray::number(values[k]) + "," +
+                QByteArray::number(values[k + 1]) + "\r\n";
+  }
+  for (qint64 value : values) {  // a point's text, as contour lines write their ends
+    const GraPointText point({value, -value / 2});
+    gra.line(point, point);
+    const QByteArray text = QByteArray::number(value) + "," + QByteArray::number(-value / 2);
+    expected += "L,4," + text + "," + text + "\r\n";
+  }
+  gra.flush();
+  COMPARE_LINES(Lines(buffer.data()), Lines(expected));
+  QCOMPARE(buffer.data(), expected);
 }
 
 QTEST_GUILESS_MAIN(TestGraFiles)
