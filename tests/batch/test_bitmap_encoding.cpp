@@ -1,8 +1,8 @@
 // The bitmap files of the series and of "save as bitmap" are encoded from the picture's bits
-// by WriteBitmap and EncodeBitmap: every byte must be what QImage's own BMP writer gives for the same picture.
-#include <QtTest>
-
+// by WriteBitmap and EncodeBitmap: every byte must be what QImage's own BMP writer gives for the
+// same picture.
 #include <QBuffer>
+#include <QtTest>
 #include <random>
 
 #include "view/bitmap_file.h"
@@ -100,7 +100,8 @@ class TestBitmapEncoding : public QObject {
     std::uniform_int_distribution<int> side(1, 300);
     QByteArray encoded;  // one buffer for all, as the series writer keeps it
     for (int n = 0; n < 200; ++n) {
-      const QImage picture = randomPicture(side(random), side(random), QImage::Format_RGB32, random);
+      const QImage picture =
+          randomPicture(side(random), side(random), QImage::Format_RGB32, random);
       const QByteArray expected = qtBitmap(picture);
       for (int again = 0; again < 2; ++again) {
         const QByteArray written = ourBitmap(picture);

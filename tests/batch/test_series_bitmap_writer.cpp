@@ -1,9 +1,8 @@
 // The writer thread of a sequential run: every bitmap as SavePictureBitmap writes it, in
 // order, complete on disk when the run finishes; the first failure stops it and names its file.
-#include <QtTest>
-
 #include <QBuffer>
 #include <QTemporaryDir>
+#include <QtTest>
 
 #include "batch/sequential_run.h"
 
@@ -57,7 +56,8 @@ class TestSeriesBitmapWriter : public QObject {
       }
       QCOMPARE(writer.finish(), QString());
       for (int n = 0; n < count; ++n)
-        QCOMPARE(fileBytes(dir.filePath(QStringLiteral("B%1.bmp").arg(n))), qtBitmap(numberedPicture(n)));
+        QCOMPARE(fileBytes(dir.filePath(QStringLiteral("B%1.bmp").arg(n))),
+                 qtBitmap(numberedPicture(n)));
       QVERIFY(writer.submit(numberedPicture(99), dir.filePath(QStringLiteral("after.bmp"))));
     }
     // Leaving the writer finishes what was queued.

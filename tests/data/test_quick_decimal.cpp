@@ -3,7 +3,6 @@
 // position after the number, over awkward hand-picked numbers and a million random ones in
 // the formats solvers write.
 #include <QtTest>
-
 #include <charconv>
 #include <cmath>
 #include <cstdio>
@@ -71,7 +70,8 @@ QString compareWithGeneral(const std::string &token) {
         .arg(expected, 0, 'g', 17)
         .arg(expectedOk);
   if (!nextOk || next != 7.0)
-    return QStringLiteral("%1: the next number was not found after it").arg(QString::fromStdString(token));
+    return QStringLiteral("%1: the next number was not found after it")
+        .arg(QString::fromStdString(token));
   // A token cut out by hand converts alike.
   double parsed = -99;
   const bool parsedOk = ParseRealToken(token, parsed);
@@ -89,7 +89,8 @@ QString compareQuickWithFromChars(const std::string &token, bool *taken) {
   double exact = -99;
   const auto [ptr, ec] = std::from_chars(token.data(), token.data() + token.size(), exact);
   if (ec != std::errc() || ptr != token.data() + token.size())
-    return QStringLiteral("%1: taken quickly, refused by from_chars").arg(QString::fromStdString(token));
+    return QStringLiteral("%1: taken quickly, refused by from_chars")
+        .arg(QString::fromStdString(token));
   if (bitsOf(quick) != bitsOf(exact))
     return QStringLiteral("%1: quick %2, from_chars %3")
         .arg(QString::fromStdString(token))
@@ -212,7 +213,10 @@ class TestQuickDecimal : public QObject {
     QTest::newRow("exponent last") << QByteArray("-3.2E-05") << -3.2e-05;
     QTest::newRow("eight fraction digits last") << QByteArray("0.12345678") << 0.12345678;
     QTest::newRow("point last") << QByteArray("7.") << 7.0;
-    QTest::newRow("end-of-file mark after it") << QByteArray("2.5\x1a" "99") << 2.5;
+    QTest::newRow("end-of-file mark after it") << QByteArray(
+                                                      "2.5\x1a"
+                                                      "99")
+                                               << 2.5;
   }
   void numbersAtTheEnd() {
     QFETCH(QByteArray, text);
@@ -246,13 +250,27 @@ class TestQuickDecimal : public QObject {
       const double value = unit(random) * std::pow(10.0, exponent(random));
       std::string token;
       switch (style(random)) {
-        case 0: token = format("%.7E", value); break;
-        case 1: token = format("%.15E", value); break;
-        case 2: token = format("%.6f", value); break;
-        case 3: token = format("%g", value); break;
-        case 4: token = format("%.17g", value); break;
-        case 5: token = format("%.10e", value); break;
-        case 6: token = std::to_string(integer(random)); break;
+        case 0:
+          token = format("%.7E", value);
+          break;
+        case 1:
+          token = format("%.15E", value);
+          break;
+        case 2:
+          token = format("%.6f", value);
+          break;
+        case 3:
+          token = format("%g", value);
+          break;
+        case 4:
+          token = format("%.17g", value);
+          break;
+        case 5:
+          token = format("%.10e", value);
+          break;
+        case 6:
+          token = std::to_string(integer(random));
+          break;
         default: {
           // Any digits, a point anywhere, an exponent: rounding cases far from printed doubles.
           const int digits = digitCount(random);

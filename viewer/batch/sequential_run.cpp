@@ -124,8 +124,7 @@ QString SeriesOpenErrorText(const QString &path) {
 }
 
 SeriesBitmapWriter::SeriesBitmapWriter(int waiting)
-    : waiting_(static_cast<std::size_t>(waiting < 1 ? 1 : waiting)),
-      thread_([this] { run(); }) {}
+    : waiting_(static_cast<std::size_t>(waiting < 1 ? 1 : waiting)), thread_([this] { run(); }) {}
 
 SeriesBitmapWriter::~SeriesBitmapWriter() {
   finish();

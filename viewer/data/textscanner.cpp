@@ -36,11 +36,13 @@ bool convertReal(const char *first, const char *last, double &value) {
 constexpr double kExactPowersOfTen[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
                                         1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
                                         1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
-constexpr int kLargestExactPower = 22;             // 10^22 is the last power of ten a double holds
+constexpr int kLargestExactPower = 22;  // the largest power of ten a double holds exactly
 constexpr std::uint64_t kExactMantissa = 1ULL << 53;  // every integer up to here is a double
-constexpr int kMostDigits = 19;                     // 19 digits always fit in 64 bits
+constexpr int kMostDigits = 19;                       // 19 digits always fit in 64 bits
 
-inline unsigned digitValue(char c) { return static_cast<unsigned>(static_cast<unsigned char>(c)) - '0'; }
+inline unsigned digitValue(char c) {
+  return static_cast<unsigned>(static_cast<unsigned char>(c)) - '0';
+}
 
 constexpr std::uint64_t kEachByte = 0x0101010101010101ULL;
 constexpr std::uint64_t kHighBits = 0x8080808080808080ULL;
@@ -106,7 +108,7 @@ inline bool readDigits(const char *&p, const char *end, std::uint64_t &mantissa,
 // `end` or a separator, or nullptr when the number is not of the quick kind (or no number).
 template <bool NearEnd>
 __attribute__((always_inline)) inline const char *quickDecimal(const char *p, const char *end,
-                                                            double &value) {
+                                                               double &value) {
   const auto more = [end](const char *at) { return !NearEnd || at != end; };
   const bool negative = more(p) && *p == '-';
   if (negative) ++p;
@@ -157,7 +159,7 @@ __attribute__((always_inline)) inline const char *quickDecimal(const char *p, co
 }
 
 __attribute__((always_inline)) inline const char *quickDecimal(const char *p, const char *end,
-                                                            double &value) {
+                                                               double &value) {
   return end - p >= kQuickReach ? quickDecimal<false>(p, end, value)
                                 : quickDecimal<true>(p, end, value);
 }
