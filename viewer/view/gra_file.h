@@ -42,6 +42,7 @@ enum class GraWidth { Thin = 16, Medium = 24, Thick = 48 };
 // Lines are collected in memory and handed to the device in large pieces: a write per line
 // cost more than forming the line. They reach the device when the collection is full and at
 // flush(); every plot writer flushes before it returns, so what it wrote is on the device.
+// Lines still collected when the stream ends (an export stopped by an error) are dropped.
 class GraStream {
  public:
   // Writes to an open device. A failed write throws PlatformError.

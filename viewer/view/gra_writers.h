@@ -27,7 +27,8 @@ void GraOutline(GraStream &gra, GraValues &values);
 // when the file has none yet).
 void GraVectors(GraStream &gra, GraValues &values, const ViewInfo &view);
 // One arrow in grid units: shaft and two barbs as three L lines. A is the head length, B its
-// width.
+// width. Unlike the plot writers it leaves its lines collected in the stream for its caller
+// to flush.
 void GraArrow(GraStream &gra, const GraValues &values, double x0, double y0, double x1, double y1,
               double A, double B);
 
