@@ -78,6 +78,7 @@ void FillMonotone(const Target &target, const FillEdge *edges, const bool *down,
     for (int e = 0; e < count; ++e) {
       const FillEdge &edge = edges[e];
       const int first = std::max(edge.top, bandTop), last = std::min(edge.bottom, bandBottom);
+      if (first > last) continue;  // x far beyond the side's ends could overflow
       int *crossings = (down[e] ? downX : upX) - bandTop;
       int x = edge.x + (first - edge.top) * edge.slope;
       for (int y = first; y <= last; ++y, x += edge.slope) crossings[y] = x >> 16;
@@ -103,6 +104,7 @@ void FillCrossed(const Target &target, const FillEdge *edges, int count, int top
     for (int e = 0; e < count; ++e) {
       const FillEdge &edge = edges[e];
       const int first = std::max(edge.top, bandTop), last = std::min(edge.bottom, bandBottom);
+      if (first > last) continue;  // x far beyond the side's ends could overflow
       int x = edge.x + (first - edge.top) * edge.slope;
       for (int y = first; y <= last; ++y, x += edge.slope) {
         const int r = y - bandTop;
