@@ -79,9 +79,9 @@ void FillMonotone(const Target &target, const FillEdge *edges, const bool *down,
       const FillEdge &edge = edges[e];
       const int first = std::max(edge.top, bandTop), last = std::min(edge.bottom, bandBottom);
       if (first > last) continue;  // x far beyond the side's ends could overflow
-      int *crossings = (down[e] ? downX : upX) - bandTop;
+      int *crossings = down[e] ? downX : upX;
       int x = edge.x + (first - edge.top) * edge.slope;
-      for (int y = first; y <= last; ++y, x += edge.slope) crossings[y] = x >> 16;
+      for (int y = first; y <= last; ++y, x += edge.slope) crossings[y - bandTop] = x >> 16;
     }
     QRgb *row = target.bits + target.stride * bandTop;
     for (int r = 0; r <= bandBottom - bandTop; ++r, row += target.stride) {

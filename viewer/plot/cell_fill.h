@@ -2,9 +2,9 @@
 // Grid cells drawn straight into a 32-bit picture, pixel for pixel as QPainter::drawPolygon
 // draws a four-cornered polygon with integer corners, without antialiasing, a solid opaque
 // brush and a cosmetic solid opaque pen (width 0), in source-over mode: first the aliased fill
-// (odd-even rule), then the 1-pixel outline along the closed path. The painter spends some
-// thousands of instructions on a cell of a few pixels; this does the same work in a few
-// hundred.
+// (odd-even rule), then the 1-pixel outline along the closed path. The painter spends about
+// 7000 instructions on a cell of a few pixels, mostly on setting up its general machinery;
+// this does the same cell in about a thousand.
 //
 // The painter's rules, reproduced here with its fixed-point arithmetic:
 // - fill: a row y takes part when the pixel centre y + 0.5 lies between an edge's ends; along
@@ -17,7 +17,9 @@
 //   a gap at a corner is closed by one more pixel, and a side that turns back gets a half-pixel
 //   cap.
 // Cells near the picture's edge, where the painter clips lines before stepping them, are not
-// covered: Fits() tells which cells are.
+// covered: Fits() tells which cells are. These are the rules of Qt's raster engine (Qt 6.4);
+// test_cell_fill compares every kind of cell with the painter itself, so that a Qt whose
+// rules differ fails there first.
 #include <QPoint>
 #include <QRgb>
 #include <QtGlobal>
