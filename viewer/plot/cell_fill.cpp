@@ -363,14 +363,14 @@ struct SharedRun {
   }
 };
 
-}  // namespace
-
 // The storage of the last batch of this thread, handed on to the next.
 struct SpareStorage {
   std::vector<CellBatch::Cell> cells;
   std::vector<std::vector<int>> bands;
 };
 thread_local SpareStorage spare;
+
+}  // namespace
 
 CellBatch::CellBatch(const Target &target, qint64 sharedFrom) : sharedFrom_(sharedFrom) {
   cells_.swap(spare.cells);
