@@ -109,22 +109,31 @@ void TSequential_Info::Sq_StartClick() {
     series << Sequence_File_Name[size_t(k)];
   const QStringList bitmaps = SeriesBitmapNames(series, Path_Sequential_Save);
 
+  // The bitmaps are written on a thread of their own while the next file is drawn. A bitmap
+  // that failed ends the run before the next file is read, or at the latest with the file
+  // drawn meanwhile; it is the one error reported.
+  SeriesBitmapWriter writer;
   for (int k = 0; k < series.size() && !sq_abort; ++k) {
     Sq_FileName_Edit->setText(bitmaps[k]);
     Host().processEvents();
+    if (!writer.failedPath().isEmpty()) break;
     if (ReadSeriesFile(series[k]) == SeriesReadResult::NotOpened) {
-      ReportGeneralError(SeriesOpenErrorText(series[k]));
+      // A bitmap before this file that failed ended the run first.
+      if (writer.finish().isEmpty()) ReportGeneralError(SeriesOpenErrorText(series[k]));
       break;
     }
     Host().processEvents();
     // The window may have gone while messages were processed.
     TNami_Sub_Form *converted = ActivePlotWindow();
-    if (!converted || !SavePictureBitmap(converted->Image1->picture(), bitmaps[k])) {
-      ReportGeneralError(BitmapWriteErrorText(bitmaps[k]));
+    if (!converted) {
+      if (writer.finish().isEmpty()) ReportGeneralError(BitmapWriteErrorText(bitmaps[k]));
       break;
     }
+    if (!writer.submit(converted->Image1->picture(), bitmaps[k])) break;
     Host().processEvents();
   }
+  const QString failed = writer.finish();
+  if (!failed.isEmpty()) ReportGeneralError(BitmapWriteErrorText(failed));
 
   Sq_Info_Timer->stop();
   sq_running = false;
