@@ -33,7 +33,15 @@ Canvas::Canvas(QImage &image) : image_(image) {
 
 Canvas::~Canvas() { endPainter(); }
 
-void Canvas::endPainter() const { painter_.reset(); }
+void Canvas::endPainter() const {
+  painter_.reset();
+  if (!queued_.empty()) drawQueuedLines();
+}
+
+void Canvas::endLineBatch() {
+  batching_ = false;
+  if (!queued_.empty()) drawQueuedLines();
+}
 
 QRgb Canvas::paletteColor(int index) const {
   if (index < 0) index = 0;
@@ -93,16 +101,24 @@ inline void mixPixel<PenMode::Copy>(QRgb *p, QRgb src) {
 constexpr int kPrefetchAhead = 32;
 constexpr int kPrefetchFrom = 8;
 
+// Pictures from this many pixels on draw the lines of a batch in bands (a picture at 800 % is
+// 16 million); smaller ones draw them at once. Lines kept at most before they are drawn.
+constexpr qint64 kBatchPixels = qint64{1} << 22;
+constexpr std::size_t kBatchLines = std::size_t{1} << 16;
+constexpr int kBatchBands = 16;
+
 // A solid one-pixel line whose ends both lie inside the picture, so that every pixel between
-// them does too: the pixels of Canvas::thinLine's Bresenham steps, without a check per pixel.
+// them does too: the pixels of Canvas::thinLine's Bresenham steps, without a check per pixel,
+// those in rows top..bottom-1 only when Banded.
 // Along the longer axis that walk steps every time, and it steps along the shorter one when
 // twice the error before the step reaches that axis's bound; so the walk is counted along
 // the longer axis and the end test of both coordinates falls away.
-template <PenMode Mode>
-void solidLineInside(QRgb *bits, qsizetype stride, int x0, int y0, int x1, int y1, QRgb src) {
+template <PenMode Mode, bool Banded>
+void solidLineInside(QRgb *bits, qsizetype stride, int x0, int y0, int x1, int y1, QRgb src,
+                     int top = 0, int bottom = 0) {
   const int ax = std::abs(x1 - x0), sx = x0 < x1 ? 1 : -1;
-  const int ay = std::abs(y1 - y0);
-  const qsizetype stepY = y0 < y1 ? stride : -stride;
+  const int ay = std::abs(y1 - y0), sy = y0 < y1 ? 1 : -1;
+  const qsizetype stepY = sy * stride;
   const bool alongX = ax >= ay;
   const int along = alongX ? ax : ay;
   // Modes that read the picture wait for every pixel of a steep line at 800 % (16 KB rows)
@@ -116,27 +132,53 @@ void solidLineInside(QRgb *bits, qsizetype stride, int x0, int y0, int x1, int y
                                         qsizetype{sizeof(QRgb)});
   const qsizetype diagonal = sx + stepY;
   int err = ax - ay;
+  int y = y0;
   QRgb *p = bits + stride * y0 + x0;
-  const auto pixel = [&p, ahead, src] {
+  // False once a banded walk has left its band for good.
+  const auto pixel = [&p, &y, ahead, src, sy, top, bottom] {
+    if (Banded) {
+      if (y < top || y >= bottom) return !(sy > 0 ? y >= bottom : y < top);
+    }
 #if defined(__GNUC__)
     // An address, not a pointer into the picture: a prefetch never faults, also beyond it.
     if (Mode != PenMode::Copy)
       __builtin_prefetch(reinterpret_cast<const void *>(reinterpret_cast<std::uintptr_t>(p) + ahead), 1);
 #endif
     mixPixel<Mode>(p, src);
+    return true;
   };
   if (alongX) {
     for (int n = along; n > 0; --n) {
-      pixel();
-      if (2 * err <= ax) { err += ax - ay; p += diagonal; }
+      if (!pixel()) return;
+      if (2 * err <= ax) { err += ax - ay; p += diagonal; y += sy; }
       else { err -= ay; p += sx; }
     }
   } else {
     for (int n = along; n > 0; --n) {
-      pixel();
+      if (!pixel()) return;
       if (2 * err >= -ay) { err += ax - ay; p += diagonal; }
       else { err += ax; p += stepY; }
+      y += sy;
     }
+  }
+}
+
+template <bool Banded>
+void solidLineInside(PenMode mode, QRgb *bits, qsizetype stride, int x0, int y0, int x1, int y1,
+                     QRgb src, int top = 0, int bottom = 0) {
+  switch (mode) {
+    case PenMode::Copy:
+      solidLineInside<PenMode::Copy, Banded>(bits, stride, x0, y0, x1, y1, src, top, bottom);
+      break;
+    case PenMode::Mask:
+      solidLineInside<PenMode::Mask, Banded>(bits, stride, x0, y0, x1, y1, src, top, bottom);
+      break;
+    case PenMode::Xor:
+      solidLineInside<PenMode::Xor, Banded>(bits, stride, x0, y0, x1, y1, src, top, bottom);
+      break;
+    case PenMode::NotXor:
+      solidLineInside<PenMode::NotXor, Banded>(bits, stride, x0, y0, x1, y1, src, top, bottom);
+      break;
   }
 }
 }  // namespace
@@ -156,25 +198,26 @@ void Canvas::plotInto(QRgb *bits, qsizetype stride, int x, int y) {
 void Canvas::thinLine(int x0, int y0, int x1, int y1) {
   // A line of no length draws no pixel (grids at 100 % have many).
   if (x0 == x1 && y0 == y1) return;
-  if (painter_) endPainter();
-  // The bits are fetched once per line: fetching them per pixel costs a detach check each time.
-  QRgb *bits = reinterpret_cast<QRgb *>(image_.bits());
-  const qsizetype stride = image_.bytesPerLine() / 4;
+  if (painter_) endPainter();  // (no line is queued while the painter is open)
   const int w = image_.width(), h = image_.height();
   const bool patterned = penStyle_ != PenStyle::Solid;
   if (!patterned && x0 >= 0 && y0 >= 0 && x0 < w && y0 < h && x1 >= 0 && y1 >= 0 && x1 < w &&
       y1 < h) {
     const QRgb src = penColor_ & 0x00FFFFFFu;
-    switch (penMode_) {
-      case PenMode::Copy: solidLineInside<PenMode::Copy>(bits, stride, x0, y0, x1, y1, src); break;
-      case PenMode::Mask: solidLineInside<PenMode::Mask>(bits, stride, x0, y0, x1, y1, src); break;
-      case PenMode::Xor: solidLineInside<PenMode::Xor>(bits, stride, x0, y0, x1, y1, src); break;
-      case PenMode::NotXor:
-        solidLineInside<PenMode::NotXor>(bits, stride, x0, y0, x1, y1, src);
-        break;
+    if (batching_ && qint64{w} * h >= kBatchPixels) {
+      queued_.push_back(QueuedLine{x0, y0, x1, y1, src, penMode_});
+      if (queued_.size() >= kBatchLines) drawQueuedLines();
+      return;
     }
+    if (!queued_.empty()) drawQueuedLines();
+    // The bits are fetched once per line: per pixel they would cost a detach check each time.
+    QRgb *bits = reinterpret_cast<QRgb *>(image_.bits());
+    solidLineInside<false>(penMode_, bits, image_.bytesPerLine() / 4, x0, y0, x1, y1, src);
     return;
   }
+  if (!queued_.empty()) drawQueuedLines();
+  QRgb *bits = reinterpret_cast<QRgb *>(image_.bits());
+  const qsizetype stride = image_.bytesPerLine() / 4;
   const int dx = std::abs(x1 - x0), sx = x0 < x1 ? 1 : -1;
   const int dy = -std::abs(y1 - y0), sy = y0 < y1 ? 1 : -1;
   int err = dx + dy;
@@ -187,7 +230,25 @@ void Canvas::thinLine(int x0, int y0, int x1, int y1) {
   }
 }
 
+// The queued lines of a batch, band by band: each band takes every line that reaches it, in
+// order, and draws its pixels in the band's rows, so every pixel sees the lines in order.
+void Canvas::drawQueuedLines() const {
+  std::vector<QueuedLine> lines;
+  lines.swap(queued_);
+  QRgb *bits = reinterpret_cast<QRgb *>(image_.bits());
+  const qsizetype stride = image_.bytesPerLine() / 4;
+  picture_memory::ShareRows(image_.height(), kBatchBands, [&lines, bits, stride](int top, int bottom) {
+    for (const QueuedLine &l : lines) {
+      if (std::max(l.y0, l.y1) < top || std::min(l.y0, l.y1) >= bottom) continue;
+      solidLineInside<true>(l.mode, bits, stride, l.x0, l.y0, l.x1, l.y1, l.src, top, bottom);
+    }
+  });
+  lines.clear();
+  queued_.swap(lines);  // the room stays for the next lines
+}
+
 void Canvas::wideLine(int x0, int y0, int x1, int y1) {
+  if (!queued_.empty()) drawQueuedLines();  // before the painter draws over them
   if (x0 == x1 && y0 == y1) {
     // A zero-length wide line is a round dot of the pen's width, centred on the point.
     const double r = penWidth_ / 2.0;

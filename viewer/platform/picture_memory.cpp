@@ -6,6 +6,7 @@
 #include <atomic>
 #include <cstdint>
 #include <cstdlib>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <thread>
@@ -23,13 +24,13 @@ namespace {
 
 constexpr std::size_t kHugePage = std::size_t{2} << 20;
 constexpr std::size_t kLineAlign = 64;
-// Fills from this size on bypass the cache (several times the last-level cache) and are
-// shared out in chunks to helper threads: one core alone cannot write memory as fast as the
-// memory takes it.
+// Fills from this size on bypass the cache (several times the last-level cache); from the
+// shared size on they are shared out in bands to helper threads: one core alone cannot write
+// memory as fast as the memory takes it.
 constexpr std::size_t kStreamingFillBytes = std::size_t{16} << 20;
 constexpr std::size_t kSharedFillBytes = std::size_t{4} << 20;
 constexpr std::size_t kFillBandBytes = std::size_t{1} << 20;
-constexpr int kFillHelpers = 3;
+constexpr int kHelpers = 3;
 
 struct Buffer {
   void *bits = nullptr;
@@ -180,58 +181,49 @@ struct Rows {
   }
 };
 
-// A large fill shared out in bands of rows: whoever takes the next band fills it, the caller
-// too, so that the fill never waits for a helper that has not started (on a busy machine the
-// caller may fill every band itself).
-struct SharedFill {
-  Rows rows;
-  std::size_t bandRows = 0;
-  std::size_t bands = 0;
-  std::atomic<std::size_t> next{0};
-  std::atomic<std::size_t> done{0};
+// Work shared out in bands of rows: whoever takes the next band does it, the caller too, so
+// that the work never waits for a helper that has not started (on a busy machine the caller
+// may do every band itself).
+struct SharedRows {
+  std::function<void(int, int)> work;
+  int rows = 0;
+  int bandRows = 0;
+  int bands = 0;
+  std::atomic<int> next{0};
+  std::atomic<int> done{0};
 
-  void work() {
+  void run() {
     for (;;) {
-      const std::size_t band = next.fetch_add(1);
+      const int band = next.fetch_add(1);
       if (band >= bands) return;
-      const std::size_t from = band * bandRows;
-      rows.fill(from, std::min(from + bandRows, rows.rows));
+      const int first = band * bandRows;
+      work(first, std::min(first + bandRows, rows));
       done.fetch_add(1, std::memory_order_release);
     }
   }
 };
 
 // Never destroyed, like the pool: a helper may still be ending while the program ends.
-QThreadPool &fillHelpers() {
-  static QThreadPool *const helpers = [] {
-    auto *pool = new QThreadPool;
-    pool->setMaxThreadCount(kFillHelpers);
-    return pool;
+QThreadPool &helpers() {
+  static QThreadPool *const pool = [] {
+    auto *threads = new QThreadPool;
+    threads->setMaxThreadCount(kHelpers);
+    return threads;
   }();
-  return *helpers;
+  return *pool;
 }
 
 void fillRows(Rows rows) {
   if (rows.width == 0 || rows.rows == 0) return;
   const std::size_t bytes = rows.width * rows.rows * sizeof(quint32);
   rows.stream = bytes >= kStreamingFillBytes;
-  const int helpers = std::min(kFillHelpers, QThread::idealThreadCount() - 1);
-  if (bytes < kSharedFillBytes || helpers < 1 || rows.rows < 2) {
+  if (bytes < kSharedFillBytes) {
     rows.fill(0, rows.rows);
     return;
   }
-  auto fill = std::make_shared<SharedFill>();
-  fill->rows = rows;
-  fill->bandRows = std::max<std::size_t>(1, kFillBandBytes / (rows.width * sizeof(quint32)));
-  fill->bands = (rows.rows + fill->bandRows - 1) / fill->bandRows;
-  // A helper that starts after the last band was taken finds nothing to do; the shared
-  // state outlives this call for it.
-  const int started =
-      static_cast<int>(std::min<std::size_t>(std::size_t(helpers), fill->bands - 1));
-  for (int i = 0; i < started; ++i) fillHelpers().start([fill] { fill->work(); });
-  fill->work();
-  // The bands still being filled by helpers.
-  while (fill->done.load(std::memory_order_acquire) < fill->bands) std::this_thread::yield();
+  const std::size_t bandRows = std::max<std::size_t>(1, kFillBandBytes / (rows.width * sizeof(quint32)));
+  ShareRows(static_cast<int>(rows.rows), static_cast<int>((rows.rows + bandRows - 1) / bandRows),
+            [&rows](int first, int last) { rows.fill(std::size_t(first), std::size_t(last)); });
 }
 
 }  // namespace
@@ -275,6 +267,28 @@ void FillRect(QImage &image, int left, int top, int right, int bottom, quint32 v
   rows.rows = std::size_t(bottom - top);
   rows.value = value;
   fillRows(rows);
+}
+
+void ShareRows(int rows, int bands, const std::function<void(int, int)> &work) {
+  if (rows <= 0) return;
+  bands = std::clamp(bands, 1, rows);
+  const int threads = std::min(kHelpers, QThread::idealThreadCount() - 1);
+  if (bands == 1 || threads < 1) {
+    work(0, rows);
+    return;
+  }
+  auto shared = std::make_shared<SharedRows>();
+  shared->work = work;
+  shared->rows = rows;
+  shared->bandRows = (rows + bands - 1) / bands;
+  shared->bands = (rows + shared->bandRows - 1) / shared->bandRows;
+  // A helper that starts after the last band was taken finds nothing to do; the shared
+  // state outlives this call for it (its copy of work is never called then).
+  const int started = std::min(threads, shared->bands - 1);
+  for (int i = 0; i < started; ++i) helpers().start([shared] { shared->run(); });
+  shared->run();
+  // The bands still under way on helpers; their stores are seen once they count.
+  while (shared->done.load(std::memory_order_acquire) < shared->bands) std::this_thread::yield();
 }
 
 PoolState State() { return pool().state(); }

@@ -7,6 +7,7 @@
 // next picture that fits, whatever its window.
 #include <QImage>
 #include <cstddef>
+#include <functional>
 
 namespace picture_memory {
 
@@ -32,6 +33,12 @@ void Fill(QImage &image, QRgb colour);
 // Sets the pixels left..right-1 × top..bottom-1 (clipped to the image) of a 32-bit image to
 // value as it is, the same way.
 void FillRect(QImage &image, int left, int top, int right, int bottom, quint32 value);
+
+// Runs work(first, last) over rows first..last-1 for every band of about rows / bands rows,
+// on the calling thread and on up to three helper threads at once, and returns when every
+// band is done. Bands are handed out as threads come free, so the caller never waits for a
+// helper that has not started. Work on different bands must touch different memory.
+void ShareRows(int rows, int bands, const std::function<void(int first, int last)> &work);
 
 // The buffers kept now and their bytes (for tests and diagnostics).
 struct PoolState {
