@@ -27,7 +27,7 @@
 
 namespace cellfill {
 
-// The pixels of a Format_RGB32 (or ARGB32) picture.
+// The pixels of a Format_RGB32 picture.
 struct Target {
   QRgb *bits = nullptr;
   qsizetype stride = 0;  // pixels from one row to the next

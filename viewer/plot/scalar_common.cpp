@@ -45,9 +45,8 @@ CellPainter::CellPainter(Canvas &canvas) : canvas_(canvas), batch_(target_) {
     return;
   copyPen_ = true;
   QImage &image = canvas.image();
-  // The colours are opaque, so every 32-bit format stores them as they are.
-  if (image.format() == QImage::Format_RGB32 || image.format() == QImage::Format_ARGB32 ||
-      image.format() == QImage::Format_ARGB32_Premultiplied) {
+  // The canvas's own format, the one the cell rasterizer is checked in.
+  if (image.format() == QImage::Format_RGB32) {
     target_.bits = reinterpret_cast<QRgb *>(image.bits());
     target_.stride = image.bytesPerLine() / static_cast<qsizetype>(sizeof(QRgb));
     target_.width = image.width();
