@@ -112,6 +112,42 @@ class TestPictureMemory : public QObject {
     QCOMPARE(pm::State().bytes, std::size_t{0});
   }
 
+  void regrowKeepsTheRowsInPlace() {
+    QImage image = pm::NewImage(300, 200, 240);
+    paintPattern(image, 9);
+    const uchar *bits = image.constBits();
+    QImage grown = pm::Regrow(image, 240);
+    QVERIFY(image.isNull());
+    QCOMPARE(grown.size(), QSize(300, 240));
+    QCOMPARE(grown.constBits(), bits);
+    QVERIFY(hasPattern(grown.copy(0, 0, 300, 200), 9));
+    QCOMPARE(pm::State().buffers, 0);  // the old image gave nothing back
+    grown = QImage();
+    QCOMPARE(pm::State().buffers, 1);
+    QCOMPARE(pm::NewImage(300, 240).constBits(), bits);
+  }
+
+  // Where the bits cannot grow in place, nothing changes.
+  void regrowRefused_data() {
+    QTest::addColumn<QString>("why");
+    QTest::newRow("no room") << QStringLiteral("room");
+    QTest::newRow("shared with a copy") << QStringLiteral("copy");
+    QTest::newRow("not from the pool") << QStringLiteral("qt");
+  }
+  void regrowRefused() {
+    QFETCH(QString, why);
+    QImage image = why == QLatin1String("qt")
+                       ? QImage(300, 200, QImage::Format_RGB32)
+                       : pm::NewImage(300, 200, why == QLatin1String("room") ? 0 : 240);
+    paintPattern(image, 10);
+    const QImage copy = why == QLatin1String("copy") ? image : QImage();
+    const uchar *bits = image.constBits();
+    QVERIFY(pm::Regrow(image, 240).isNull());
+    QCOMPARE(image.constBits(), bits);
+    QCOMPARE(image.size(), QSize(300, 200));
+    QVERIFY(hasPattern(image, 10));
+  }
+
   void pictureOutlivesAnother() {
     QImage kept = pm::NewImage(200, 150);
     paintPattern(kept, 1);

@@ -32,6 +32,7 @@ class TestFrame : public QObject {
   void colourRamp();
   void colourBar();
   void colourBarTwiceAndWithoutExtension();
+  void colourBarGrowsAnUntouchedPictureInPlace();
   void outlineEdges_data();
   void outlineEdges();
 };
@@ -312,6 +313,38 @@ void TestFrame::colourBar() {
   // Later drawing uses the ramp as the palette.
   canvas.setPenIndex(255);
   QCOMPARE(canvas.penColor(), 0xFFFF0000u);
+}
+
+// A frame picture that nothing has written since it was made white gets the bar's rows in
+// place; one that was written (even without a change of pixel) gets a new picture. The bars
+// are the same, also where the bits come back written over from an earlier redraw.
+void TestFrame::colourBarGrowsAnUntouchedPictureInPlace() {
+  PlotTestHost host;
+  LoadRectGrid(3, 3, 0.0, 1.0, 0.0, 1.0);
+  OpenTestEntry(FileType::Scalar);
+  QImage bars[2];
+  for (int written = 0; written < 2; ++written) {
+    QImage image;
+    Canvas canvas(image);
+    for (int redraw = 0; redraw < 2; ++redraw) {
+      ClearPlot(canvas);
+      ComputeFrame(image);
+      if (written) image.bits();
+      const uchar *frameBits = image.constBits();
+      StartColourBar(canvas, 4, [](int k) { return k * 60; });
+      QCOMPARE(image.size(), QSize(500, 600));
+      QCOMPARE(image.constBits() == frameBits, !written);
+      image.fill(0xFF123456u);  // what the next redraw gets back
+    }
+    ClearPlot(canvas);
+    ComputeFrame(image);
+    if (written) image.bits();
+    StartColourBar(canvas, 4, [](int k) { return k * 60; });
+    bars[written] = image.copy();
+  }
+  QCOMPARE(bars[0], bars[1]);
+  QCOMPARE(PixelAt(bars[0], QPoint(250, 250)), kWhite);
+  QCOMPARE(PixelAt(bars[0], QPoint(250, 599)), kWhite);
 }
 
 void TestFrame::colourBarTwiceAndWithoutExtension() {

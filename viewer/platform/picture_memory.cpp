@@ -10,6 +10,7 @@
 #include <memory>
 #include <mutex>
 #include <thread>
+#include <unordered_map>
 #include <vector>
 
 #if defined(__linux__)
@@ -57,14 +58,14 @@ Buffer allocate(std::size_t size) {
 // their bits back while the program ends.
 class Pool {
  public:
-  // The smallest kept buffer that holds size bytes without wasting more than size again, or
-  // a new one.
-  Buffer take(std::size_t size) {
+  // The smallest kept buffer that holds wanted bytes without wasting more than wanted again,
+  // or a new one of wanted bytes, or, where that cannot be had, of size bytes.
+  Buffer take(std::size_t size, std::size_t wanted) {
     {
       std::lock_guard<std::mutex> lock(mutex_);
       auto best = kept_.end();
       for (auto it = kept_.begin(); it != kept_.end(); ++it) {
-        if (it->capacity < size || it->capacity - size > size) continue;
+        if (it->capacity < wanted || it->capacity - wanted > wanted) continue;
         if (best == kept_.end() || it->capacity < best->capacity) best = it;
       }
       if (best != kept_.end()) {
@@ -74,7 +75,23 @@ class Pool {
         return buffer;
       }
     }
-    return allocate(size);
+    const Buffer buffer = allocate(wanted);
+    return buffer.bits || wanted == size ? buffer : allocate(size);
+  }
+
+  // The buffers behind live images, so that an image can be given more rows in place.
+  void track(Buffer *info) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    live_[info->bits] = info;
+  }
+  void untrack(const void *bits) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    live_.erase(bits);
+  }
+  Buffer *tracked(const void *bits) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    const auto found = live_.find(bits);
+    return found == live_.end() ? nullptr : found->second;
   }
 
   void give(const Buffer &buffer) {
@@ -112,6 +129,7 @@ class Pool {
   std::mutex mutex_;
   std::vector<Buffer> kept_;
   std::size_t bytes_ = 0;
+  std::unordered_map<const void *, Buffer *> live_;
 };
 
 Pool &pool() {
@@ -119,11 +137,24 @@ Pool &pool() {
   return *instance;
 }
 
-// The image's cleanup: the bits go back to the pool.
+// The image's cleanup: the bits go back to the pool (unless another image has taken them).
 void giveBack(void *info) {
   Buffer *buffer = static_cast<Buffer *>(info);
-  pool().give(*buffer);
+  if (buffer->bits) {
+    pool().untrack(buffer->bits);
+    pool().give(*buffer);
+  }
   delete buffer;
+}
+
+// An image over the buffer, which it gives back when its last copy is gone.
+QImage imageOver(const Buffer &buffer, int width, int height) {
+  Buffer *info = new Buffer(buffer);
+  pool().track(info);
+  QImage image(static_cast<uchar *>(buffer.bits), width, height, qsizetype(width) * 4,
+               QImage::Format_RGB32, giveBack, info);
+  if (image.isNull()) giveBack(info);  // Qt refused the size; it calls no cleanup then
+  return image;
 }
 
 // n pixels from p; with stream, past the cache (the caller fences).
@@ -221,23 +252,38 @@ void fillRows(Rows rows) {
     rows.fill(0, rows.rows);
     return;
   }
-  const std::size_t bandRows = std::max<std::size_t>(1, kFillBandBytes / (rows.width * sizeof(quint32)));
+  const std::size_t bandRows =
+      std::max<std::size_t>(1, kFillBandBytes / (rows.width * sizeof(quint32)));
   ShareRows(static_cast<int>(rows.rows), static_cast<int>((rows.rows + bandRows - 1) / bandRows),
             [&rows](int first, int last) { rows.fill(std::size_t(first), std::size_t(last)); });
 }
 
 }  // namespace
 
-QImage NewImage(int width, int height) {
+QImage NewImage(int width, int height, int roomHeight) {
   if (width <= 0 || height <= 0) return QImage();
   const std::size_t bytesPerLine = std::size_t(width) * 4;
-  const Buffer buffer = pool().take(bytesPerLine * std::size_t(height));
+  const std::size_t size = bytesPerLine * std::size_t(height);
+  const Buffer buffer =
+      pool().take(size, std::max(size, bytesPerLine * std::size_t(std::max(roomHeight, 0))));
   if (!buffer.bits) return QImage();
-  Buffer *info = new Buffer(buffer);
-  QImage image(static_cast<uchar *>(buffer.bits), width, height,
-               static_cast<qsizetype>(bytesPerLine), QImage::Format_RGB32, giveBack, info);
-  if (image.isNull()) giveBack(info);  // Qt refused the size; it calls no cleanup then
-  return image;
+  return imageOver(buffer, width, height);
+}
+
+QImage Regrow(QImage &image, int height) {
+  // Bits shared with a copy stay where they are: the copy shows them.
+  if (image.isNull() || !image.isDetached() || image.format() != QImage::Format_RGB32 ||
+      height <= 0)
+    return QImage();
+  const int width = image.width();
+  const std::size_t bytesPerLine = std::size_t(width) * 4;
+  if (std::size_t(image.bytesPerLine()) != bytesPerLine) return QImage();
+  Buffer *info = pool().tracked(image.constBits());
+  if (!info || info->capacity < bytesPerLine * std::size_t(height)) return QImage();
+  const Buffer buffer = *info;
+  info->bits = nullptr;  // the old image's cleanup must not give the bits back
+  image = QImage();
+  return imageOver(buffer, width, height);
 }
 
 void Fill(QImage &image, QRgb colour) {

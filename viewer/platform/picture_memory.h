@@ -24,7 +24,13 @@ constexpr std::size_t kHugePageThreshold = std::size_t{4} << 20;
 // A width × height Format_RGB32 image over pooled bits; the pixels are left as they are (fill
 // them). A null image when the bits cannot be allocated or the size is not positive. Copies
 // share the bits as any QImage does; the bits go back to the pool when the last one is gone.
-QImage NewImage(int width, int height);
+// With roomHeight, the bits have room for roomHeight rows (see Regrow), where they can be had.
+QImage NewImage(int width, int height, int roomHeight = 0);
+
+// The image given height rows over its own bits, when they come from here, are not shared
+// with a copy and have the room: the rows it had keep their pixels, the rows added are left
+// as they are (fill them), and image becomes null. Otherwise a null image, and image stays.
+QImage Regrow(QImage &image, int height);
 
 // Sets every pixel of the image to colour (a 32-bit pixel value), as QImage::fill does, with
 // stores that bypass the cache for a picture much larger than it: the drawing that follows

@@ -30,7 +30,15 @@ ViewInfo &activeEntry() {
 // stays, so that an overlay can be drawn over it after the frame has been recomputed.
 void providePicture(QImage &image, int width, int height) {
   if (!image.isNull()) return;
-  image = NewPlotBitmap(width, height);
+  image = NewPlotBitmap(width, height, ColourBarHeight(height));
+}
+
+// The plot bitmap last made white and what QImage::cacheKey() said then: a picture that
+// still says so has not been written since (every write through the image, a painter's
+// included, changes it), so it is still white.
+qint64 &whiteKey() {
+  static qint64 key = 0;
+  return key;
 }
 
 struct Extents {
@@ -66,14 +74,17 @@ std::int32_t checkedPixel(std::int64_t value) {
 
 }  // namespace
 
-QImage NewPlotBitmap(int width, int height) {
+int ColourBarHeight(int height) { return pas::Round(height * 1.2); }
+
+QImage NewPlotBitmap(int width, int height, int roomHeight) {
   // A frame without width or height has no picture to draw on; nothing is shown.
   if (width <= 0 || height <= 0) return QImage();
   // The bits come from the picture memory, which keeps the bits of emptied pictures: a new
   // bitmap of 4000 × 4000 pixels at 800 % would otherwise cost the system 64 MB of fresh
   // pages on every redraw, more than most plots take to draw.
   QImage image;
-  if (qint64{width} * height <= kMaxPlotPixels) image = picture_memory::NewImage(width, height);
+  if (qint64{width} * height <= kMaxPlotPixels)
+    image = picture_memory::NewImage(width, height, roomHeight);
   if (image.isNull()) {
     throw PlatformError(QStringLiteral("図のビットマップ（%1 × %2 ドット）を作れません。"
                                        "縦横比か拡大率を小さくしてください。")
@@ -82,6 +93,7 @@ QImage NewPlotBitmap(int width, int height) {
                             .toStdString());
   }
   picture_memory::Fill(image, kWhite);
+  whiteKey() = image.cacheKey();
   return image;
 }
 
@@ -229,12 +241,23 @@ void StartColourBar(Canvas &canvas, int cellCount, const std::function<int(int)>
                     RampKind ramp, bool extendBitmap) {
   const int W = canvas.width();
   // The mapping stays, so the plot keeps its place and the added height holds the bar.
-  const int H = extendBitmap ? pas::Round(canvas.height() * 1.2) : canvas.height();
-  // The picture drawn so far is not shown again: when the bar's picture has its size (the
-  // colour fill in video mode), its bits serve the bar's. (A picture of another size stays
-  // until the new one is made, which may fail.)
-  if (canvas.height() == H) canvas.image() = QImage();
-  QImage bar = NewPlotBitmap(W, H);
+  const int H = extendBitmap ? ColourBarHeight(canvas.height()) : canvas.height();
+  // A picture still white since the frame made it (nothing is drawn before the bar) grows
+  // in place: only the added rows are made white.
+  QImage bar;
+  QImage &picture = canvas.image();
+  if (H > picture.height() && !picture.isNull() && picture.cacheKey() == whiteKey()) {
+    const int drawnHeight = picture.height();
+    bar = picture_memory::Regrow(picture, H);
+    if (!bar.isNull()) picture_memory::FillRect(bar, 0, drawnHeight, W, H, kWhite);
+  }
+  if (bar.isNull()) {
+    // The picture drawn so far is not shown again: when the bar's picture has its size (the
+    // colour fill in video mode), its bits serve the bar's. (A picture of another size stays
+    // until the new one is made, which may fail.)
+    if (canvas.height() == H) canvas.image() = QImage();
+    bar = NewPlotBitmap(W, H);
+  }
   if (extendBitmap) Host().fitActivePlotWindow(W, H);
 
   // Moved, not copied: a copy left behind would share the bits, and the first cell drawn
