@@ -253,7 +253,7 @@ class TestPictureMemory : public QObject {
   }
 
   // Rectangles against a plain loop: inside, clipped at every side, empty, and large enough
-  // to be shared out to helpers (4 MB) and to bypass the cache (16 MB).
+  // to be shared out to helpers and to bypass the cache (from 4 MB on).
   void fillRectMatchesPlainLoop_data() {
     QTest::addColumn<QSize>("size");
     QTest::addColumn<QRect>("rect");  // left, top, right (excluded), bottom (excluded)

@@ -25,10 +25,11 @@ namespace {
 
 constexpr std::size_t kHugePage = std::size_t{2} << 20;
 constexpr std::size_t kLineAlign = 64;
-// Fills from this size on bypass the cache (several times the last-level cache); from the
-// shared size on they are shared out in bands to helper threads: one core alone cannot write
+// Fills from this size on bypass the cache (several times a core's own cache: the drawing
+// that follows touches a small part of what was filled, such as the glyphs in a text cell
+// at 800 %) and are shared out in bands to helper threads: one core alone cannot write
 // memory as fast as the memory takes it.
-constexpr std::size_t kStreamingFillBytes = std::size_t{16} << 20;
+constexpr std::size_t kStreamingFillBytes = std::size_t{4} << 20;
 constexpr std::size_t kSharedFillBytes = std::size_t{4} << 20;
 constexpr std::size_t kFillBandBytes = std::size_t{1} << 20;
 constexpr int kHelpers = 3;
