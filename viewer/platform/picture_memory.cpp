@@ -1,15 +1,13 @@
 #include "platform/picture_memory.h"
 
-#include <QThread>
-#include <QThreadPool>
+#include "platform/shared_bands.h"
+
 #include <algorithm>
-#include <atomic>
 #include <cstdint>
 #include <cstdlib>
 #include <functional>
 #include <memory>
 #include <mutex>
-#include <thread>
 #include <unordered_map>
 #include <vector>
 
@@ -213,38 +211,6 @@ struct Rows {
   }
 };
 
-// Work shared out in bands of rows: whoever takes the next band does it, the caller too, so
-// that the work never waits for a helper that has not started (on a busy machine the caller
-// may do every band itself).
-struct SharedRows {
-  std::function<void(int, int)> work;
-  int rows = 0;
-  int bandRows = 0;
-  int bands = 0;
-  std::atomic<int> next{0};
-  std::atomic<int> done{0};
-
-  void run() {
-    for (;;) {
-      const int band = next.fetch_add(1);
-      if (band >= bands) return;
-      const int first = band * bandRows;
-      work(first, std::min(first + bandRows, rows));
-      done.fetch_add(1, std::memory_order_release);
-    }
-  }
-};
-
-// Never destroyed, like the pool: a helper may still be ending while the program ends.
-QThreadPool &helpers() {
-  static QThreadPool *const pool = [] {
-    auto *threads = new QThreadPool;
-    threads->setMaxThreadCount(kHelpers);
-    return threads;
-  }();
-  return *pool;
-}
-
 void fillRows(Rows rows) {
   if (rows.width == 0 || rows.rows == 0) return;
   const std::size_t bytes = rows.width * rows.rows * sizeof(quint32);
@@ -319,23 +285,11 @@ void FillRect(QImage &image, int left, int top, int right, int bottom, quint32 v
 void ShareRows(int rows, int bands, const std::function<void(int, int)> &work) {
   if (rows <= 0) return;
   bands = std::clamp(bands, 1, rows);
-  const int threads = std::min(kHelpers, QThread::idealThreadCount() - 1);
-  if (bands == 1 || threads < 1) {
-    work(0, rows);
-    return;
-  }
-  auto shared = std::make_shared<SharedRows>();
-  shared->work = work;
-  shared->rows = rows;
-  shared->bandRows = (rows + bands - 1) / bands;
-  shared->bands = (rows + shared->bandRows - 1) / shared->bandRows;
-  // A helper that starts after the last band was taken finds nothing to do; the shared
-  // state outlives this call for it (its copy of work is never called then).
-  const int started = std::min(threads, shared->bands - 1);
-  for (int i = 0; i < started; ++i) helpers().start([shared] { shared->run(); });
-  shared->run();
-  // The bands still under way on helpers; their stores are seen once they count.
-  while (shared->done.load(std::memory_order_acquire) < shared->bands) std::this_thread::yield();
+  const int bandRows = (rows + bands - 1) / bands;
+  shared_bands::Run((rows + bandRows - 1) / bandRows, kHelpers, [&](int band) {
+    const int first = band * bandRows;
+    work(first, std::min(first + bandRows, rows));
+  });
 }
 
 PoolState State() { return pool().state(); }

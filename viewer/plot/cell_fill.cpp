@@ -1,14 +1,11 @@
 #include "plot/cell_fill.h"
 
-#include <QThread>
-#include <QThreadPool>
+#include "platform/shared_bands.h"
+
 #include <algorithm>
-#include <atomic>
 #include <climits>
 #include <cstdlib>
 #include <functional>
-#include <memory>
-#include <thread>
 #ifdef __SSE2__
 #include <emmintrin.h>
 #endif
@@ -335,34 +332,6 @@ constexpr int kBandsPerThread = 4;
 // Fewer rows make a band more cells to walk than pixels to draw.
 constexpr int kLeastBandRows = 16;
 
-// Never destroyed: a helper may still be ending while the program ends.
-QThreadPool &helpers() {
-  static QThreadPool *const pool = [] {
-    auto *threads = new QThreadPool;
-    threads->setMaxThreadCount(kHelpers);
-    return threads;
-  }();
-  return *pool;
-}
-
-// The bands of one shared run: whoever takes the next band draws it, the caller too, so
-// that the run never waits for a helper that has not started.
-struct SharedRun {
-  std::function<void(int)> drawBand;
-  int bands = 0;
-  std::atomic<int> next{0};
-  std::atomic<int> done{0};
-
-  void work() {
-    for (;;) {
-      const int band = next.fetch_add(1);
-      if (band >= bands) return;
-      drawBand(band);
-      done.fetch_add(1, std::memory_order_release);
-    }
-  }
-};
-
 // The storage of the last batch of this thread, handed on to the next.
 struct SpareStorage {
   std::vector<CellBatch::Cell> cells;
@@ -388,7 +357,7 @@ void CellBatch::setTarget(const Target &target) {
   flush();
   target_ = target;
   shared_ = qint64(target.width) * target.height >= sharedFrom_ &&
-            QThread::idealThreadCount() > 1;
+            shared_bands::AvailableHelpers(kHelpers) > 0;
 }
 
 void CellBatch::add(const QPoint (&corners)[4], QRgb brush, QRgb pen) {
@@ -413,7 +382,7 @@ void CellBatch::add(const QPoint (&corners)[4], QRgb brush, QRgb pen) {
 
 void CellBatch::flush() {
   if (cells_.empty()) return;
-  const int threads = std::min(kHelpers, QThread::idealThreadCount() - 1);
+  const int threads = shared_bands::AvailableHelpers(kHelpers);
   if (threads >= 1) {
     drawShared(threads);
   } else {
@@ -440,22 +409,13 @@ void CellBatch::drawShared(int threads) {
     for (int b = (cell.top - top) / bandRows; b <= last; ++b)
       bands_[static_cast<size_t>(b)].push_back(n);
   }
-  auto run = std::make_shared<SharedRun>();
-  run->bands = bandCount;
-  run->drawBand = [this, top, bandRows](int band) {
+  shared_bands::Run(bandCount, threads, [this, top, bandRows](int band) {
     const int first = top + band * bandRows, last = first + bandRows - 1;
     for (const int n : bands_[static_cast<size_t>(band)]) {
       const Cell &cell = cells_[static_cast<size_t>(n)];
       DrawRows(target_, cell.corners, cell.brush, cell.pen, first, last);
     }
-  };
-  // A helper that starts after the last band was taken finds nothing to do; the shared state
-  // outlives this call for it.
-  const int helpersWanted = std::min(threads, bandCount - 1);
-  for (int i = 0; i < helpersWanted; ++i) helpers().start([run] { run->work(); });
-  run->work();
-  // The bands still being drawn by helpers (their stores are fenced before they count).
-  while (run->done.load(std::memory_order_acquire) < run->bands) std::this_thread::yield();
+  });
 }
 
 }  // namespace cellfill
