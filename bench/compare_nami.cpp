@@ -39,6 +39,7 @@
 #include "main/viewstate.h"
 #include "platform/messages.h"
 #include "platform/trackbarex.h"
+#include "samples/ogrid_sample.h"
 #include "view/gra_export.h"
 #include "view/subform.h"
 
@@ -122,66 +123,6 @@ class QuietHost : public ViewerHost {
   QStringList memos_[3];
 };
 bool quietHost = false;
-
-// ---- the synthetic O-grid ----------------------------------------------------------------
-
-constexpr double kPi = 3.14159265358979323846;
-
-QString formatValue(double v) {
-  if (std::fabs(v) < 1e-12) v = 0.0;
-  char text[32];
-  std::snprintf(text, sizeof text, "%.7E", v);
-  return QString::fromLatin1(text);
-}
-
-bool writeNodes(const QString &path, int ni, int nj, const std::function<QString(int, int)> &line) {
-  QFile file(path);
-  if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate)) return false;
-  QTextStream out(&file);
-  out << "0 " << ni - 1 << " 0 " << nj - 1 << "\r\n";
-  for (int i = 0; i < ni; ++i)
-    for (int j = 0; j < nj; ++j) out << line(i, j) << "\r\n";
-  return true;
-}
-
-// 150 × 150 nodes around an ellipse of half-axes 1 and 0.6, out to radius 12: i runs round
-// (line 149 is line 0 again, a closed grid), j outwards with geometric spacing. The flow is a
-// stream past the body with a circulation; the scalar is its pressure coefficient with a wake.
-bool writeOGrid(const QString &folder) {
-  constexpr int n = 150;
-  auto angle = [](int i) { return 2.0 * kPi * (i % (n - 1)) / (n - 1); };
-  auto radius = [](int j) { return std::pow(12.0, static_cast<double>(j) / (n - 1)); };
-  auto node = [&](int i, int j, double *x, double *y) {
-    const double r = radius(j), t = angle(i);
-    *x = r * std::cos(t);
-    *y = (0.6 + 0.4 * (r - 1.0) / 11.0) * r * std::sin(t);
-  };
-  auto velocity = [&](int i, int j, double *u, double *v) {
-    const double r = radius(j), t = angle(i), a2 = 1.0 / (r * r);
-    const double ur = (1.0 - a2) * std::cos(t);
-    const double ut = -(1.0 + a2) * std::sin(t) + 1.5 / (2.0 * kPi * r);
-    *u = ur * std::cos(t) - ut * std::sin(t);
-    *v = ur * std::sin(t) + ut * std::cos(t);
-  };
-  const bool grid = writeNodes(folder + "/OGRID150.GRD", n, n, [&](int i, int j) {
-    double x, y;
-    node(i, j, &x, &y);
-    return "  " + formatValue(x) + "  " + formatValue(y);
-  });
-  const bool vector = writeNodes(folder + "/OGRID150.V", n, n, [&](int i, int j) {
-    double u, v;
-    velocity(i, j, &u, &v);
-    return "  " + formatValue(u) + "  " + formatValue(v);
-  });
-  const bool scalar = writeNodes(folder + "/OGRID150.P", n, n, [&](int i, int j) {
-    double u, v, x, y;
-    velocity(i, j, &u, &v);
-    node(i, j, &x, &y);
-    const double wake = x > 0 ? 0.3 * std::exp(-y * y / (0.2 + 0.1 * x)) : 0.0;
-    return "  " + formatValue(1.0 - (u * u + v * v) - wake);
-  });
-  return grid && vector && scalar;
-}
 
 // ---- cases -------------------------------------------------------------------------------
 
@@ -383,7 +324,7 @@ int main(int argc, char **argv) {
   const QStringList args = app.arguments().mid(1);
   if (args.size() == 2 && args[0] == "--generate") {
     QDir().mkpath(args[1]);
-    return writeOGrid(args[1]) ? 0 : 1;
+    return ogrid_sample::Write(args[1], QStringLiteral("OGRID150"), 150) ? 0 : 1;
   }
   std::vector<Case> cases;
   QString series, work;

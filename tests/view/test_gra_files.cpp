@@ -24,72 +24,16 @@
 #include "data/tables.h"
 #include "data/viewinfo.h"
 #include "gra/gra_fixture.h"
+#include "samples/ogrid_sample.h"
 #include "view/gra_export.h"
 
 using namespace gra_fixture;
 
 namespace {
 
-constexpr double kPi = 3.14159265358979323846;
 const QString kFiles = QStringLiteral(NAMI_TEST_DIR "/gra/files");
 
 // ---- grids -------------------------------------------------------------------------------
-
-QString formatValue(double v) {
-  if (std::fabs(v) < 1e-12) v = 0.0;
-  char text[32];
-  std::snprintf(text, sizeof text, "%.7E", v);
-  return QString::fromLatin1(text);
-}
-
-bool writeNodes(const QString &path, int n, const std::function<QString(int, int)> &line) {
-  QFile file(path);
-  if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate)) return false;
-  QTextStream out(&file);
-  out << "0 " << n - 1 << " 0 " << n - 1 << "\r\n";
-  for (int i = 0; i < n; ++i)
-    for (int j = 0; j < n; ++j) out << line(i, j) << "\r\n";
-  return true;
-}
-
-// The benchmarks' O-grid on n × n nodes, as bench/compare_nami writes it for n = 150: round an
-// ellipse out to radius 12, line n-1 the same as line 0 (a closed grid), a stream with a
-// circulation past the body and its pressure coefficient with a wake.
-bool writeOGrid(const QString &folder, const QString &name, int n) {
-  auto angle = [n](int i) { return 2.0 * kPi * (i % (n - 1)) / (n - 1); };
-  auto radius = [n](int j) { return std::pow(12.0, static_cast<double>(j) / (n - 1)); };
-  auto node = [&](int i, int j, double *x, double *y) {
-    const double r = radius(j), t = angle(i);
-    *x = r * std::cos(t);
-    *y = (0.6 + 0.4 * (r - 1.0) / 11.0) * r * std::sin(t);
-  };
-  auto velocity = [&](int i, int j, double *u, double *v) {
-    const double r = radius(j), t = angle(i), a2 = 1.0 / (r * r);
-    const double ur = (1.0 - a2) * std::cos(t);
-    const double ut = -(1.0 + a2) * std::sin(t) + 1.5 / (2.0 * kPi * r);
-    *u = ur * std::cos(t) - ut * std::sin(t);
-    *v = ur * std::sin(t) + ut * std::cos(t);
-  };
-  const QString base = folder + "/" + name;
-  const bool grid = writeNodes(base + ".GRD", n, [&](int i, int j) {
-    double x, y;
-    node(i, j, &x, &y);
-    return "  " + formatValue(x) + "  " + formatValue(y);
-  });
-  const bool vector = writeNodes(base + ".V", n, [&](int i, int j) {
-    double u, v;
-    velocity(i, j, &u, &v);
-    return "  " + formatValue(u) + "  " + formatValue(v);
-  });
-  const bool scalar = writeNodes(base + ".P", n, [&](int i, int j) {
-    double u, v, x, y;
-    velocity(i, j, &u, &v);
-    node(i, j, &x, &y);
-    const double wake = x > 0 ? 0.3 * std::exp(-y * y / (0.2 + 0.1 * x)) : 0.0;
-    return "  " + formatValue(1.0 - (u * u + v * v) - wake);
-  });
-  return grid && vector && scalar;
-}
 
 // Reads grid, velocity and scalar (files BASE.GRD, BASE.V, BASE.P) into slot 1 and sets up
 // window 1 over the whole grid with the extents and screen mapping of a 500-pixel picture.
@@ -272,8 +216,8 @@ class TestGraFiles : public QObject {
 
 void TestGraFiles::initTestCase() {
   QVERIFY(dir_.isValid());
-  QVERIFY(writeOGrid(dir_.path(), "OGRID150", 150));
-  QVERIFY(writeOGrid(dir_.path(), "SMALL", 9));
+  QVERIFY(ogrid_sample::Write(dir_.path(), "OGRID150", 150));
+  QVERIFY(ogrid_sample::Write(dir_.path(), "SMALL", 9));
   writeTo_ = qEnvironmentVariable("NAMI_WRITE_GRA_FILES");
 }
 
