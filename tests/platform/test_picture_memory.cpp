@@ -1,9 +1,12 @@
 // The picture memory: the bits of a picture that is gone serve the next picture that fits,
-// only a bounded amount is kept, copies share and detach as any QImage does, and the fill
-// sets exactly the pixels QImage::fill sets.
+// only a bounded amount is kept, copies share and detach as any QImage does, the fill sets
+// exactly the pixels QImage::fill sets, and a white picture is white whether its bits were
+// made white in the background, are still being made white or come back written over.
 #include <QtTest>
 #include <atomic>
 #include <cstring>
+#include <random>
+#include <set>
 #include <thread>
 #include <vector>
 
@@ -30,6 +33,23 @@ bool hasPattern(const QImage &image, quint32 seed) {
       if (row[x] != (0xFF000000u | ((seed + y * 7919u + x) & 0xFFFFFFu))) return false;
   }
   return true;
+}
+
+// The first pixel that is not white, or (-1, -1).
+QPoint firstNotWhite(const QImage &image) {
+  for (int y = 0; y < image.height(); ++y) {
+    const QRgb *row = reinterpret_cast<const QRgb *>(image.constScanLine(y));
+    for (int x = 0; x < image.width(); ++x)
+      if (row[x] != kWhite) return QPoint(x, y);
+  }
+  return QPoint(-1, -1);
+}
+
+// Kept bits written over whole, as a redraw leaves them: a picture of the full height painted
+// and given back.
+void giveBackWritten(int width, int height, quint32 seed) {
+  QImage image = pm::NewImage(width, height);
+  paintPattern(image, seed);
 }
 
 const uchar *bitsOf(int width, int height) {
@@ -200,6 +220,163 @@ class TestPictureMemory : public QObject {
           paintPattern(image, quint32(t * 1000 + i));
           std::this_thread::yield();
           if (!hasPattern(image, quint32(t * 1000 + i))) ++wrong;
+        }
+      });
+    }
+    for (std::thread &thread : threads) thread.join();
+    QCOMPARE(wrong.load(), 0);
+    QVERIFY(pm::State().buffers <= pm::kKeptBuffers);
+  }
+
+  // A white picture and its room, grown with RegrowWhite, over bits of every kind: new, given
+  // back written over (below and from the size made white in the background), made white in
+  // the background, still being made white, and taken white, written and given back again
+  // (then only its rows are made white again).
+  void whitePictureOverAnyBits_data() {
+    QTest::addColumn<QSize>("size");
+    QTest::addColumn<int>("room");
+    QTest::addColumn<QString>("before");
+    const QSize small(300, 200), large(2000, 1800);  // 0.24 MB, 14 MB
+    for (const QSize size : {small, large}) {
+      const QString name = size == small ? QStringLiteral("small, ") : QStringLiteral("large, ");
+      for (const char *before : {"new", "written", "background done", "background running",
+                                 "white picture written", "grown picture written",
+                                 "shrunk picture written"}) {
+        QTest::newRow(qPrintable(name + QLatin1String(before)))
+            << size << size.height() * 6 / 5 << QString::fromLatin1(before);
+      }
+    }
+  }
+  void whitePictureOverAnyBits() {
+    QFETCH(QSize, size);
+    QFETCH(int, room);
+    QFETCH(QString, before);
+    const int w = size.width(), h = size.height();
+    // A second picture of the size shown meanwhile, so that the bits given back are taken
+    // even while they are being made white, not a second buffer.
+    QImage other;
+    if (before == QLatin1String("background running")) other = pm::NewImage(w, room);
+    if (before != QLatin1String("new")) {
+      giveBackWritten(w, room, 11);
+      if (before.contains(QLatin1String("picture written"))) {
+        pm::WaitForBackground();
+        QImage image = pm::NewWhiteImage(w, h, room);
+        paintPattern(image, 12);
+        if (before.startsWith(QLatin1String("grown"))) {
+          image = pm::RegrowWhite(image, room);
+          paintPattern(image, 12);
+        } else if (before.startsWith(QLatin1String("shrunk"))) {
+          image = pm::Regrow(image, h / 2);  // the rows given up stay written
+        }
+        QVERIFY(!image.isNull());
+      }
+      if (before != QLatin1String("background running")) pm::WaitForBackground();
+    }
+    QImage image = pm::NewWhiteImage(w, h, room);
+    QCOMPARE(image.size(), size);
+    QCOMPARE(image.format(), QImage::Format_RGB32);
+    QCOMPARE(firstNotWhite(image), QPoint(-1, -1));
+    const uchar *bits = image.constBits();
+    paintPattern(image, 13);  // drawn on before the bar's rows are added
+    QImage grown = pm::RegrowWhite(image, room);
+    QCOMPARE(grown.constBits(), bits);
+    QVERIFY(hasPattern(grown.copy(0, 0, w, h), 13));
+    QCOMPARE(firstNotWhite(grown.copy(0, h, w, room - h)), QPoint(-1, -1));
+  }
+
+  // Bits taken as they are (NewImage) while they are being made white stay as written.
+  void plainPictureStopsTheBackgroundFill() {
+    giveBackWritten(2000, 2000, 21);
+    QImage image = pm::NewImage(2000, 2000);
+    paintPattern(image, 22);
+    pm::WaitForBackground();
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    QVERIFY(hasPattern(image, 22));
+  }
+
+  // A window redrawn again and again: every picture white, however far the background got,
+  // and no more than two buffers in turn; pictures of other sizes in between (some with a
+  // colour bar, some with a copy held over the next picture) too.
+  void manyPicturesInARow() {
+    std::mt19937 random(20261217);
+    std::set<const uchar *> bits;
+    QImage held;
+    for (int redraw = 0; redraw < 40; ++redraw) {
+      const bool same = redraw < 12;
+      const int w = same ? 2000 : 200 + int(random() % 1900);
+      const int h = same ? 2000 : 200 + int(random() % 1900);
+      QImage image = pm::NewWhiteImage(w, h, h * 6 / 5);
+      QCOMPARE(firstNotWhite(image), QPoint(-1, -1));
+      if (same) bits.insert(image.constBits());
+      if (random() % 3 == 0) {
+        image = pm::RegrowWhite(image, h * 6 / 5);
+        QCOMPARE(firstNotWhite(image), QPoint(-1, -1));
+      }
+      // A few rows written, as a plot draws, or all of them, as a colour fill does.
+      if (random() % 2 == 0) {
+        paintPattern(image, quint32(redraw));
+      } else {
+        for (int y = int(random() % 7); y < image.height(); y += 97)
+          std::memset(image.scanLine(y), 0x40, size_t(image.bytesPerLine()));
+      }
+      if (random() % 4 == 0) held = image;  // shown until after the next picture is made
+      else if (random() % 2 == 0) held = QImage();
+      QVERIFY(pm::State().buffers <= pm::kKeptBuffers);
+      QVERIFY(pm::State().bytes <= pm::kKeptBytes);
+    }
+    QVERIFY(bits.size() <= 2);
+  }
+
+  // A copy shown after its window is gone keeps its pixels; the bits go back, and are made
+  // white, only when the copy is gone too.
+  void copyOutlivesTheWindow() {
+    QImage window = pm::NewWhiteImage(2000, 2000);
+    paintPattern(window, 31);
+    QImage shown = window;
+    const uchar *bits = window.constBits();
+    window = QImage();
+    QCOMPARE(pm::State().buffers, 0);
+    QImage next = pm::NewWhiteImage(2000, 2000);
+    QVERIFY(next.constBits() != bits);
+    next = QImage();
+    pm::WaitForBackground();
+    QVERIFY(hasPattern(shown, 31));
+    shown = QImage();
+    QCOMPARE(pm::State().buffers, 2);
+    QCOMPARE(pm::State().white + pm::State().whitening, 2);
+    pm::WaitForBackground();
+    QCOMPARE(pm::State().white, 2);
+  }
+
+  // Release while bits are being made white: the fill stops before the bits are freed (a
+  // fill going on in freed memory would crash or write into another allocation).
+  void releaseDuringBackgroundFill() {
+    for (int round = 0; round < 10; ++round) {
+      giveBackWritten(4000, 4000, quint32(round));
+      pm::Release();
+      QCOMPARE(pm::State().buffers, 0);
+      std::vector<quint32> other(1 << 16, 0x12345678u);  // memory the system may hand out again
+      QImage image = pm::NewWhiteImage(1000, 1000);
+      QCOMPARE(firstNotWhite(image), QPoint(-1, -1));
+      QVERIFY(std::all_of(other.begin(), other.end(), [](quint32 v) { return v == 0x12345678u; }));
+    }
+  }
+
+  // Large pictures made white, written and given back on several threads at once.
+  void whitePicturesOnSeveralThreads() {
+    std::atomic<int> wrong{0};
+    std::vector<std::thread> threads;
+    for (int t = 0; t < 3; ++t) {
+      threads.emplace_back([t, &wrong] {
+        for (int i = 0; i < 12; ++i) {
+          QImage image = pm::NewWhiteImage(1100 + (i + t) % 2, 1000, 1200);
+          if (firstNotWhite(image) != QPoint(-1, -1)) ++wrong;
+          paintPattern(image, quint32(t * 100 + i));
+          if (i % 3 == 0) image = pm::RegrowWhite(image, 1200);
+          if (!hasPattern(image.copy(0, 0, image.width(), 1000), quint32(t * 100 + i))) ++wrong;
+          if (firstNotWhite(image.copy(0, 1000, image.width(), image.height() - 1000)) !=
+              QPoint(-1, -1))
+            ++wrong;
         }
       });
     }

@@ -3,11 +3,15 @@
 #include "platform/shared_bands.h"
 
 #include <algorithm>
+#include <atomic>
+#include <condition_variable>
 #include <cstdint>
 #include <cstdlib>
+#include <deque>
 #include <functional>
 #include <memory>
 #include <mutex>
+#include <thread>
 #include <unordered_map>
 #include <vector>
 
@@ -53,82 +57,270 @@ Buffer allocate(std::size_t size) {
   return buffer;
 }
 
+void fillRun(quint32 *p, std::size_t n, quint32 value, bool stream);
+
+// Threads that make kept buffers white in the background: as many as take the memory's pace
+// without taking every core from the drawing that goes on meanwhile.
+constexpr int kBackgroundThreads = 4;
+constexpr quint32 kWhitePixel = 0xFFFFFFFFu;
+
+// The white fill of one kept buffer, in bands of kFillBandBytes that the background threads,
+// and a picture that cannot wait for them, take in turn. Held by whoever may still take a
+// band, so it outlives a buffer that is taken or freed meanwhile; a band is only taken while
+// the buffer is kept or by whoever took it, and the buffer is freed only once every band is
+// done (cancel).
+class WhiteFill {
+ public:
+  WhiteFill(void *bits, std::size_t bytes)
+      : bits_(static_cast<quint32 *>(bits)),
+        bytes_(bytes),
+        bands_(static_cast<int>((bytes + kFillBandBytes - 1) / kFillBandBytes)) {}
+
+  // Fills the next band not yet taken; false when every band was taken.
+  bool takeBand() {
+    const int band = next_.fetch_add(1, std::memory_order_relaxed);
+    if (band >= bands_) return false;
+    if (!cancelled_.load(std::memory_order_relaxed)) {
+      const std::size_t first = std::size_t(band) * kFillBandBytes;
+      const std::size_t last = std::min(bytes_, first + kFillBandBytes);
+      fillRun(bits_ + first / 4, (last - first) / 4, kWhitePixel, true);
+#if defined(__SSE2__)
+      _mm_sfence();  // the streamed pixels are seen before the band counts as done
+#endif
+    }
+    done_.fetch_add(1, std::memory_order_release);
+    return true;
+  }
+  // Every band filled (or skipped, when cancelled), and what was stored seen by the caller.
+  bool finished() const { return done_.load(std::memory_order_acquire) >= bands_; }
+  bool white() const { return finished() && !cancelled_.load(std::memory_order_relaxed); }
+  void waitUntilFinished() const {
+    while (!finished()) std::this_thread::yield();
+  }
+  // Whoever needs the buffer white now takes the bands left, with the band helpers, so that
+  // waiting is never slower than filling the buffer now.
+  void finish() {
+    const int left = bands_ - std::min(bands_, next_.load(std::memory_order_relaxed));
+    if (left > 0) shared_bands::Run(left, kHelpers, [this](int) { takeBand(); });
+    waitUntilFinished();
+  }
+  // Stops the fill: the bands not started are skipped, the ones under way are waited for.
+  void cancel() {
+    cancelled_.store(true, std::memory_order_relaxed);
+    while (takeBand()) {
+    }
+    waitUntilFinished();
+  }
+
+ private:
+  quint32 *const bits_;
+  const std::size_t bytes_;
+  const int bands_;
+  std::atomic<int> next_{0};
+  std::atomic<int> done_{0};
+  std::atomic<bool> cancelled_{false};
+};
+
+// The background threads and the fills waiting for them, oldest first. Never destroyed, nor
+// are its threads ended: a fill may still run while the program ends (it holds its WhiteFill,
+// and the buffer it fills is kept by the pool, which is never destroyed either).
+class Whitener {
+ public:
+  void start(std::shared_ptr<WhiteFill> fill) {
+    {
+      std::lock_guard<std::mutex> lock(mutex_);
+      fills_.push_back(std::move(fill));
+      const int wanted = std::max(1, shared_bands::AvailableHelpers(kBackgroundThreads));
+      for (; threads_ < wanted; ++threads_) std::thread([this] { work(); }).detach();
+    }
+    wake_.notify_all();
+  }
+
+ private:
+  void work() {
+    for (;;) {
+      std::shared_ptr<WhiteFill> fill;
+      {
+        std::unique_lock<std::mutex> lock(mutex_);
+        wake_.wait(lock, [this] { return !fills_.empty(); });
+        fill = fills_.front();
+      }
+      while (fill->takeBand()) {
+      }
+      std::lock_guard<std::mutex> lock(mutex_);
+      if (!fills_.empty() && fills_.front() == fill) fills_.pop_front();
+    }
+  }
+
+  std::mutex mutex_;
+  std::condition_variable wake_;
+  std::deque<std::shared_ptr<WhiteFill>> fills_;
+  int threads_ = 0;
+};
+
+Whitener &whitener() {
+  static Whitener *const instance = new Whitener;
+  return *instance;
+}
+
+// The buffer behind a live image, the bytes of the image's rows, and whether the bytes beyond
+// them are white (made white in the background and not written since: nothing writes beyond
+// an image). Only the image's rows need making white again then.
+struct Live {
+  Buffer buffer;
+  std::size_t used = 0;
+  bool tailWhite = false;
+};
+
+// A buffer taken from the pool or newly allocated, with its background fill if it has one.
+struct Taken {
+  Buffer buffer;
+  std::shared_ptr<WhiteFill> fill;
+};
+
+bool fits(std::size_t capacity, std::size_t wanted) {
+  return capacity >= wanted && capacity - wanted <= wanted;
+}
+
 // The kept buffers, oldest first. Never destroyed: pictures held in static storage may give
 // their bits back while the program ends.
 class Pool {
  public:
   // The smallest kept buffer that holds wanted bytes without wasting more than wanted again,
-  // or a new one of wanted bytes, or, where that cannot be had, of size bytes.
-  Buffer take(std::size_t size, std::size_t wanted) {
+  // or a new one of wanted bytes, or, where that cannot be had, of size bytes. For a white
+  // picture a buffer made white comes first, then one being made white, then the others;
+  // but where the only buffer of that size is being made white, a second one is allocated,
+  // so that a window redrawn again and again uses the two in turn.
+  Taken take(std::size_t size, std::size_t wanted, bool white) {
+    Taken taken;
+    bool found = false;
     {
       std::lock_guard<std::mutex> lock(mutex_);
       auto best = kept_.end();
+      int bestRank = 0;
+      int fitting = 0;
       for (auto it = kept_.begin(); it != kept_.end(); ++it) {
-        if (it->capacity < wanted || it->capacity - wanted > wanted) continue;
-        if (best == kept_.end() || it->capacity < best->capacity) best = it;
+        if (!fits(it->buffer.capacity, wanted)) continue;
+        ++fitting;
+        const int rank = !white || !it->fill ? 2 : it->fill->finished() ? 0 : 1;
+        if (best == kept_.end() || rank < bestRank ||
+            (rank == bestRank && it->buffer.capacity < best->buffer.capacity)) {
+          best = it;
+          bestRank = rank;
+        }
+      }
+      if (best != kept_.end() && white && bestRank == 1 && fitting == 1 &&
+          2 * best->buffer.capacity <= kKeptBytes) {
+        for (const auto &entry : live_)
+          if (fits(entry.second->buffer.capacity, wanted)) ++fitting;
+        if (fitting == 1) best = kept_.end();  // the second buffer: allocated below
       }
       if (best != kept_.end()) {
-        const Buffer buffer = *best;
-        bytes_ -= buffer.capacity;
+        taken.buffer = best->buffer;
+        taken.fill = std::move(best->fill);
+        bytes_ -= best->buffer.capacity;
         kept_.erase(best);
-        return buffer;
+        found = true;
       }
     }
-    const Buffer buffer = allocate(wanted);
-    return buffer.bits || wanted == size ? buffer : allocate(size);
+    if (found) return taken;
+    taken.buffer = allocate(wanted);
+    if (!taken.buffer.bits && wanted != size) taken.buffer = allocate(size);
+    return taken;
   }
 
   // The buffers behind live images, so that an image can be given more rows in place.
-  void track(Buffer *info) {
+  void track(Live *info) {
     std::lock_guard<std::mutex> lock(mutex_);
-    live_[info->bits] = info;
+    live_[info->buffer.bits] = info;
   }
   void untrack(const void *bits) {
     std::lock_guard<std::mutex> lock(mutex_);
     live_.erase(bits);
   }
-  Buffer *tracked(const void *bits) {
+  Live *tracked(const void *bits) {
     std::lock_guard<std::mutex> lock(mutex_);
     const auto found = live_.find(bits);
     return found == live_.end() ? nullptr : found->second;
   }
 
-  void give(const Buffer &buffer) {
-    std::vector<void *> freed;
+  // Keeps the buffer, the newest kept, and starts making its first dirty bytes white in the
+  // background when it is large (the bytes beyond are white); the oldest go while more are
+  // kept than allowed.
+  void give(const Buffer &buffer, std::size_t dirty) {
+    std::vector<Kept> freed;
+    std::shared_ptr<WhiteFill> fill;
     {
       std::lock_guard<std::mutex> lock(mutex_);
-      kept_.push_back(buffer);
+      kept_.push_back(Kept{buffer, nullptr});
       bytes_ += buffer.capacity;
       while (!kept_.empty() &&
              (static_cast<int>(kept_.size()) > kKeptBuffers || bytes_ > kKeptBytes)) {
-        freed.push_back(kept_.front().bits);
-        bytes_ -= kept_.front().capacity;
+        freed.push_back(std::move(kept_.front()));
+        bytes_ -= freed.back().buffer.capacity;
         kept_.erase(kept_.begin());
       }
+      if (!kept_.empty() && kept_.back().buffer.bits == buffer.bits &&
+          buffer.capacity >= kBackgroundWhiteBytes) {
+        fill = std::make_shared<WhiteFill>(buffer.bits, std::min(dirty, buffer.capacity));
+        kept_.back().fill = fill;
+      }
     }
-    for (void *bits : freed) std::free(bits);
+    if (fill) whitener().start(std::move(fill));
+    freeAll(freed);
   }
 
   PoolState state() {
     std::lock_guard<std::mutex> lock(mutex_);
-    return PoolState{static_cast<int>(kept_.size()), bytes_};
+    PoolState state{static_cast<int>(kept_.size()), bytes_, 0, 0};
+    for (const Kept &kept : kept_) {
+      if (!kept.fill) continue;
+      if (kept.fill->finished())
+        state.white += kept.fill->white() ? 1 : 0;
+      else
+        ++state.whitening;
+    }
+    return state;
+  }
+
+  void waitForBackground() {
+    std::vector<std::shared_ptr<WhiteFill>> fills;
+    {
+      std::lock_guard<std::mutex> lock(mutex_);
+      for (const Kept &kept : kept_)
+        if (kept.fill) fills.push_back(kept.fill);
+    }
+    for (const auto &fill : fills) fill->waitUntilFinished();
   }
 
   void release() {
-    std::vector<Buffer> freed;
+    std::vector<Kept> freed;
     {
       std::lock_guard<std::mutex> lock(mutex_);
       freed.swap(kept_);
       bytes_ = 0;
     }
-    for (const Buffer &buffer : freed) std::free(buffer.bits);
+    freeAll(freed);
   }
 
  private:
+  struct Kept {
+    Buffer buffer;
+    std::shared_ptr<WhiteFill> fill;  // made or being made white in the background
+  };
+
+  // No longer kept: a background fill still running on one is stopped before it goes.
+  static void freeAll(std::vector<Kept> &buffers) {
+    for (Kept &kept : buffers) {
+      if (kept.fill) kept.fill->cancel();
+      std::free(kept.buffer.bits);
+    }
+  }
+
   std::mutex mutex_;
-  std::vector<Buffer> kept_;
+  std::vector<Kept> kept_;
   std::size_t bytes_ = 0;
-  std::unordered_map<const void *, Buffer *> live_;
+  std::unordered_map<const void *, Live *> live_;
 };
 
 Pool &pool() {
@@ -138,17 +330,17 @@ Pool &pool() {
 
 // The image's cleanup: the bits go back to the pool (unless another image has taken them).
 void giveBack(void *info) {
-  Buffer *buffer = static_cast<Buffer *>(info);
-  if (buffer->bits) {
-    pool().untrack(buffer->bits);
-    pool().give(*buffer);
+  Live *live = static_cast<Live *>(info);
+  if (live->buffer.bits) {
+    pool().untrack(live->buffer.bits);
+    pool().give(live->buffer, live->tailWhite ? live->used : live->buffer.capacity);
   }
-  delete buffer;
+  delete live;
 }
 
 // An image over the buffer, which it gives back when its last copy is gone.
-QImage imageOver(const Buffer &buffer, int width, int height) {
-  Buffer *info = new Buffer(buffer);
+QImage imageOver(const Buffer &buffer, int width, int height, bool tailWhite) {
+  Live *info = new Live{buffer, std::size_t(width) * 4 * std::size_t(height), tailWhite};
   pool().track(info);
   QImage image(static_cast<uchar *>(buffer.bits), width, height, qsizetype(width) * 4,
                QImage::Format_RGB32, giveBack, info);
@@ -227,17 +419,30 @@ void fillRows(Rows rows) {
 
 }  // namespace
 
-QImage NewImage(int width, int height, int roomHeight) {
+namespace {
+
+QImage newImage(int width, int height, int roomHeight, bool white) {
   if (width <= 0 || height <= 0) return QImage();
   const std::size_t bytesPerLine = std::size_t(width) * 4;
   const std::size_t size = bytesPerLine * std::size_t(height);
-  const Buffer buffer =
-      pool().take(size, std::max(size, bytesPerLine * std::size_t(std::max(roomHeight, 0))));
-  if (!buffer.bits) return QImage();
-  return imageOver(buffer, width, height);
+  Taken taken = pool().take(
+      size, std::max(size, bytesPerLine * std::size_t(std::max(roomHeight, 0))), white);
+  if (!taken.buffer.bits) return QImage();
+  bool madeWhite = false;
+  if (taken.fill) {
+    if (white) {
+      taken.fill->finish();
+      madeWhite = true;
+    } else {
+      taken.fill->cancel();
+    }
+  }
+  QImage image = imageOver(taken.buffer, width, height, madeWhite);
+  if (white && !madeWhite) Fill(image, kWhitePixel);
+  return image;
 }
 
-QImage Regrow(QImage &image, int height) {
+QImage regrow(QImage &image, int height, bool *tailWhite) {
   // Bits shared with a copy stay where they are: the copy shows them.
   if (image.isNull() || !image.isDetached() || image.format() != QImage::Format_RGB32 ||
       height <= 0)
@@ -245,12 +450,40 @@ QImage Regrow(QImage &image, int height) {
   const int width = image.width();
   const std::size_t bytesPerLine = std::size_t(width) * 4;
   if (std::size_t(image.bytesPerLine()) != bytesPerLine) return QImage();
-  Buffer *info = pool().tracked(image.constBits());
-  if (!info || info->capacity < bytesPerLine * std::size_t(height)) return QImage();
-  const Buffer buffer = *info;
-  info->bits = nullptr;  // the old image's cleanup must not give the bits back
+  Live *info = pool().tracked(image.constBits());
+  if (!info || info->buffer.capacity < bytesPerLine * std::size_t(height)) return QImage();
+  const Live live = *info;
+  const int oldHeight = image.height();
+  info->buffer.bits = nullptr;  // the old image's cleanup must not give the bits back
   image = QImage();
-  return imageOver(buffer, width, height);
+  *tailWhite = live.tailWhite;
+  // The rows added may be written from now on; the rows beyond them are still as they were.
+  // Rows given up may have been written.
+  return imageOver(live.buffer, width, height, live.tailWhite && height >= oldHeight);
+}
+
+}  // namespace
+
+QImage NewImage(int width, int height, int roomHeight) {
+  return newImage(width, height, roomHeight, false);
+}
+
+QImage NewWhiteImage(int width, int height, int roomHeight) {
+  return newImage(width, height, roomHeight, true);
+}
+
+QImage Regrow(QImage &image, int height) {
+  bool tailWhite = false;
+  return regrow(image, height, &tailWhite);
+}
+
+QImage RegrowWhite(QImage &image, int height) {
+  const int oldHeight = image.height();
+  bool tailWhite = false;
+  QImage grown = regrow(image, height, &tailWhite);
+  if (!grown.isNull() && !tailWhite && height > oldHeight)
+    FillRect(grown, 0, oldHeight, grown.width(), height, kWhitePixel);
+  return grown;
 }
 
 void Fill(QImage &image, QRgb colour) {
@@ -293,6 +526,8 @@ void ShareRows(int rows, int bands, const std::function<void(int, int)> &work) {
 }
 
 PoolState State() { return pool().state(); }
+
+void WaitForBackground() { pool().waitForBackground(); }
 
 void Release() { pool().release(); }
 

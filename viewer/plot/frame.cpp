@@ -12,7 +12,6 @@
 
 namespace {
 
-constexpr QRgb kWhite = 0xFFFFFFFFu;
 constexpr QRgb kBlack = 0xFF000000u;
 constexpr int kVideoWidth = 640;
 constexpr int kVideoHeight = 480;
@@ -81,10 +80,11 @@ QImage NewPlotBitmap(int width, int height, int roomHeight) {
   if (width <= 0 || height <= 0) return QImage();
   // The bits come from the picture memory, which keeps the bits of emptied pictures: a new
   // bitmap of 4000 × 4000 pixels at 800 % would otherwise cost the system 64 MB of fresh
-  // pages on every redraw, more than most plots take to draw.
+  // pages on every redraw, more than most plots take to draw. It hands them out white, most
+  // often made white in the background while the last redraw was drawn.
   QImage image;
   if (qint64{width} * height <= kMaxPlotPixels)
-    image = picture_memory::NewImage(width, height, roomHeight);
+    image = picture_memory::NewWhiteImage(width, height, roomHeight);
   if (image.isNull()) {
     throw PlatformError(QStringLiteral("図のビットマップ（%1 × %2 ドット）を作れません。"
                                        "縦横比か拡大率を小さくしてください。")
@@ -92,7 +92,6 @@ QImage NewPlotBitmap(int width, int height, int roomHeight) {
                             .arg(height)
                             .toStdString());
   }
-  picture_memory::Fill(image, kWhite);
   whiteKey() = image.cacheKey();
   return image;
 }
@@ -243,13 +242,12 @@ void StartColourBar(Canvas &canvas, int cellCount, const std::function<int(int)>
   // The mapping stays, so the plot keeps its place and the added height holds the bar.
   const int H = extendBitmap ? ColourBarHeight(canvas.height()) : canvas.height();
   // A picture still white since the frame made it (nothing is drawn before the bar) grows
-  // in place: only the added rows are made white.
+  // in place: only the added rows are made white, and not even those when the bits were made
+  // white whole in the background.
   QImage bar;
   QImage &picture = canvas.image();
   if (H > picture.height() && !picture.isNull() && picture.cacheKey() == whiteKey()) {
-    const int drawnHeight = picture.height();
-    bar = picture_memory::Regrow(picture, H);
-    if (!bar.isNull()) picture_memory::FillRect(bar, 0, drawnHeight, W, H, kWhite);
+    bar = picture_memory::RegrowWhite(picture, H);
   }
   if (bar.isNull()) {
     // The picture drawn so far is not shown again: when the bar's picture has its size (the
