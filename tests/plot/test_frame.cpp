@@ -32,6 +32,7 @@ class TestFrame : public QObject {
   void colourRamp();
   void colourBar();
   void colourBarTwiceAndWithoutExtension();
+  void colourBarGrowsAnUntouchedPictureInPlace_data();
   void colourBarGrowsAnUntouchedPictureInPlace();
   void outlineEdges_data();
   void outlineEdges();
@@ -317,22 +318,34 @@ void TestFrame::colourBar() {
 
 // A frame picture that nothing has written since it was made white gets the bar's rows in
 // place; one that was written (even without a change of pixel) gets a new picture. The bars
-// are the same, also where the bits come back written over from an earlier redraw.
+// are the same, also where the bits come back written over from an earlier redraw: filled
+// when the picture is made (100 %) or made white in the background (300 %, 9 MB), the bar's
+// rows too.
+void TestFrame::colourBarGrowsAnUntouchedPictureInPlace_data() {
+  QTest::addColumn<int>("magni");
+  QTest::newRow("100 %") << 100;
+  QTest::newRow("300 %") << 300;
+}
+
 void TestFrame::colourBarGrowsAnUntouchedPictureInPlace() {
+  QFETCH(int, magni);
   PlotTestHost host;
   LoadRectGrid(3, 3, 0.0, 1.0, 0.0, 1.0);
   OpenTestEntry(FileType::Scalar);
+  host.setTrackBarPosition(TrackBar::Magnification, magni);
+  const int side = 5 * magni;
+  const QSize barSize(side, ColourBarHeight(side));
   QImage bars[2];
   for (int written = 0; written < 2; ++written) {
     QImage image;
     Canvas canvas(image);
-    for (int redraw = 0; redraw < 2; ++redraw) {
+    for (int redraw = 0; redraw < 3; ++redraw) {
       ClearPlot(canvas);
       ComputeFrame(image);
       if (written) image.bits();
       const uchar *frameBits = image.constBits();
       StartColourBar(canvas, 4, [](int k) { return k * 60; });
-      QCOMPARE(image.size(), QSize(500, 600));
+      QCOMPARE(image.size(), barSize);
       QCOMPARE(image.constBits() == frameBits, !written);
       image.fill(0xFF123456u);  // what the next redraw gets back
     }
@@ -343,8 +356,13 @@ void TestFrame::colourBarGrowsAnUntouchedPictureInPlace() {
     bars[written] = image.copy();
   }
   QCOMPARE(bars[0], bars[1]);
-  QCOMPARE(PixelAt(bars[0], QPoint(250, 250)), kWhite);
-  QCOMPARE(PixelAt(bars[0], QPoint(250, 599)), kWhite);
+  QImage expected(barSize, QImage::Format_RGB32);
+  expected.fill(kWhite);
+  // Everything but the cells of the bar is white.
+  const int cellsTop = ColourBarHeight(side) * 85 / 100, cellsBottom = ColourBarHeight(side) * 9 / 10;
+  QCOMPARE(bars[0].copy(0, 0, side, cellsTop - 1), expected.copy(0, 0, side, cellsTop - 1));
+  QCOMPARE(bars[0].copy(0, cellsBottom + 2, side, barSize.height() - cellsBottom - 2),
+           expected.copy(0, cellsBottom + 2, side, barSize.height() - cellsBottom - 2));
 }
 
 void TestFrame::colourBarTwiceAndWithoutExtension() {
