@@ -89,7 +89,10 @@ void BM_Frame(benchmark::State &state) {
 }
 
 // A white plot bitmap of 4000 × 4000 pixels (800 %) made again and again, as every redraw
-// does: the bits of the last one come back from the picture memory and are filled.
+// does, with nothing drawn in between: the bits of the last one come back to the picture
+// memory, which makes them white in the background while the other buffer is handed out, so
+// this is the pace at which the memory takes the fill (at 500 × 500 the fill is done when
+// the bitmap is made).
 void BM_NewPlotBitmap(benchmark::State &state) {
   const int side = static_cast<int>(state.range(0));
   for (auto _ : state) {
