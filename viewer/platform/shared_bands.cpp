@@ -1,11 +1,14 @@
 #include "platform/shared_bands.h"
 
 #include <QThread>
-#include <QThreadPool>
 #include <algorithm>
 #include <atomic>
+#include <condition_variable>
+#include <deque>
 #include <memory>
+#include <mutex>
 #include <thread>
+#include <vector>
 
 namespace shared_bands {
 namespace {
@@ -14,14 +17,44 @@ namespace {
 // sets the pace.
 constexpr int kMostHelpers = 7;
 
-// Never destroyed: a helper may still be ending while the program ends.
-QThreadPool &helperThreads() {
-  static QThreadPool *const pool = [] {
-    auto *threads = new QThreadPool;
-    threads->setMaxThreadCount(kMostHelpers);
-    return threads;
-  }();
-  return *pool;
+// Helper threads of our own, started as runs first ask for them and then waiting for work:
+// plain threads, a mutex and a condition variable, whose hand-over of a run a thread checker
+// can follow. Never destroyed: a helper may still be ending a run while the program ends.
+class HelperThreads {
+ public:
+  void start(int count, const std::function<void()> &job) {
+    {
+      std::lock_guard<std::mutex> lock(mutex_);
+      while (static_cast<int>(threads_.size()) < count)
+        threads_.emplace_back([this] { serve(); });
+      for (int i = 0; i < count; ++i) jobs_.push_back(job);
+    }
+    wake_.notify_all();
+  }
+
+ private:
+  void serve() {
+    for (;;) {
+      std::function<void()> job;
+      {
+        std::unique_lock<std::mutex> lock(mutex_);
+        wake_.wait(lock, [this] { return !jobs_.empty(); });
+        job = std::move(jobs_.front());
+        jobs_.pop_front();
+      }
+      job();
+    }
+  }
+
+  std::mutex mutex_;
+  std::condition_variable wake_;
+  std::deque<std::function<void()>> jobs_;
+  std::vector<std::thread> threads_;
+};
+
+HelperThreads &helperThreads() {
+  static HelperThreads *const threads = new HelperThreads;
+  return *threads;
 }
 
 struct SharedRun {
@@ -58,7 +91,7 @@ void Run(int bands, int helpers, const std::function<void(int band)> &work) {
   auto run = std::make_shared<SharedRun>();
   run->work = work;
   run->bands = bands;
-  for (int i = 0; i < helpers; ++i) helperThreads().start([run] { run->take(); });
+  helperThreads().start(helpers, [run] { run->take(); });
   run->take();
   // The bands still under way on helpers; their stores are seen once they count.
   while (run->done.load(std::memory_order_acquire) < run->bands) std::this_thread::yield();
