@@ -11,6 +11,7 @@
 #include <functional>
 #include <memory>
 #include <mutex>
+#include <system_error>
 #include <thread>
 #include <unordered_map>
 #include <vector>
@@ -131,7 +132,11 @@ class Whitener {
       std::lock_guard<std::mutex> lock(mutex_);
       fills_.push_back(std::move(fill));
       const int wanted = std::max(1, shared_bands::AvailableHelpers(kBackgroundThreads));
-      for (; threads_ < wanted; ++threads_) std::thread([this] { work(); }).detach();
+      // Without a thread the fill is still done: by the picture that takes the buffer.
+      try {
+        for (; threads_ < wanted; ++threads_) std::thread([this] { work(); }).detach();
+      } catch (const std::system_error &) {
+      }
     }
     wake_.notify_all();
   }
@@ -193,39 +198,12 @@ class Pool {
   // so that a window redrawn again and again uses the two in turn.
   Taken take(std::size_t size, std::size_t wanted, bool white) {
     Taken taken;
-    bool found = false;
-    {
-      std::lock_guard<std::mutex> lock(mutex_);
-      auto best = kept_.end();
-      int bestRank = 0;
-      int fitting = 0;
-      for (auto it = kept_.begin(); it != kept_.end(); ++it) {
-        if (!fits(it->buffer.capacity, wanted)) continue;
-        ++fitting;
-        const int rank = !white || !it->fill ? 2 : it->fill->finished() ? 0 : 1;
-        if (best == kept_.end() || rank < bestRank ||
-            (rank == bestRank && it->buffer.capacity < best->buffer.capacity)) {
-          best = it;
-          bestRank = rank;
-        }
-      }
-      if (best != kept_.end() && white && bestRank == 1 && fitting == 1 &&
-          2 * best->buffer.capacity <= kKeptBytes) {
-        for (const auto &entry : live_)
-          if (fits(entry.second->buffer.capacity, wanted)) ++fitting;
-        if (fitting == 1) best = kept_.end();  // the second buffer: allocated below
-      }
-      if (best != kept_.end()) {
-        taken.buffer = best->buffer;
-        taken.fill = std::move(best->fill);
-        bytes_ -= best->buffer.capacity;
-        kept_.erase(best);
-        found = true;
-      }
-    }
-    if (found) return taken;
+    if (takeKept(wanted, white, true, &taken)) return taken;
     taken.buffer = allocate(wanted);
-    if (!taken.buffer.bits && wanted != size) taken.buffer = allocate(size);
+    if (taken.buffer.bits) return taken;
+    // No memory for a second buffer: the one being made white serves after all.
+    if (white && takeKept(wanted, white, false, &taken)) return taken;
+    if (wanted != size) taken.buffer = allocate(size);
     return taken;
   }
 
@@ -308,6 +286,37 @@ class Pool {
     Buffer buffer;
     std::shared_ptr<WhiteFill> fill;  // made or being made white in the background
   };
+
+  // Takes the kept buffer that serves best (see take), if there is one; with second, none
+  // when a second buffer should be allocated instead.
+  bool takeKept(std::size_t wanted, bool white, bool second, Taken *taken) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    auto best = kept_.end();
+    int bestRank = 0;
+    int fitting = 0;
+    for (auto it = kept_.begin(); it != kept_.end(); ++it) {
+      if (!fits(it->buffer.capacity, wanted)) continue;
+      ++fitting;
+      const int rank = !white || !it->fill ? 2 : it->fill->finished() ? 0 : 1;
+      if (best == kept_.end() || rank < bestRank ||
+          (rank == bestRank && it->buffer.capacity < best->buffer.capacity)) {
+        best = it;
+        bestRank = rank;
+      }
+    }
+    if (best == kept_.end()) return false;
+    if (second && white && bestRank == 1 && fitting == 1 &&
+        2 * best->buffer.capacity <= kKeptBytes) {
+      for (const auto &entry : live_)
+        if (fits(entry.second->buffer.capacity, wanted)) ++fitting;
+      if (fitting == 1) return false;
+    }
+    taken->buffer = best->buffer;
+    taken->fill = std::move(best->fill);
+    bytes_ -= best->buffer.capacity;
+    kept_.erase(best);
+    return true;
+  }
 
   // No longer kept: a background fill still running on one is stopped before it goes.
   static void freeAll(std::vector<Kept> &buffers) {
