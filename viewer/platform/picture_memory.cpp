@@ -426,10 +426,6 @@ void fillRows(Rows rows) {
             [&rows](int first, int last) { rows.fill(std::size_t(first), std::size_t(last)); });
 }
 
-}  // namespace
-
-namespace {
-
 QImage newImage(int width, int height, int roomHeight, bool white) {
   if (width <= 0 || height <= 0) return QImage();
   const std::size_t bytesPerLine = std::size_t(width) * 4;
