@@ -7,6 +7,7 @@
 #include <deque>
 #include <memory>
 #include <mutex>
+#include <system_error>
 #include <thread>
 #include <vector>
 
@@ -25,8 +26,13 @@ class HelperThreads {
   void start(int count, const std::function<void()> &job) {
     {
       std::lock_guard<std::mutex> lock(mutex_);
-      while (static_cast<int>(threads_.size()) < count)
-        threads_.emplace_back([this] { serve(); });
+      // A thread the system refuses leaves its bands to the others and to the caller.
+      try {
+        while (static_cast<int>(threads_.size()) < count)
+          threads_.emplace_back([this] { serve(); });
+      } catch (const std::system_error &) {
+      }
+      count = std::min(count, static_cast<int>(threads_.size()));
       for (int i = 0; i < count; ++i) jobs_.push_back(job);
     }
     wake_.notify_all();
