@@ -12,6 +12,7 @@
 #include "data/host.h"
 #include "data/readers.h"
 #include "main/redraw.h"
+#include "main_window_fixture.h"
 #include "platform/messages.h"
 #include "test_sequential_fixture.h"
 
@@ -103,10 +104,8 @@ class TestFollowRun : public QObject {
 
  private slots:
   void initTestCase() {
-    main_ = new TNami_Main_Form;
-    main_->resize(1400, 1000);
-    main_->show();
-    QVERIFY(QTest::qWaitForWindowExposed(main_));
+    main_ = ShowMainWindow(QSize(1400, 1000));
+    QVERIFY(main_);
     FollowRun().Clock = [this] { return clock_; };
   }
   void cleanupTestCase() {

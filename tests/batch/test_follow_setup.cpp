@@ -12,6 +12,7 @@
 #include "batch/follow_run.h"
 #include "batch/follow_setup.h"
 #include "data/readers.h"
+#include "main_window_fixture.h"
 #include "platform/messages.h"
 #include "platform/updown.h"
 #include "test_sequential_fixture.h"
@@ -43,10 +44,8 @@ class TestFollowSetup : public QObject {
 
  private slots:
   void initTestCase() {
-    main_ = new TNami_Main_Form;
-    main_->resize(1100, 800);
-    main_->show();
-    QVERIFY(QTest::qWaitForWindowExposed(main_));
+    main_ = ShowMainWindow(QSize(1100, 800));
+    QVERIFY(main_);
   }
   void cleanupTestCase() {
     setup_.reset();

@@ -8,6 +8,7 @@
 #include <QRadioButton>
 
 #include "batch/sequential_dialog.h"
+#include "main_window_fixture.h"
 #include "platform/messages.h"
 #include "test_sequential_fixture.h"
 
@@ -69,10 +70,8 @@ class TestSequentialDialog : public QObject {
 
  private slots:
   void initTestCase() {
-    main_ = new TNami_Main_Form;
-    main_->resize(1100, 800);
-    main_->show();
-    QVERIFY(QTest::qWaitForWindowExposed(main_));
+    main_ = ShowMainWindow(QSize(1100, 800));
+    QVERIFY(main_);
     folderA_ = dir_.filePath(QStringLiteral("A"));
     folderB_ = dir_.filePath(QStringLiteral("B"));
     QVERIFY(QDir().mkpath(folderA_));
@@ -169,7 +168,8 @@ class TestSequentialDialog : public QObject {
   void driveNotReady() {
     auto dialog = openDialog();
     QVERIFY(dialog);
-    dialog->DriveComboBox1->addItem(QStringLiteral("X:"), dir_.filePath(QStringLiteral("no-such-volume")));
+    dialog->DriveComboBox1->addItem(QStringLiteral("X:"),
+                                    dir_.filePath(QStringLiteral("no-such-volume")));
     const int index = dialog->DriveComboBox1->count() - 1;
     dialog->DriveComboBox1->setCurrentIndex(index);
     MessageRecorder messages;

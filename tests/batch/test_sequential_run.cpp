@@ -9,6 +9,7 @@
 #include "batch/sequential_info.h"
 #include "batch/sequential_run.h"
 #include "data/readers.h"
+#include "main_window_fixture.h"
 #include "platform/messages.h"
 #include "platform/trackbarex.h"
 #include "test_sequential_fixture.h"
@@ -57,10 +58,8 @@ class TestSequentialRun : public QObject {
 
  private slots:
   void initTestCase() {
-    main_ = new TNami_Main_Form;
-    main_->resize(1100, 800);
-    main_->show();
-    QVERIFY(QTest::qWaitForWindowExposed(main_));
+    main_ = ShowMainWindow(QSize(1100, 800));
+    QVERIFY(main_);
   }
   void cleanupTestCase() {
     resetAll();

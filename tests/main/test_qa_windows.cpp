@@ -8,6 +8,7 @@
 #include "data/batch_tables.h"
 #include "main/controlsets.h"
 #include "main/redraw.h"
+#include "main_window_fixture.h"
 #include "platform/trackbarex.h"
 #include "project/project_commands.h"
 #include "test_viewstate_fixture.h"
@@ -62,16 +63,10 @@ class TestQaWindows : public QObject {
 
  private slots:
   void initTestCase() {
-    main_ = new TNami_Main_Form;
-    main_->resize(1200, 900);
-    main_->show();
-    QVERIFY(QTest::qWaitForWindowExposed(main_));
+    main_ = ShowMainWindow();
+    QVERIFY(main_);
   }
-  void cleanupTestCase() {
-    CloseAllPlotWindows();
-    flushDeletes();
-    delete main_;
-  }
+  void cleanupTestCase() { CloseMainWindow(main_); }
   void init() { loadSquareProject(); }
 
   // Ten windows of every kind, closed in the given order (indexes into the order of

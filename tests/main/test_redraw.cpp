@@ -4,6 +4,7 @@
 #include <QScrollBar>
 
 #include "main/redraw.h"
+#include "main_window_fixture.h"
 #include "platform/trackbarex.h"
 #include "test_viewstate_fixture.h"
 
@@ -37,16 +38,10 @@ class TestRedraw : public QObject {
 
  private slots:
   void initTestCase() {
-    main_ = new TNami_Main_Form;
-    main_->resize(1200, 900);
-    main_->show();
-    QVERIFY(QTest::qWaitForWindowExposed(main_));
+    main_ = ShowMainWindow();
+    QVERIFY(main_);
   }
-  void cleanupTestCase() {
-    CloseAllPlotWindows();
-    flushDeletes();
-    delete main_;
-  }
+  void cleanupTestCase() { CloseMainWindow(main_); }
   void init() {
     loadSquareProject();
     video_mode = false;

@@ -7,6 +7,7 @@
 #include "data/batch_tables.h"
 #include "main/controlsets.h"
 #include "main/redraw.h"
+#include "main_window_fixture.h"
 #include "platform/trackbarex.h"
 #include "test_viewstate_fixture.h"
 #include "view/interaction_state.h"
@@ -20,16 +21,10 @@ class TestViewState : public QObject {
 
  private slots:
   void initTestCase() {
-    main_ = new TNami_Main_Form;
-    main_->resize(1200, 900);
-    main_->show();
-    QVERIFY(QTest::qWaitForWindowExposed(main_));
+    main_ = ShowMainWindow();
+    QVERIFY(main_);
   }
-  void cleanupTestCase() {
-    CloseAllPlotWindows();
-    flushDeletes();
-    delete main_;
-  }
+  void cleanupTestCase() { CloseMainWindow(main_); }
   void init() { loadSquareProject(); }
 
   void gridWindowOpens() {

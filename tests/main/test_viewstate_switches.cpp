@@ -7,6 +7,7 @@
 #include "batch/follow_setup.h"
 #include "main/controlsets.h"
 #include "main/redraw.h"
+#include "main_window_fixture.h"
 #include "platform/trackbarex.h"
 #include "plot/arrow_shape_dialog.h"
 #include "plot/linewidth_dialog.h"
@@ -78,18 +79,10 @@ class TestViewStateSwitches : public QObject {
 
  private slots:
   void initTestCase() {
-    main_ = new TNami_Main_Form;
-    main_->resize(1200, 900);
-    main_->show();
-    QVERIFY(QTest::qWaitForWindowExposed(main_));
-    main_->activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(main_));
+    main_ = ShowMainWindow(QSize(1200, 900), /*makeActive=*/true);
+    QVERIFY(main_);
   }
-  void cleanupTestCase() {
-    CloseAllPlotWindows();
-    flushDeletes();
-    delete main_;
-  }
+  void cleanupTestCase() { CloseMainWindow(main_); }
   void init() { loadSquareProject(); }
 
   // Each plot kind's sets, applied as activation applies them, starting from every group

@@ -11,6 +11,7 @@
 #include "main/mainform.h"
 #include "main/redraw.h"
 #include "main/viewstate.h"
+#include "main_window_fixture.h"
 #include "platform/messages.h"
 #include "plot/frame.h"
 #include "view/subform.h"
@@ -102,16 +103,10 @@ class TestContourOverlay : public QObject {
     RegisterFontSubstitutions();
     QVERIFY(folder_.isValid());
     WriteCalculation(folder_.path());
-    main_ = new TNami_Main_Form;
-    main_->resize(1200, 900);
-    main_->show();
-    QVERIFY(QTest::qWaitForWindowExposed(main_));
+    main_ = ShowMainWindow();
+    QVERIFY(main_);
   }
-  void cleanupTestCase() {
-    CloseAllPlotWindows();
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    delete main_;
-  }
+  void cleanupTestCase() { CloseMainWindow(main_); }
 
   void overlays_data() {
     QTest::addColumn<QString>("name");

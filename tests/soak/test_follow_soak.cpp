@@ -23,6 +23,7 @@
 #include "data/tables.h"
 #include "main/mainform.h"
 #include "main/viewstate.h"
+#include "main_window_fixture.h"
 #include "platform/messages.h"
 #include "view/subform.h"
 
@@ -249,10 +250,8 @@ class TestFollowSoak : public QObject {
       qWarning("message box: %s", qPrintable(request.text));
       return MessageResult::Ok;
     });
-    main_ = new TNami_Main_Form;
-    main_->resize(1400, 1000);
-    main_->show();
-    QVERIFY(QTest::qWaitForWindowExposed(main_));
+    main_ = ShowMainWindow(QSize(1400, 1000));
+    QVERIFY(main_);
     FollowRun().Clock = [this] { return clock_; };
     Path_Sequential_Save = path("bitmaps");
     openWindows();
@@ -261,9 +260,7 @@ class TestFollowSoak : public QObject {
   void cleanupTestCase() {
     FollowRun().controller().stop();
     FollowRun().Clock = nullptr;
-    CloseAllPlotWindows();
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    delete main_;
+    CloseMainWindow(main_);
   }
 
   void refreshRounds() {

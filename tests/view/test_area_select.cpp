@@ -9,6 +9,7 @@
 #include <QtTest>
 
 #include "interact/interact_fixture.h"
+#include "main_window_fixture.h"
 #include "platform/canvas.h"
 #include "platform/trackbarex.h"
 #include "view/readout.h"
@@ -83,18 +84,10 @@ class TestAreaSelect : public QObject {
 
  private slots:
   void initTestCase() {
-    main_ = new TNami_Main_Form;
-    main_->resize(1200, 900);
-    main_->show();
-    QVERIFY(QTest::qWaitForWindowExposed(main_));
-    main_->activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(main_));
+    main_ = ShowMainWindow(QSize(1200, 900), /*makeActive=*/true);
+    QVERIFY(main_);
   }
-  void cleanupTestCase() {
-    CloseAllPlotWindows();
-    flushDeletes();
-    delete main_;
-  }
+  void cleanupTestCase() { CloseMainWindow(main_); }
   void init() { loadRectProject(); }
 
   // ---- mouse -----------------------------------------------------------------------------

@@ -20,6 +20,7 @@
 #include <csignal>
 
 #include "interact/interact_fixture.h"
+#include "main_window_fixture.h"
 #include "platform/messages.h"
 #include "platform/settings.h"
 #include "view/plot_dialogs.h"
@@ -167,18 +168,10 @@ class TestOutput : public QObject {
  private slots:
   void initTestCase() {
     QVERIFY(dir_.isValid());
-    main_ = new TNami_Main_Form;
-    main_->resize(1200, 900);
-    main_->show();
-    QVERIFY(QTest::qWaitForWindowExposed(main_));
-    main_->activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(main_));
+    main_ = ShowMainWindow(QSize(1200, 900), /*makeActive=*/true);
+    QVERIFY(main_);
   }
-  void cleanupTestCase() {
-    CloseAllPlotWindows();
-    flushDeletes();
-    delete main_;
-  }
+  void cleanupTestCase() { CloseMainWindow(main_); }
   void init() {
     loadRectProject();
     project_modified = false;

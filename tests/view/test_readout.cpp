@@ -6,6 +6,7 @@
 
 #include "data/batch_tables.h"
 #include "interact/interact_fixture.h"
+#include "main_window_fixture.h"
 #include "platform/canvas.h"
 #include "view/readout.h"
 
@@ -52,16 +53,10 @@ class TestReadout : public QObject {
 
  private slots:
   void initTestCase() {
-    main_ = new TNami_Main_Form;
-    main_->resize(1200, 900);
-    main_->show();
-    QVERIFY(QTest::qWaitForWindowExposed(main_));
+    main_ = ShowMainWindow();
+    QVERIFY(main_);
   }
-  void cleanupTestCase() {
-    CloseAllPlotWindows();
-    flushDeletes();
-    delete main_;
-  }
+  void cleanupTestCase() { CloseMainWindow(main_); }
   void init() {
     loadRectProject();
     sq_running = false;

@@ -13,6 +13,7 @@
 #include "data/tables.h"
 #include "main/mainform.h"
 #include "main/viewstate.h"
+#include "main_window_fixture.h"
 #include "platform/trackbarex.h"
 #include "view/interaction_state.h"
 #include "view/subform.h"
@@ -44,16 +45,10 @@ class TestSubForm : public QObject {
 
  private slots:
   void initTestCase() {
-    main_ = new TNami_Main_Form;
-    main_->resize(1200, 900);
-    main_->show();
-    QVERIFY(QTest::qWaitForWindowExposed(main_));
+    main_ = ShowMainWindow();
+    QVERIFY(main_);
   }
-  void cleanupTestCase() {
-    CloseAllPlotWindows();
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    delete main_;
-  }
+  void cleanupTestCase() { CloseMainWindow(main_); }
   void init() {
     CloseAllPlotWindows();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
