@@ -1,10 +1,14 @@
 // The whole GRA file: the worked example byte for byte, which writers a window's settings
 // call and in which order, and the file itself (written whole or not at all).
+#include <sys/stat.h>
+
 #include <QFile>
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include "file_size_limit.h"
 #include "gra/gra_fixture.h"
+#include "platform/safe_file.h"
 #include "view/gra_export.h"
 #include "view/gra_writers.h"
 
@@ -70,6 +74,9 @@ class TestGraExport : public QObject {
   void failedExportLeavesNoFile();
   void failedExportKeepsExistingFile();
   void fileThatCannotBeCreated();
+  void writeCutShortKeepsExistingFile_data();
+  void writeCutShortKeepsExistingFile();
+  void targetThatIsNoFileIsRefused();
 };
 
 void TestGraExport::workedExample() {
@@ -220,6 +227,47 @@ void TestGraExport::fileThatCannotBeCreated() {
   QVERIFY(!ExportGraToFile(path, QSize(500, 500), &error));
   QVERIFY2(error.startsWith(QStringLiteral("GRAファイル「%1」を作成できません。").arg(path)),
            qPrintable(error));
+}
+
+// A small file (the worked example is under 500 bytes) that the disk cannot take whole: the
+// failure shows only when the file is complete, and the old file must still be there.
+void TestGraExport::writeCutShortKeepsExistingFile_data() {
+  QTest::addColumn<int>("limit");
+  QTest::newRow("nothing fits") << 0;
+  QTest::newRow("cut after 100 bytes") << 100;
+}
+
+void TestGraExport::writeCutShortKeepsExistingFile() {
+  QFETCH(int, limit);
+  QTemporaryDir dir;
+  const QString path = dir.filePath("plot.gra");
+  QVERIFY(PutFileBytes(path, "earlier export\r\n"));
+  SetUpGrid({0, 1}, {0, 1});
+  QString error;
+  bool written = true;
+  {
+    FileSizeLimit full(rlim_t(limit) + 0);
+    written = ExportGraToFile(path, QSize(500, 500), &error);
+  }
+  QVERIFY(!written);
+  QCOMPARE(
+      error,
+      QStringLiteral("GRAファイル「%1」に書き込めません。\n%2").arg(path, FileTooLargeReason()));
+  QCOMPARE(FileBytes(path), QByteArray("earlier export\r\n"));
+  QCOMPARE(FolderEntries(dir.path()), QStringList{"plot.gra"});
+}
+
+void TestGraExport::targetThatIsNoFileIsRefused() {
+  QTemporaryDir dir;
+  const QString path = dir.filePath("plot.gra");
+  QVERIFY(::mkfifo(QFile::encodeName(path).constData(), 0600) == 0);
+  SetUpGrid({0, 1}, {0, 1});
+  QString error;
+  QVERIFY(!ExportGraToFile(path, QSize(500, 500), &error));
+  QCOMPARE(error, QStringLiteral("GRAファイル「%1」を作成できません。\n%2")
+                      .arg(path, QString::fromUtf8(kNotRegularFileReason)));
+  QVERIFY(QFileInfo(path).exists() && !QFileInfo(path).isFile());
+  QCOMPARE(FolderEntries(dir.path()), QStringList{"plot.gra"});
 }
 
 QTEST_GUILESS_MAIN(TestGraExport)

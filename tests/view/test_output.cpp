@@ -3,7 +3,7 @@
 // remembered folder, the saved file equal to the picture), the clipboard, the printer (a PDF
 // page whose picture has the bitmap's size at the printer's resolution, the print button,
 // printer set-up, failures), and closing windows and the program.
-#include <sys/resource.h>
+#include <sys/stat.h>
 
 #include <QClipboard>
 #include <QDir>
@@ -12,16 +12,19 @@
 #include <QPageSetupDialog>
 #include <QPrintDialog>
 #include <QPrinter>
+#include <QProcess>
 #include <QRegularExpression>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QToolButton>
 #include <QtTest>
-#include <csignal>
 
+#include "file_size_limit.h"
 #include "interact/interact_fixture.h"
 #include "main_window_fixture.h"
 #include "platform/messages.h"
+#include "platform/safe_file.h"
 #include "platform/settings.h"
 #include "view/plot_dialogs.h"
 #include "view/subform_output.h"
@@ -126,26 +129,6 @@ void usePdfPrinter(const QString &file, int dpi) {
   printer.setResolution(dpi);
   printer.setPageOrientation(QPageLayout::Portrait);
 }
-
-// Limits the size of files this process may write, as a full disk would.
-class FileSizeLimit {
- public:
-  explicit FileSizeLimit(rlim_t bytes) {
-    getrlimit(RLIMIT_FSIZE, &old_);
-    previousHandler_ = std::signal(SIGXFSZ, SIG_IGN);
-    rlimit limit = old_;
-    limit.rlim_cur = bytes;
-    setrlimit(RLIMIT_FSIZE, &limit);
-  }
-  ~FileSizeLimit() {
-    setrlimit(RLIMIT_FSIZE, &old_);
-    std::signal(SIGXFSZ, previousHandler_);
-  }
-
- private:
-  rlimit old_{};
-  void (*previousHandler_)(int) = nullptr;
-};
 
 QString menuPathOf(QAction *item) {
   QStringList path{item->text()};
@@ -350,14 +333,22 @@ class TestOutput : public QObject {
 
   // A write that fails half-way (the disk full) leaves the old file as it was, no partial
   // file beside it, and the remembered folder unchanged.
+  // A disk that fills up part-way, and a target that is a pipe: the old file (or the pipe)
+  // stays, no temporary file is left, the box says why, and the remembered folder is kept.
+  void failedWriteKeepsTheOldFile_data() {
+    QTest::addColumn<bool>("pipe");
+    QTest::newRow("disk full part-way") << false;
+    QTest::newRow("target is a pipe") << true;
+  }
   void failedWriteKeepsTheOldFile() {
+    QFETCH(bool, pipe);
+    QDir(file("full")).removeRecursively();
     QDir(dir_.path()).mkpath("full");
     const QString target = file("full/plot.bmp");
-    {
-      QFile old(target);
-      QVERIFY(old.open(QIODevice::WriteOnly));
-      old.write("old contents");
-    }
+    if (pipe)
+      QVERIFY(::mkfifo(QFile::encodeName(target).constData(), 0600) == 0);
+    else
+      QVERIFY(PutFileBytes(target, "old contents"));
     TNami_Sub_Form *form = openScalarAfterVector();
     MessageRecorder messages;
     {
@@ -365,10 +356,14 @@ class TestOutput : public QObject {
       FileSizeLimit limit(4096);  // the picture takes far more
       form->SaveAsBitmap->trigger();
     }
-    QCOMPARE(readAll(target), QByteArray("old contents"));
-    QCOMPARE(QDir(file("full")).entryList(QDir::Files | QDir::Hidden), QStringList{"plot.bmp"});
-    QCOMPARE(messages.texts().size(), 1);
-    QVERIFY(messages.texts()[0].startsWith(QString::fromUtf8(kBitmapWriteError)));
+    if (pipe)
+      QVERIFY(QFileInfo(target).exists() && !QFileInfo(target).isFile());
+    else
+      QCOMPARE(FileBytes(target), QByteArray("old contents"));
+    QCOMPARE(FolderEntries(file("full")), QStringList{"plot.bmp"});
+    const QString reason = pipe ? QString::fromUtf8(kNotRegularFileReason) : FileTooLargeReason();
+    QCOMPARE(messages.texts(),
+             QStringList{QString::fromUtf8(kBitmapWriteError) + "\n" + target + "\n" + reason});
     QCOMPARE(Path_Images, dir_.path() + QStringLiteral("/start/"));
   }
 
@@ -547,6 +542,51 @@ class TestOutput : public QObject {
     }
     QCOMPARE(readPdfPage(file("after.pdf")).image, form->Image1->picture().size());
     QFile::remove(file("after.pdf"));
+  }
+
+  // Printing to a PDF file on a disk that fills up: the box gives the reason, and the old
+  // file stays whole with no partial file beside it.
+  void printToFullDisk() {
+    TNami_Sub_Form *form = openScalarAfterVector();
+    QDir(file("pdf")).removeRecursively();
+    QDir(dir_.path()).mkpath("pdf");
+    const QString pdf = file("pdf/full.pdf");
+    QVERIFY(PutFileBytes(pdf, "old page"));
+    usePdfPrinter(pdf, 600);
+    MessageRecorder messages;
+    {
+      DialogScript script([](QDialog &) { return int(QDialog::Accepted); });
+      FileSizeLimit limit(2000);  // the header fits, the picture does not
+      form->Print->trigger();
+    }
+    QCOMPARE(messages.texts(), QStringList{QString::fromUtf8(kPrintError) + "\n" +
+                                           QStringLiteral("出力先 %1 に書き込めません。").arg(pdf) +
+                                           "\n" + FileTooLargeReason()});
+    QCOMPARE(FileBytes(pdf), QByteArray("old page"));
+    QCOMPARE(FolderEntries(file("pdf")), QStringList{"full.pdf"});
+  }
+
+  // The picture in a printed PDF is stored without loss: no JPEG stream, and the image taken
+  // out of the file again has every pixel of the plot.
+  void printedPictureIsLossless() {
+    TNami_Sub_Form *form = openScalarAfterVector();
+    const QString pdf = file("lossless.pdf");
+    usePdfPrinter(pdf, 600);
+    {
+      DialogScript script([](QDialog &) { return int(QDialog::Accepted); });
+      form->Print->trigger();
+    }
+    const QByteArray bytes = FileBytes(pdf);
+    QVERIFY(bytes.startsWith("%PDF"));
+    QVERIFY2(!bytes.contains("/DCTDecode"), "the picture is stored as JPEG");
+    const QString extract = QStandardPaths::findExecutable("pdfimages");
+    if (extract.isEmpty()) QSKIP("pdfimages (poppler-utils) is not installed");
+    QProcess run;
+    run.start(extract, {"-png", pdf, file("extracted")});
+    QVERIFY(run.waitForFinished(30000));
+    QCOMPARE(run.exitCode(), 0);
+    const QImage extracted(file("extracted-000.png"));
+    QCOMPARE(rgb(extracted), rgb(form->Image1->picture()));
   }
 
   // ---- windows and the program -----------------------------------------------------------

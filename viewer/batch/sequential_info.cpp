@@ -133,7 +133,12 @@ void TSequential_Info::Sq_StartClick() {
     Host().processEvents();
   }
   const QString failed = writer.finish();
-  if (!failed.isEmpty()) ReportGeneralError(BitmapWriteErrorText(failed));
+  if (!failed.isEmpty()) {
+    // The run has moved on to the next file by the time a bitmap fails on the writer's
+    // thread: the window goes back to the file that was not written.
+    Sq_FileName_Edit->setText(failed);
+    ReportGeneralError(BitmapWriteErrorText(failed, writer.failureReason()));
+  }
 
   Sq_Info_Timer->stop();
   sq_running = false;

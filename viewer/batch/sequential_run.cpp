@@ -4,7 +4,6 @@
 #include <QFile>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QSaveFile>
 #include <QToolBar>
 #include <QToolButton>
 
@@ -17,6 +16,7 @@
 #include "main/viewstate.h"
 #include "platform/messages.h"
 #include "platform/namepart.h"
+#include "platform/safe_file.h"
 #include "platform/trackbarex.h"
 #include "view/bitmap_file.h"
 #include "view/subform.h"
@@ -104,19 +104,33 @@ SeriesReadResult ReadSeriesFile(const QString &path) {
   return whole ? SeriesReadResult::Read : SeriesReadResult::FormatError;
 }
 
-bool SavePictureBitmap(const QImage &picture, const QString &path) {
-  if (picture.isNull()) return false;
-  QSaveFile file(path);
-  if (!file.open(QIODevice::WriteOnly)) return false;
-  if (!WriteBitmap(picture, file)) {
-    file.cancelWriting();
-    return false;
-  }
-  return file.commit();
+namespace {
+// The reason of the last bitmap on this thread that could not be written, so that the report
+// of a caller that only knows the name still says why.
+struct BitmapFailure {
+  QString path;
+  QString reason;
+};
+thread_local BitmapFailure lastBitmapFailure;
+}  // namespace
+
+bool SavePictureBitmap(const QImage &picture, const QString &path, QString *reason) {
+  QString why;
+  const bool written = SavePictureAsBitmap(picture, path, &why);
+  if (!written) lastBitmapFailure = {path, why};
+  if (reason) *reason = written ? QString() : why;
+  return written;
+}
+
+QString BitmapWriteErrorText(const QString &path, const QString &reason) {
+  QString text = QStringLiteral("入出力エラー: ビットマップファイルを書き込めません\n") + path;
+  if (!reason.isEmpty()) text += QLatin1Char('\n') + reason;
+  return text;
 }
 
 QString BitmapWriteErrorText(const QString &path) {
-  return QStringLiteral("入出力エラー: ビットマップファイルを書き込めません\n") + path;
+  return BitmapWriteErrorText(
+      path, lastBitmapFailure.path == path ? lastBitmapFailure.reason : QString());
 }
 
 QString SeriesOpenErrorText(const QString &path) {
@@ -164,6 +178,11 @@ QString SeriesBitmapWriter::failedPath() const {
   return failed_;
 }
 
+QString SeriesBitmapWriter::failureReason() const {
+  std::lock_guard<std::mutex> lock(mutex_);
+  return reason_;
+}
+
 QString SeriesBitmapWriter::finish() {
   std::unique_lock<std::mutex> lock(mutex_);
   changed_.wait(lock, [this] { return queue_.empty() && !busy_; });
@@ -180,15 +199,15 @@ void SeriesBitmapWriter::run() {
     busy_ = true;
     lock.unlock();
 
-    QSaveFile file(job.path);
-    const bool written = file.open(QIODevice::WriteOnly) &&
-                         file.write(job.bytes) == job.bytes.size() && file.commit();
+    QString reason;
+    const bool written = WriteFileSafely(job.path, job.bytes, &reason);
     lock.lock();
     spare_ = std::move(job.bytes);
     busy_ = false;
     if (!written) {
       // Nothing after a failed bitmap is written.
       failed_ = job.path;
+      reason_ = reason;
       queue_.clear();
     }
     changed_.notify_all();

@@ -39,17 +39,21 @@ SeriesReadResult ReadSeriesFile(const QString &path);
 class QWidget;
 void SetToolBarWidgetVisible(QWidget *widget, bool visible);
 
-// Writes a picture as a Windows bitmap through a temporary file, replacing a file of that
-// name: a failed write never leaves a half-written bitmap in place. False when it failed.
-bool SavePictureBitmap(const QImage &picture, const QString &path);
-// The text of the input/output error of a bitmap that could not be written, or of a series
-// file that could not be opened.
+// Writes a picture as a Windows bitmap through SafeFile, replacing a file of that name: a
+// failed write leaves the old bitmap as it was. False, with the system's reason in `reason`,
+// when it failed.
+bool SavePictureBitmap(const QImage &picture, const QString &path, QString *reason = nullptr);
+// The text of the input/output error of a bitmap that could not be written: what failed, the
+// bitmap's path, then the reason. Without a reason given, the reason of the last failed
+// SavePictureBitmap of that path on this thread is taken.
+QString BitmapWriteErrorText(const QString &path, const QString &reason);
 QString BitmapWriteErrorText(const QString &path);
+// The text of the input/output error of a series file that could not be opened.
 QString SeriesOpenErrorText(const QString &path);
 
 // Writes the bitmaps of a sequential run on a thread of its own, in the order given, so that
-// the disk write of one picture (QSaveFile flushes each file to disk before putting it in
-// place) overlaps the re-read and redraw of the next. The picture is encoded when it is
+// the disk write of one picture (each file is flushed to the disk before it takes its name)
+// overlaps the re-read and redraw of the next. The picture is encoded when it is
 // handed over, so the window may draw the next file at once. At most `waiting` bitmaps wait
 // behind the one being written; handing over another waits for room.
 //
@@ -66,8 +70,10 @@ class SeriesBitmapWriter {
   // Queues the picture as the bitmap `path`. False, queuing nothing, when a bitmap has
   // already failed (see failedPath) or the picture is empty.
   bool submit(const QImage &picture, const QString &path);
-  // The path of the bitmap that could not be written, empty while none has failed.
+  // The path of the bitmap that could not be written, empty while none has failed, and the
+  // reason the system gave.
   QString failedPath() const;
+  QString failureReason() const;
   // Waits until every queued bitmap is complete on disk or the writer has stopped at a
   // failure; returns failedPath().
   QString finish();
@@ -86,6 +92,7 @@ class SeriesBitmapWriter {
   bool busy_ = false;      // a bitmap is being written
   bool stopping_ = false;  // the destructor asks the thread to end
   QString failed_;
+  QString reason_;
   QByteArray spare_;  // the bytes of the last bitmap written, for the next one
   std::thread thread_;
 };

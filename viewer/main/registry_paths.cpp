@@ -11,16 +11,40 @@ const char *const kRegistryPathNames[5] = {"Path_Project_Load", "Path_Project_Sa
 namespace {
 QString *const kPathGlobals[5] = {&Path_Project_Load, &Path_Project_Save, &Path_Images,
                                   &Path_Sequential_Load, &Path_Sequential_Save};
+
+// Each folder as this viewer last read it from the store or wrote it there. Only a folder that
+// differs from it is written: another viewer running at the same time keeps the folders it
+// wrote since.
+struct StoredPath {
+  bool known = false;
+  QString value;
+};
+StoredPath storedPaths[5];
 }  // namespace
 
 void ReadRegistryPaths() {
-  for (int k = 0; k < 5; ++k)
+  for (int k = 0; k < 5; ++k) {
     *kPathGlobals[k] = registry::ReadString(QString::fromLatin1(kRegistryPathNames[k]));
+    storedPaths[k] = {true, *kPathGlobals[k]};
+  }
 }
+
+namespace {
+void writePath(int k) {
+  const QString &value = *kPathGlobals[k];
+  if (registry::WriteString(QString::fromLatin1(kRegistryPathNames[k]), value))
+    storedPaths[k] = {true, value};
+}
+}  // namespace
 
 void WriteRegistryPaths() {
   for (int k = 0; k < 5; ++k)
-    registry::WriteString(QString::fromLatin1(kRegistryPathNames[k]), *kPathGlobals[k]);
+    if (!storedPaths[k].known || storedPaths[k].value != *kPathGlobals[k]) writePath(k);
+}
+
+void WriteRegistryPath(const QString &folder) {
+  for (int k = 0; k < 5; ++k)
+    if (kPathGlobals[k] == &folder) writePath(k);
 }
 
 int CheckRegistryPaths(const QString &programDir) {

@@ -8,8 +8,14 @@ extern const char *const kRegistryPathNames[5];
 // Reads all five folders into Path_Project_Load ... Path_Sequential_Save; a missing value
 // reads as empty.
 void ReadRegistryPaths();
-// Writes all five at once. A failed write is not reported: the folders are a convenience.
+// Writes the folders that changed since they were last read or written, each on its own, so
+// that another viewer's folders are not overwritten with this one's old values. A failed write
+// is not reported: the folders are a convenience.
 void WriteRegistryPaths();
+// Writes the one folder just set by a command (one of Path_Project_Load ... Path_Sequential_Save),
+// also when this viewer had it already: the folder of the latest command wins over another
+// viewer's.
+void WriteRegistryPath(const QString &folder);
 
 // The start-up check: each remembered folder in turn becomes the current folder; one that
 // cannot (missing, empty, not a folder) is replaced by `programDir`, and the values are

@@ -1,5 +1,6 @@
 #include "platform/inifile.h"
 
+#include "platform/safe_file.h"
 #include "platform/textcodec.h"
 
 #include <QFile>
@@ -126,15 +127,5 @@ QByteArray IniFile::serialize() const {
 }
 
 bool IniFile::save(const QString &path, QString *error) const {
-  QSaveFile file(path);
-  if (!file.open(QIODevice::WriteOnly)) {
-    if (error) *error = file.errorString();
-    return false;
-  }
-  QByteArray bytes = serialize();
-  if (file.write(bytes) != bytes.size() || !file.commit()) {
-    if (error) *error = file.errorString();
-    return false;
-  }
-  return true;
+  return WriteFileSafely(path, serialize(), error);
 }

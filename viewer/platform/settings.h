@@ -1,6 +1,7 @@
 #pragma once
 // The viewer's "registry": string values kept for the current user under the organisation
-// "NAMI". Tests point XDG_CONFIG_HOME at a folder of their own.
+// "NAMI", in the file QSettings keeps for it. Tests point XDG_CONFIG_HOME at a folder of their
+// own.
 #include <QString>
 
 namespace registry {
@@ -8,6 +9,8 @@ namespace registry {
 bool KeyExists();
 // The value, or `fallback` when it is not stored.
 QString ReadString(const QString &name, const QString &fallback = {});
-// Writes and flushes; false when the store could not be written.
-bool WriteString(const QString &name, const QString &value);
+// Writes the one value into the store as it is on the disk now, leaving every other value as
+// it is there (another viewer may have written it). False, with the reason in `reason`, when
+// the store could not be written; it is then unchanged.
+bool WriteString(const QString &name, const QString &value, QString *reason = nullptr);
 }  // namespace registry

@@ -104,7 +104,7 @@ bool SaveProjectAs() {
     return false;
   }
   Path_Project_Save = FolderPart(path);
-  WriteRegistryPaths();
+  WriteRegistryPath(Path_Project_Save);
   project_modified = false;
   return true;
 }

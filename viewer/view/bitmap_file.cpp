@@ -2,11 +2,12 @@
 
 #include <QBuffer>
 #include <QIODevice>
-#include <QSaveFile>
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
 #include <vector>
+
+#include "platform/safe_file.h"
 
 #if defined(__x86_64__) || defined(__i386__)
 #include <immintrin.h>
@@ -190,13 +191,13 @@ bool SavePictureAsBitmap(const QImage &picture, const QString &path, QString *er
     return false;
   };
   if (picture.isNull()) return fail(QStringLiteral("保存する図がありません。"));
-  QSaveFile file(path);
-  if (!file.open(QIODevice::WriteOnly)) return fail(file.errorString());
-  if (!WriteBitmap(picture, file)) {
-    const QString reason = file.error() != QFileDevice::NoError
-                               ? file.errorString()
-                               : QStringLiteral("ビットマップに変換できません。");
-    file.cancelWriting();
+  SafeFile file(path);
+  if (!file.open()) return fail(file.errorString());
+  if (!WriteBitmap(picture, file.device())) {
+    const QString reason = file.errorString().isEmpty()
+                               ? QStringLiteral("ビットマップに変換できません。")
+                               : file.errorString();
+    file.cancel();
     return fail(reason);
   }
   if (!file.commit()) return fail(file.errorString());

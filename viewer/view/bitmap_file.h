@@ -6,10 +6,10 @@
 
 class QIODevice;
 
-// Writes the picture to `path` as a BMP file, replacing a file of that name. The file is
-// written beside its final name and put in place only when complete, so a failed write leaves
-// the old file (or none) rather than a partial one. Returns false with a readable reason in
-// `error` when the file cannot be written.
+// Writes the picture to `path` as a BMP file, replacing a file of that name, through SafeFile:
+// a failed write leaves the old file (or none) as it was, and a target that is not a regular
+// file is refused. Returns false with the system's reason in `error` when the file cannot be
+// written.
 bool SavePictureAsBitmap(const QImage &picture, const QString &path, QString *error);
 
 // Writes the bytes of the picture's BMP file to `device`, exactly as QImage's own BMP writer

@@ -1,9 +1,8 @@
 #include "view/gra_export.h"
 
-#include <QSaveFile>
-
 #include "data/tables.h"
 #include "platform/errors.h"
+#include "platform/safe_file.h"
 #include "view/gra_writers.h"
 
 namespace {
@@ -85,20 +84,22 @@ bool ExportGraToFile(const QString &path, QSize picture, QString *error) {
     if (error) *error = text;
     return false;
   };
-  QSaveFile file(path);
-  if (!file.open(QIODevice::WriteOnly))
+  SafeFile file(path);
+  if (!file.open())
     return report(
         QStringLiteral("GRAファイル「%1」を作成できません。\n%2").arg(path, file.errorString()));
   try {
-    WriteGra(file, picture);
+    WriteGra(file.device(), picture);
   } catch (const ArithmeticError &e) {
-    file.cancelWriting();
+    file.cancel();
     return report(QStringLiteral("GRAファイルを出力できませんでした。\n%1")
                       .arg(QString::fromStdString(e.what())));
   } catch (const PlatformError &e) {
-    file.cancelWriting();
-    return report(QStringLiteral("GRAファイル「%1」に書き込めません。\n%2")
-                      .arg(path, QString::fromStdString(e.what())));
+    // The system's reason where it gave one, rather than the stream's own summary.
+    const QString reason =
+        file.errorString().isEmpty() ? QString::fromStdString(e.what()) : file.errorString();
+    file.cancel();
+    return report(QStringLiteral("GRAファイル「%1」に書き込めません。\n%2").arg(path, reason));
   }
   if (!file.commit())
     return report(

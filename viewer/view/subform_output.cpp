@@ -11,6 +11,7 @@
 #include <QMenu>
 #include <QPageSetupDialog>
 #include <QPainter>
+#include <QPdfWriter>
 #include <QPrintDialog>
 #include <QPrinter>
 #include <memory>
@@ -21,6 +22,7 @@
 #include "main/viewstate.h"
 #include "platform/namepart.h"
 #include "platform/namiapplication.h"
+#include "platform/safe_file.h"
 #include "view/bitmap_file.h"
 #include "view/gra_dialog.h"
 #include "view/plot_dialogs.h"
@@ -115,7 +117,7 @@ void TNami_Sub_Form::SaveAsBitmapClick() {
     return;
   }
   Path_Images = FolderPart(path);
-  WriteRegistryPaths();
+  WriteRegistryPath(Path_Images);
 }
 
 // ---- GRA file --------------------------------------------------------------------------
@@ -181,12 +183,51 @@ QPrinter &CurrentPrinter() {
   return *printer;
 }
 
+namespace {
+
+// The picture placed at the page's origin, one picture pixel per device pixel, stored without
+// loss: a printer or PDF engine would otherwise keep a colour picture as JPEG.
+void drawPicture(QPainter &painter, const QImage &picture) {
+  painter.setRenderHint(QPainter::LosslessImageRendering);
+  painter.drawImage(QPoint(0, 0), picture);
+}
+
+// Printing to a PDF file: the document is written through SafeFile, so a file that cannot be
+// written completely leaves the old one (or none) as it was.
+bool printToPdfFile(const QPrinter &printer, const QImage &picture, QString *error) {
+  const QString path = printer.outputFileName();
+  SafeFile file(path);
+  auto fail = [&](const QString &reason) {
+    file.cancel();
+    if (error) *error = QStringLiteral("出力先 %1 に書き込めません。\n%2").arg(path, reason);
+    return false;
+  };
+  if (!file.open()) return fail(file.errorString());
+  {
+    QPdfWriter pdf(&file.device());
+    pdf.setResolution(printer.resolution());
+    pdf.setPageLayout(printer.pageLayout());
+    pdf.setTitle(printer.docName());
+    pdf.setCreator(printer.creator());
+    QPainter painter;
+    if (!painter.begin(&pdf)) return fail(file.errorString());
+    drawPicture(painter, picture);
+    if (!painter.end()) return fail(file.errorString());
+  }
+  if (!file.commit()) return fail(file.errorString());
+  return true;
+}
+
+}  // namespace
+
 bool PrintPicture(QPrinter &printer, const QImage &picture, QString *error) {
   auto fail = [&](const QString &reason) {
     if (error) *error = reason;
     return false;
   };
   if (picture.isNull()) return fail(QStringLiteral("印刷する図がありません。"));
+  if (printer.outputFormat() == QPrinter::PdfFormat && !printer.outputFileName().isEmpty())
+    return printToPdfFile(printer, picture, error);
   QPainter painter;
   if (!painter.begin(&printer)) {
     if (printer.outputFormat() == QPrinter::PdfFormat && !printer.outputFileName().isEmpty())
@@ -194,7 +235,7 @@ bool PrintPicture(QPrinter &printer, const QImage &picture, QString *error) {
     return fail(QStringLiteral("プリンタがありません。プリンタの設定を確かめて下さい。"));
   }
   // The painter's units are printer pixels: the picture keeps its size in pixels.
-  painter.drawImage(QPoint(0, 0), picture);
+  drawPicture(painter, picture);
   if (!painter.end() || printer.printerState() == QPrinter::Error)
     return fail(QStringLiteral("印刷ジョブを終了できません。"));
   return true;
