@@ -9,6 +9,7 @@
 #include "batch/sequential_info.h"
 #include "batch/sequential_run.h"
 #include "data/readers.h"
+#include "file_size_limit.h"
 #include "main_window_fixture.h"
 #include "platform/messages.h"
 #include "platform/trackbarex.h"
@@ -246,6 +247,31 @@ class TestSequentialRun : public QObject {
     QCOMPARE(bitmapsIn(folder), bitmaps);
     QVERIFY(!sq_running);
     QCOMPARE(info.Sq_Start->text(), QStringLiteral("変換保存スタート(&S)"));
+  }
+
+  // A disk that fills up during the run: the box and the window name the bitmap that failed
+  // (the run has moved on to the next file when the writer's thread fails), with the reason,
+  // and no bitmap of the folder is replaced or left cut short.
+  void fullDiskNamesTheFailedBitmap() {
+    for (const char *name : {"A.V", "B.V", "C.V"})
+      writeVectors(in_->filePath(QString::fromLatin1(name)), 0.2);
+    setUpSeries(QStringLiteral("Vector"), {"A.V", "B.V", "C.V"});
+    const QStringList bitmaps{"A.bmp", "B.bmp", "C.bmp"};
+    for (const QString &name : bitmaps) QVERIFY(PutFileBytes(out_->filePath(name), "old"));
+    TSequential_Info info(main_);
+    MessageRecorder messages;
+    {
+      FileSizeLimit full(100000);  // a 640 × 480 bitmap takes 921 654 bytes
+      info.Sq_StartClick();
+    }
+    const QString failed = out_->filePath(QStringLiteral("A.bmp"));
+    QCOMPARE(messages.texts(), QStringList{BitmapWriteErrorText(failed, FileTooLargeReason())});
+    QVERIFY(messages.texts().front().endsWith(FileTooLargeReason()));
+    QCOMPARE(info.Sq_FileName_Edit->text(), failed);
+    QCOMPARE(FolderEntries(out_->path()), bitmaps);
+    for (const QString &name : bitmaps)
+      QCOMPARE(FileBytes(out_->filePath(name)), QByteArray("old"));
+    QVERIFY(!sq_running);
   }
 
   // The re-read writes only inside the tables and keeps what a short or broken file leaves.

@@ -5,6 +5,7 @@
 #include <QtTest>
 
 #include "batch/sequential_run.h"
+#include "file_size_limit.h"
 
 namespace {
 
@@ -106,6 +107,39 @@ class TestSeriesBitmapWriter : public QObject {
     for (int n = failing + 1; n < 6; ++n) QVERIFY(!QFile::exists(pathOf(n)));
     QVERIFY(!writer.submit(numberedPicture(7), dir.filePath(QStringLiteral("B7.bmp"))));
     QVERIFY(!QFile::exists(dir.filePath(QStringLiteral("B7.bmp"))));
+  }
+
+  // A disk that fills up part-way through a bitmap, for the series writer and for the single
+  // bitmap of follow mode: the old bitmap stays byte for byte, no temporary file is left, and
+  // the report names the bitmap and the system's reason.
+  void fullDiskKeepsTheOldBitmap_data() {
+    QTest::addColumn<bool>("series");
+    QTest::newRow("series writer") << true;
+    QTest::newRow("follow mode's bitmap") << false;
+  }
+  void fullDiskKeepsTheOldBitmap() {
+    QFETCH(bool, series);
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("B.bmp"));
+    QVERIFY(PutFileBytes(path, "old bitmap"));
+    QString reportText;
+    {
+      FileSizeLimit full(1000);  // the picture takes about 2 700 bytes
+      if (series) {
+        SeriesBitmapWriter writer;
+        QVERIFY(writer.submit(numberedPicture(1), path));
+        QCOMPARE(writer.finish(), path);
+        QCOMPARE(writer.failureReason(), FileTooLargeReason());
+        reportText = BitmapWriteErrorText(path, writer.failureReason());
+      } else {
+        QVERIFY(!SavePictureBitmap(numberedPicture(1), path));
+        reportText = BitmapWriteErrorText(path);
+      }
+    }
+    QCOMPARE(reportText, QStringLiteral("入出力エラー: ビットマップファイルを書き込めません\n") +
+                             path + "\n" + FileTooLargeReason());
+    QCOMPARE(FileBytes(path), QByteArray("old bitmap"));
+    QCOMPARE(FolderEntries(dir.path()), QStringList{"B.bmp"});
   }
 
   void emptyPictureIsRefused() {
