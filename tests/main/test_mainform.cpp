@@ -607,8 +607,11 @@ class TestMainform : public QObject {
         form_->SaveProject1->trigger();
     }
     const QString reason = pipe ? QString::fromUtf8(kNotRegularFileReason) : FileTooLargeReason();
-    QCOMPARE(messages.texts().constLast(),
-             QStringLiteral("プロジェクトファイル %1 を保存できません。\n%2").arg(target, reason));
+    QStringList expected;
+    if (saveAs) expected << target + " は既に存在します。\n上書きしますか?";
+    expected
+        << QStringLiteral("プロジェクトファイル %1 を保存できません。\n%2").arg(target, reason);
+    QCOMPARE(messages.texts(), expected);
     QCOMPARE(messages.messages().back().icon, MessageIcon::Error);
     if (!pipe) QCOMPARE(FileBytes(target), old);
     QCOMPARE(FolderEntries(file("full")), QStringList{"FULL.NMI"});

@@ -68,12 +68,12 @@ class TestMainformPaths : public QObject {
     clearStore();
     for (int k = 0; k < 5; ++k) {
       const QString s = stored[k];
-      *kPaths[k] = s.isEmpty()   ? QString()
-                   : s == "ok"   ? ok
-                   : s == "file" ? file
-                                 : dir_.filePath("gone");
+      registry::WriteString(QString::fromLatin1(kRegistryPathNames[k]),
+                            s.isEmpty()   ? QString()
+                            : s == "ok"   ? ok
+                            : s == "file" ? file
+                                          : dir_.filePath("gone"));
     }
-    WriteRegistryPaths();
     for (QString *p : kPaths) p->clear();
     ReadRegistryPaths();
     const int replaced = CheckRegistryPaths(programDir_);
