@@ -135,9 +135,8 @@ struct SafeFile::Data {
     if (fd < 0) return failWithErrno(EEXIST);
     if (exists) {
       // The new file keeps the access rights (and, where allowed, the owner) of the old one.
-      if (::fchown(fd, existing.st_uid, existing.st_gid) != 0) {
-        // Only the super-user may give a file away; an ordinary user keeps the file as own.
-      }
+      // Only the super-user may give a file away: anyone else's new file stays their own.
+      [[maybe_unused]] const int owned = ::fchown(fd, existing.st_uid, existing.st_gid);
       if (::fchmod(fd, existing.st_mode & 07777) != 0) return failWithErrno(errno);
     }
     device = std::make_unique<DescriptorDevice>(fd);
@@ -178,13 +177,9 @@ bool SafeFile::commit() {
   if (::close(fd) != 0) return d->failWithErrno(errno);
   if (::rename(d->tempPath.constData(), d->finalPath.constData()) != 0)
     return d->failWithErrno(errno);
+  // The folder is not flushed as well: a rename lost in a crash leaves the old file, whole,
+  // and a series of hundreds of bitmaps would wait on the disk twice as often.
   d->tempPath.clear();
-  // The new name itself is made lasting; the file is in place whether or not this succeeds.
-  const int folder = ::open(folderOf(d->finalPath).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (folder >= 0) {
-    ::fsync(folder);
-    ::close(folder);
-  }
   return true;
 }
 

@@ -35,7 +35,7 @@ void LoadProject() {
   TNami_Main_Form *form = Nami_Main_Form;
   form->setWindowTitle(QStringLiteral("NAMI - ") + ProjectFileName);
   Path_Project_Save = FolderPart(ProjectFileName);
-  WriteRegistryPaths();
+  WriteRegistryPath(Path_Project_Save);
   ReadProjectFile(ProjectFileName);
   grid_count = 1;
   project_modified = false;
