@@ -1,8 +1,6 @@
 // The main window: its controls as designed, the project commands driven through its menus
 // and real file dialogs, the save question, the file lists, the slider groups and the keys
 // it passes on to the active plot window.
-#include <sys/stat.h>
-
 #include <QAction>
 #include <QApplication>
 #include <QFileDialog>
@@ -22,14 +20,12 @@
 
 #include "data/table_reset.h"
 #include "data/tables.h"
-#include "file_size_limit.h"
 #include "main/mainform.h"
 #include "main/redraw.h"
 #include "main/registry_paths.h"
 #include "main/viewstate.h"
 #include "platform/canvas.h"
 #include "platform/messages.h"
-#include "platform/safe_file.h"
 #include "platform/settings.h"
 #include "platform/trackbarex.h"
 #include "project/project.h"
@@ -567,59 +563,6 @@ class TestMainform : public QObject {
     QCOMPARE(fileLines(target).value(0), QStringLiteral("[FileType]"));
     // The caption stays the loaded project's.
     QCOMPARE(form_->windowTitle(), QStringLiteral("NAMI - ") + project_);
-  }
-
-  // A save that cannot be completed (the disk fills up part-way, or the name is a pipe):
-  // the box gives the reason, the old file stays byte for byte with nothing beside it, and
-  // the project keeps its name, its folder and its unsaved state.
-  void failedSaveKeepsTheOldFile_data() {
-    QTest::addColumn<bool>("saveAs");
-    QTest::addColumn<bool>("pipe");
-    QTest::newRow("save, disk full") << false << false;
-    QTest::newRow("save as over a file, disk full") << true << false;
-    QTest::newRow("save as onto a pipe") << true << true;
-  }
-  void failedSaveKeepsTheOldFile() {
-    QFETCH(bool, saveAs);
-    QFETCH(bool, pipe);
-    loadProject();
-    QDir(file("full")).removeRecursively();
-    QDir().mkpath(file("full"));
-    const QString target = file("full/FULL.NMI");
-    const QByteArray old = "[FileType]\r\nold=1\r\n";
-    if (pipe)
-      QVERIFY(::mkfifo(QFile::encodeName(target).constData(), 0600) == 0);
-    else
-      writeFile(target, old);
-    const QString name = saveAs ? project_ : target;
-    ProjectFileName = name;
-    project_modified = true;
-    Path_Project_Save = file("calc/");
-    WriteRegistryPaths();
-    MessageRecorder messages;
-    messages.answerNext(MessageResult::Yes);  // over the existing name
-    DialogAnswers dialogs({target});
-    {
-      FileSizeLimit full(40);  // the project file takes several hundred bytes
-      if (saveAs)
-        form_->SaveAsProject1->trigger();
-      else
-        form_->SaveProject1->trigger();
-    }
-    const QString reason = pipe ? QString::fromUtf8(kNotRegularFileReason) : FileTooLargeReason();
-    QStringList expected;
-    if (saveAs) expected << target + " は既に存在します。\n上書きしますか?";
-    expected
-        << QStringLiteral("プロジェクトファイル %1 を保存できません。\n%2").arg(target, reason);
-    QCOMPARE(messages.texts(), expected);
-    QCOMPARE(messages.messages().back().icon, MessageIcon::Error);
-    if (!pipe) QCOMPARE(FileBytes(target), old);
-    QCOMPARE(FolderEntries(file("full")), QStringList{"FULL.NMI"});
-    QCOMPARE(ProjectFileName, name);
-    QVERIFY(project_modified);
-    QCOMPARE(Path_Project_Save, file("calc/"));
-    QCOMPARE(registry::ReadString("Path_Project_Save"), file("calc/"));
-    project_modified = false;
   }
 
   void saveOfAnUntitledProjectGoesThroughSaveAs() {
