@@ -181,6 +181,13 @@ class TestSafeFile : public QObject {
     QCOMPARE(FolderEntries(at("real")), QStringList{"target.dat"});
   }
 
+  // A name as long as a folder takes still leaves room for its temporary file.
+  void longestNameIsWritten() {
+    const QString name = QString(255, QLatin1Char('n'));
+    QVERIFY(WriteFileSafely(at(name), "bytes", nullptr));
+    QCOMPARE(FolderEntries(dir_.path()), QStringList{name});
+  }
+
   void missingFolderIsReported() {
     QString reason;
     QVERIFY(!WriteFileSafely(at("nowhere/out.dat"), "x", &reason));

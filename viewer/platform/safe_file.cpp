@@ -120,7 +120,8 @@ struct SafeFile::Data {
 
   bool createTemporary(const struct stat &existing, bool exists) {
     const QByteArray folder = folderOf(finalPath);
-    const QByteArray stem = folder + "/." + namePartOf(finalPath) + '.';
+    // A name near the longest a folder takes leaves no room for the additions: cut it short.
+    const QByteArray stem = folder + "/." + namePartOf(finalPath).left(200) + '.';
     for (int attempt = 0; attempt < 100; ++attempt) {
       const QByteArray candidate =
           stem + QByteArray::number(QRandomGenerator::global()->generate(), 36) + ".tmp";
