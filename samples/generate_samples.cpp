@@ -427,6 +427,9 @@ DuctFlow ductFlow(const Field<Point> &g) {
       const double length = std::min(0.41 * (d + 2.0 * spacing), 0.09 * height);
       flow.k[i][j] = k;
       flow.eps[i][j] = kCmu34 * std::pow(k, 1.5) / length;
+      // The turbulence across the flow carries part of the pressure: p + 2/3 k is what
+      // stays level across a straight channel.
+      flow.pressure[i][j] -= 2.0 / 3.0 * k;
     }
   }
   return flow;
