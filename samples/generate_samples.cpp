@@ -164,7 +164,7 @@ double wakeDeficit(double s) {
 // Stream function of the outer flow (no wall friction): the stream past the cylinder, with
 // the wake's deficit taken out of it and given back in a broad band beside it, so that the
 // wake carries the flux the stream brings. Zero on the cylinder.
-constexpr double kBesideWake = 2.5;  // width of the band beside the wake, in wake widths
+constexpr double kBesideWake = 4.0;  // width of the band beside the wake, in wake widths
 double cylinderOuterStream(double x, double y) {
   const double r2 = x * x + y * y;
   const double fall = 1.0 - kRadius * kRadius / r2;  // 0 on the wall
@@ -259,7 +259,7 @@ CylinderFlow cylinderFlow(const Field<Point> &g, const std::vector<Vortex> &vort
       const double sd = std::max(f.s + 0.3, 0.0);
       const double strength = 0.09 * (sd / 1.8) * std::exp(1.0 - sd / 1.8);
       const double layerAt = b * std::exp(-std::max(f.s - 1.0, 0.0) / 3.0);
-      const double layerWidth = 0.12 + 0.1 * std::max(f.s, 0.0);
+      const double layerWidth = 0.22 + 0.1 * std::max(f.s, 0.0);
       const double across = (std::fabs(f.n) - layerAt) / layerWidth;
       const double centre = std::exp(-(f.n / b) * (f.n / b));
       const double shear = strength * (std::exp(-across * across) + 0.45 * centre);
