@@ -162,8 +162,8 @@ double wakeDeficit(double s) {
 }
 
 // Stream function of the outer flow (no wall friction): the stream past the cylinder, with
-// the wake's deficit taken out of it and given back in a broad band beside it, so that the
-// wake carries the flux the stream brings. Zero on the cylinder.
+// the wake's deficit taken out of it. The flux the wake lacks passes in a broad band beside
+// it, so that the stream far to the side is left as it was. Zero on the cylinder.
 constexpr double kBesideWake = 4.0;  // width of the band beside the wake, in wake widths
 double cylinderOuterStream(double x, double y) {
   const double r2 = x * x + y * y;
