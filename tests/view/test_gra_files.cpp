@@ -1,8 +1,9 @@
-// Whole GRA files of every plot kind on three grids, byte for byte against reference files:
-// the sample calculation (121 × 61, a closed O-grid), the 150 × 150 O-grid of the benchmarks
-// and a small closed O-grid. The small grid's files are kept whole in tests/view/gra/files so
-// that a difference shows as a line; the large grids' files run to megabytes and are kept as
-// their size and SHA-256 (files/digests.tsv).
+// Whole GRA files of every plot kind on four grids, byte for byte against reference files:
+// the two sample calculations (the cylinder, 41 × 19, a closed O-grid; the duct, 41 × 25,
+// starting at the origin), the 150 × 150 O-grid of the benchmarks and a small closed O-grid.
+// The small grid's files are kept whole in tests/view/gra/files so that a difference shows as
+// a line; the large grids' files run to megabytes and are kept as their size and SHA-256
+// (files/digests.tsv).
 //
 // Also: every number of a command written as Qt writes it.
 //
@@ -232,9 +233,11 @@ void TestGraFiles::wholeFile_data() {
   QTest::addColumn<QString>("grid");  // files GRID.GRD, .V, .P
   QTest::addColumn<int>("kind");      // index into kinds()
   const QString cylinder = QStringLiteral(NAMI_SOURCE_DIR "/samples/cylinder/CYLINDER");
+  const QString duct = QStringLiteral(NAMI_SOURCE_DIR "/samples/duct/DUCT");
   const std::pair<QString, QString> grids[] = {
       {"small", dir_.filePath("SMALL")},
       {"cylinder", cylinder},
+      {"duct", duct},
       {"ogrid150", dir_.filePath("OGRID150")}};
   for (const auto &[name, base] : grids)
     for (size_t k = 0; k < kinds().size(); ++k)
