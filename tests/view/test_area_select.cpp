@@ -349,6 +349,32 @@ class TestAreaSelect : public QObject {
     QCOMPARE(cursorNode(), QPoint(2, 2));
   }
 
+  // A click on the picture gives the plot window the focus: the keys then reach it instead of
+  // the main window, and keyboard mode goes on answering them. Here the click sets the first
+  // corner at node (3, 2) and the keys move to (4, 4) and finish the selection.
+  void keyboardModeAnswersAfterAClick() {
+    TNami_Sub_Form *form = openScalarAfterVector();
+    key(Qt::Key_R);
+    QVERIFY(kb_select);
+    const QPoint corner = cellPoint(3, 2, 0.2, 0.2);
+    moveMouse(form, corner);
+    pressMouse(form, Qt::LeftButton, corner);
+    QVERIFY(selecting);
+    QWidget *focused = QApplication::focusWidget();
+    QVERIFY(focused && form->subWindow()->isAncestorOf(focused));
+    for (Qt::Key k : {Qt::Key_Right, Qt::Key_Up, Qt::Key_Up}) {
+      QTest::keyClick(QApplication::focusWidget(), k);
+      QCoreApplication::processEvents();
+    }
+    QCOMPARE(cursorNode(), QPoint(4, 4));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    QCoreApplication::processEvents();
+    QVERIFY(!selecting);
+    QCOMPARE(shownRange(), (Range{3, 2, 4, 4}));
+    QVERIFY(kb_select);
+    QCOMPARE(indicatorColour(), QColor(255, 0, 0));
+  }
+
   // Enter on a node in the anchor's row or column does nothing.
   void enterInTheAnchorsLine() {
     openScalarAfterVector();
