@@ -7,6 +7,7 @@
 #include <QScrollBar>
 #include <QTemporaryDir>
 #include <QtTest>
+#include <cmath>
 
 #include "interact/interact_fixture.h"
 #include "main_window_fixture.h"
@@ -133,6 +134,35 @@ class TestAreaSelect : public QObject {
     QCOMPARE(shownRange(), range);
     QCOMPARE(previousRange(), kWhole);
     QVERIFY2(!stampStillThere(form, stamp), "the selected range is drawn");
+  }
+
+  // On a closed grid the mouse answers all over the picture: a selection started and finished
+  // in the lower half of the cylinder sample, where x falls as i grows. Each corner is the
+  // node nearest to the mouse (cells there are about 0.26 units across).
+  void selectionOnAClosedGrid() {
+    Grid_File_Name = QStringLiteral(NAMI_SOURCE_DIR "/samples/cylinder/CYLINDER.GRD");
+    QVERIFY(ReadGridFile(Grid_File_Name));
+    TNami_Sub_Form *form = openGrid();
+    const QPointF firstAt(-3.0, -4.0), secondAt(4.0, -2.0);
+    auto nodeNear = [](QPointF at) {
+      return IsTableNode(cursor_i, cursor_j) &&
+             std::hypot(grid_x[cursor_i][cursor_j] - at.x(), grid_y[cursor_i][cursor_j] - at.y()) <
+                 0.2;
+    };
+    moveMouse(form, GridPixel(firstAt.x(), firstAt.y()));
+    QVERIFY(nodeNear(firstAt));
+    const QPoint anchor = cursorNode();
+    pressMouse(form, Qt::LeftButton, GridPixel(firstAt.x(), firstAt.y()));
+    QVERIFY(selecting);
+    moveMouse(form, GridPixel(secondAt.x(), secondAt.y()));
+    QVERIFY(nodeNear(secondAt));
+    QCOMPARE(QPoint(band_i, band_j), cursorNode());
+    const QPoint corner = cursorNode();
+    pressMouse(form, Qt::LeftButton, GridPixel(secondAt.x(), secondAt.y()));
+    QVERIFY(!selecting);
+    QCOMPARE(shownRange(),
+             (Range{std::min(anchor.x(), corner.x()), std::min(anchor.y(), corner.y()),
+                    std::max(anchor.x(), corner.x()), std::max(anchor.y(), corner.y())}));
   }
 
   // A second corner in the anchor's row or column does nothing; the band stays and the
