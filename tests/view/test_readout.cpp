@@ -276,6 +276,37 @@ class TestReadout : public QObject {
     QCOMPARE(QPoint(i, j), QPoint(2, 2));
   }
 
+  // Points on the inner sides of a curved, skewed grid, as near to each side as a computed
+  // point gets, all fall in a cell: the two cells of a side leave no gap between them.
+  void noGapsAlongSharedSides() {
+    constexpr int kNodes = 7;
+    for (int i = 1; i <= kNodes; ++i)
+      for (int j = 1; j <= kNodes; ++j) {
+        const double u = i - 1, v = j - 1;
+        grid_x[i][j] = u + 0.31 * v + 0.07 * std::sin(1.3 * u * v) + 0.013 * v * v;
+        grid_y[i][j] = 0.83 * v - 0.27 * u + 0.05 * std::cos(0.9 * u + 2.1 * v);
+      }
+    cur_x_start = cur_y_start = 1;
+    cur_x_end = cur_y_end = kNodes;
+    int misses = 0, probes = 0;
+    auto probeSide = [&](int ia, int ja, int ib, int jb) {
+      for (int k = 1; k < 40; ++k) {
+        const double t = k / 40.0;
+        const double x = grid_x[ia][ja] + (grid_x[ib][jb] - grid_x[ia][ja]) * t;
+        const double y = grid_y[ia][ja] + (grid_y[ib][jb] - grid_y[ia][ja]) * t;
+        int i = 0, j = 0;
+        ++probes;
+        if (!FindCellAt(x, y, i, j)) ++misses;
+      }
+    };
+    for (int i = 2; i < kNodes; ++i)  // sides along j inside the grid
+      for (int j = 1; j < kNodes; ++j) probeSide(i, j, i, j + 1);
+    for (int j = 2; j < kNodes; ++j)  // sides along i inside the grid
+      for (int i = 1; i < kNodes; ++i) probeSide(i, j, i + 1, j);
+    QCOMPARE(misses, 0);
+    QCOMPARE(probes, 2 * 5 * 6 * 39);
+  }
+
   // Folded cells may overlap: the cell of the highest row wins, within a row the lowest i.
   void overlappingCells_data() {
     QTest::addColumn<QList<QList<QPointF>>>("rows");

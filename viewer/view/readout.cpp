@@ -39,14 +39,14 @@ struct PlanePoint {
 
 PlanePoint nodePoint(int i, int j) { return {grid_x[i][j], grid_y[i][j]}; }
 
-// Whether the side from a to b crosses the ray from p towards growing x. A side counts for
-// the points with a.y <= p.y < b.y (ends put in order of y), so that a point on a corner or a
-// side is counted once. The ends are put in one order by their coordinates before anything is
-// computed, so that the two cells sharing a side decide exactly alike for every point, even
+// Whether the side from a to b crosses the ray from p towards growing x. With its ends in
+// order of y, a side counts for the points with a.y <= p.y < b.y, so that a point at a corner
+// is counted once; a side along x never counts. The ends are put in that order before anything
+// is computed, so that the two cells sharing a side decide exactly alike for every point, even
 // across the seam of a closed grid, where the side's nodes are two different nodes at the same
 // places: the cells of the range leave neither gaps nor double cover along their sides.
 bool sideCrossesRay(PlanePoint a, PlanePoint b, PlanePoint p) {
-  if (b.y < a.y || (b.y == a.y && b.x < a.x)) std::swap(a, b);
+  if (b.y < a.y) std::swap(a, b);
   if ((a.y > p.y) == (b.y > p.y)) return false;
   const double crossing = a.x + (p.y - a.y) * (b.x - a.x) / (b.y - a.y);
   return p.x < crossing;
