@@ -233,6 +233,10 @@ class TestExport : public QObject {
                        "Vy=0.0000000\tS=24.0000000",
                        ""}
         << QStringList{};
+    QTest::newRow("no readout in a profile view")
+        << QStringList{"--project",        project,     "--open", "square.p", "--set",
+                       "ScalarViewType=2", "--readout", "25,475"}
+        << 0 << QStringList{""} << QStringList{};
     QTest::newRow("unknown field in the program")
         << QStringList{"--project", project, "--open", "square.p", "--set", "colour=1"} << 2
         << QStringList{} << QStringList{"Nami --export: unknown field colour"};
