@@ -1,9 +1,14 @@
 // The headless export run in this process: the outputs it writes and its exit status for
 // each kind of request.
+#include <unistd.h>
+
 #include <QImage>
 #include <QProcess>
 #include <QTemporaryDir>
+#include <QTemporaryFile>
 #include <QtTest>
+#include <cmath>
+#include <cstdio>
 
 #include "data/tables.h"
 #include "main/headless_export.h"
@@ -146,6 +151,12 @@ class TestExport : public QObject {
     QTest::newRow("twice") << QStringList{"--project", "p", "--open", "g",
                                           "--bmp",     "a", "--bmp",  "b"}
                            << false;
+    QTest::newRow("readouts") << QStringList{"--project", "p",     "--open",    "g",
+                                             "--readout", "10,20", "--readout", "-3,7"}
+                              << true;
+    for (const char *pixel : {"10", "10,", "1,2,3", "a,b", "1.5,2"})
+      QTest::addRow("readout %s", pixel)
+          << QStringList{"--project", "p", "--open", "g", "--readout", pixel} << false;
   }
   void commandLine() {
     QFETCH(QStringList, arguments);
@@ -205,6 +216,27 @@ class TestExport : public QObject {
                        "2度目のエラーなら再起動してください！ファイルが正常に読み込まれていないかも"
                        "しれません。",
                        "Nami --export: the redraw stopped on an arithmetic error"};
+    // The square range fills pixels 25..475 at 112.5 pixels per grid unit; only the scalar
+    // file is read, so the vector values are 0. A point on the top or right boundary of the
+    // grid lies in no cell.
+    QTest::newRow("readouts")
+        << QStringList{"--project", project,     "--open",    "square.p",  "--readout",
+                       "25,475",    "--readout", "0,0",       "--readout", "300,250",
+                       "--readout", "470,30",    "--readout", "475,250"}
+        << 0
+        << QStringList{" i=0\t j= 0\tgrid_x=0.0000000\tgrid_y=0.0000000\tVx=0.0000000\t"
+                       "Vy=0.0000000\tS=-20.0000000",
+                       "",
+                       " i=2\t j= 2\tgrid_x=2.0000000\tgrid_y=2.0000000\tVx=0.0000000\t"
+                       "Vy=0.0000000\tS=2.0000000",
+                       " i=4\t j= 4\tgrid_x=4.0000000\tgrid_y=4.0000000\tVx=0.0000000\t"
+                       "Vy=0.0000000\tS=24.0000000",
+                       ""}
+        << QStringList{};
+    QTest::newRow("no readout in a profile view")
+        << QStringList{"--project",        project,     "--open", "square.p", "--set",
+                       "ScalarViewType=2", "--readout", "25,475"}
+        << 0 << QStringList{""} << QStringList{};
     QTest::newRow("unknown field in the program")
         << QStringList{"--project", project, "--open", "square.p", "--set", "colour=1"} << 2
         << QStringList{} << QStringList{"Nami --export: unknown field colour"};
@@ -224,8 +256,73 @@ class TestExport : public QObject {
       if (!list.isEmpty() && list.last().isEmpty()) list.removeLast();
       return list;
     };
-    if (!out.isEmpty()) QCOMPARE(lines(nami.readAllStandardOutput()), out);
+    if (!out.isEmpty()) {
+      QStringList written = QString::fromUtf8(nami.readAllStandardOutput()).split('\n');
+      QCOMPARE(written.takeLast(), QString());  // every line ends with a line break
+      QCOMPARE(written, out);
+    }
     QCOMPARE(lines(nami.readAllStandardError()), err);
+  }
+
+  // The readout answers at every pixel of the cylinder sample's picture that lies between the
+  // cylinder and the outer boundary, and at none well inside the cylinder or outside the grid.
+  // The grid is closed (its last i line is its first) and i runs round clockwise.
+  void readoutOverTheWholeCylinder() {
+    const QString project = QStringLiteral(NAMI_SOURCE_DIR "/samples/cylinder/CYLINDER.NMI");
+    const QString out = dir_.filePath(QStringLiteral("cylinder.bmp"));
+    QCOMPARE(run({"--project", project, "--open", "CYLINDER.GRD", "--bmp", out}), 0);
+    const QSize size = QImage(out, "BMP").size();
+    QVERIFY(!size.isEmpty());
+
+    HeadlessExportRequest request;
+    request.project = project;
+    request.open = QStringLiteral("CYLINDER.GRD");
+    for (int y = 0; y < size.height(); ++y)
+      for (int x = 0; x < size.width(); ++x) request.readouts << QPoint(x, y);
+    QTemporaryFile output;
+    QVERIFY(output.open());
+    std::fflush(stdout);
+    const int savedStdout = dup(fileno(stdout));
+    dup2(output.handle(), fileno(stdout));
+    // The test's own log also goes to standard output: the platform's notes are kept out of it.
+    const QtMessageHandler testLog =
+        qInstallMessageHandler([](QtMsgType, const QMessageLogContext &, const QString &) {});
+    const int status = RunHeadlessExportRequest(request);
+    qInstallMessageHandler(testLog);
+    std::fflush(stdout);
+    dup2(savedStdout, fileno(stdout));
+    close(savedStdout);
+    QCOMPARE(status, 0);
+    QFile written(output.fileName());
+    QVERIFY(written.open(QIODevice::ReadOnly));
+    QStringList lines = QString::fromUtf8(written.readAll()).split(QLatin1Char('\n'));
+    QCOMPARE(lines.takeLast(), QString());
+    QCOMPARE(lines.size(), request.readouts.size());
+
+    // The sample: radius 1 to 20, 120 cells round; the outer polygon's sides lie inside the
+    // outer circle by up to 20 (1 - cos(pi / 120)).
+    constexpr double kPi = 3.14159265358979323846;
+    const double inner = 1.0, outer = 20.0 * std::cos(kPi / 120);
+    QVERIFY(map_scale_x > 0 && map_scale_y > 0);
+    int answered = 0;
+    for (int k = 0; k < lines.size(); ++k) {
+      const QPoint pixel = request.readouts[k];
+      const double gx = (pixel.x() - map_offset_x) / map_scale_x;
+      const double gy = (map_offset_y - pixel.y()) / map_scale_y;
+      const double r = std::hypot(gx, gy);
+      const QString where = QStringLiteral("pixel %1,%2 at radius %3: %4")
+                                .arg(pixel.x())
+                                .arg(pixel.y())
+                                .arg(r)
+                                .arg(lines[k]);
+      if (r > inner + 1e-4 && r < outer - 1e-4) {
+        QVERIFY2(lines[k].split(QLatin1Char('\t')).size() == 7, qPrintable(where));
+        ++answered;
+      } else if (r < 0.999 * inner || r > 20.001) {
+        QVERIFY2(lines[k].isEmpty(), qPrintable(where));
+      }
+    }
+    QVERIFY(answered > lines.size() / 2);
   }
 
   // The GRA export is written when asked for.

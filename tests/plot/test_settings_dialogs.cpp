@@ -135,7 +135,18 @@ class TestSettingsDialogs : public QObject {
     QVERIFY(entry().ratio_set);
   }
 
-  void ratioNotANumberIsReportedAndNothingStored() {
+  // A text that is no number, and a ratio that leaves the picture no height, are refused
+  // alike: the conversion error, nothing stored, no redraw, the dialog stays open.
+  void ratioRefusedAndNothingStored_data() {
+    QTest::addColumn<QString>("typed");
+    QTest::newRow("not a number") << "1,5";
+    QTest::newRow("zero") << "0";
+    QTest::newRow("zero with blanks") << " 0.000 ";
+    QTest::newRow("negative") << "-0.5";
+    QTest::newRow("infinite") << "1e999";
+  }
+  void ratioRefusedAndNothingStored() {
+    QFETCH(QString, typed);
     differ_x = 2;
     differ_y = 1;
     entry().ratio = 0.5;
@@ -143,9 +154,9 @@ class TestSettingsDialogs : public QObject {
     dialog.show();
     QSignalSpy accepted(&dialog, &QDialog::accepted);
     MessageRecorder recorder;
-    dialog.C_Ratio_Edit->setText(QStringLiteral("1,5"));
+    dialog.C_Ratio_Edit->setText(typed);
     QTest::mouseClick(dialog.C_Ratio_OK, Qt::LeftButton);
-    QCOMPARE(recorder.texts(), QStringList{ConversionErrorText(QStringLiteral("1,5"))});
+    QCOMPARE(recorder.texts(), QStringList{ConversionErrorText(typed)});
     QCOMPARE(recorder.messages().front().icon, MessageIcon::Error);
     QCOMPARE(entry().ratio, 0.5);
     QCOMPARE(entry().ratio_set, false);

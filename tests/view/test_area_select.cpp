@@ -7,6 +7,7 @@
 #include <QScrollBar>
 #include <QTemporaryDir>
 #include <QtTest>
+#include <cmath>
 
 #include "interact/interact_fixture.h"
 #include "main_window_fixture.h"
@@ -133,6 +134,35 @@ class TestAreaSelect : public QObject {
     QCOMPARE(shownRange(), range);
     QCOMPARE(previousRange(), kWhole);
     QVERIFY2(!stampStillThere(form, stamp), "the selected range is drawn");
+  }
+
+  // On a closed grid the mouse answers all over the picture: a selection started and finished
+  // in the lower half of the cylinder sample, where x falls as i grows. Each corner is the
+  // node nearest to the mouse (cells there are about 0.26 units across).
+  void selectionOnAClosedGrid() {
+    Grid_File_Name = QStringLiteral(NAMI_SOURCE_DIR "/samples/cylinder/CYLINDER.GRD");
+    QVERIFY(ReadGridFile(Grid_File_Name));
+    TNami_Sub_Form *form = openGrid();
+    const QPointF firstAt(-3.0, -4.0), secondAt(4.0, -2.0);
+    auto nodeNear = [](QPointF at) {
+      return IsTableNode(cursor_i, cursor_j) &&
+             std::hypot(grid_x[cursor_i][cursor_j] - at.x(), grid_y[cursor_i][cursor_j] - at.y()) <
+                 0.2;
+    };
+    moveMouse(form, GridPixel(firstAt.x(), firstAt.y()));
+    QVERIFY(nodeNear(firstAt));
+    const QPoint anchor = cursorNode();
+    pressMouse(form, Qt::LeftButton, GridPixel(firstAt.x(), firstAt.y()));
+    QVERIFY(selecting);
+    moveMouse(form, GridPixel(secondAt.x(), secondAt.y()));
+    QVERIFY(nodeNear(secondAt));
+    QCOMPARE(QPoint(band_i, band_j), cursorNode());
+    const QPoint corner = cursorNode();
+    pressMouse(form, Qt::LeftButton, GridPixel(secondAt.x(), secondAt.y()));
+    QVERIFY(!selecting);
+    QCOMPARE(shownRange(),
+             (Range{std::min(anchor.x(), corner.x()), std::min(anchor.y(), corner.y()),
+                    std::max(anchor.x(), corner.x()), std::max(anchor.y(), corner.y())}));
   }
 
   // A second corner in the anchor's row or column does nothing; the band stays and the
@@ -347,6 +377,32 @@ class TestAreaSelect : public QObject {
     QCOMPARE(shownRange(), (Range{2, 2, 4, 3}));
     QCOMPARE(previousRange(), kWhole);
     QCOMPARE(cursorNode(), QPoint(2, 2));
+  }
+
+  // A click on the picture gives the plot window the focus: the keys then reach it instead of
+  // the main window, and keyboard mode goes on answering them. Here the click sets the first
+  // corner at node (3, 2) and the keys move to (4, 4) and finish the selection.
+  void keyboardModeAnswersAfterAClick() {
+    TNami_Sub_Form *form = openScalarAfterVector();
+    key(Qt::Key_R);
+    QVERIFY(kb_select);
+    const QPoint corner = cellPoint(3, 2, 0.2, 0.2);
+    moveMouse(form, corner);
+    pressMouse(form, Qt::LeftButton, corner);
+    QVERIFY(selecting);
+    QWidget *focused = QApplication::focusWidget();
+    QVERIFY(focused && form->subWindow()->isAncestorOf(focused));
+    for (Qt::Key k : {Qt::Key_Right, Qt::Key_Up, Qt::Key_Up}) {
+      QTest::keyClick(QApplication::focusWidget(), k);
+      QCoreApplication::processEvents();
+    }
+    QCOMPARE(cursorNode(), QPoint(4, 4));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    QCoreApplication::processEvents();
+    QVERIFY(!selecting);
+    QCOMPARE(shownRange(), (Range{3, 2, 4, 4}));
+    QVERIFY(kb_select);
+    QCOMPARE(indicatorColour(), QColor(255, 0, 0));
   }
 
   // Enter on a node in the anchor's row or column does nothing.

@@ -22,6 +22,7 @@
 #include "project/project_commands.h"
 #include "view/bitmap_file.h"
 #include "view/gra_export.h"
+#include "view/readout.h"
 #include "view/subform.h"
 
 namespace {
@@ -33,7 +34,8 @@ constexpr int kExitOutputFailed = 4;
 
 const char kUsage[] =
     "usage: Nami --export (--project P.NMI | --grid G [--vector V]... [--scalar S]...) "
-    "--open NAME [--set FIELD=VALUE]... [--bmp OUT.bmp] [--gra OUT.gra] [--dump]";
+    "--open NAME [--set FIELD=VALUE]... [--bmp OUT.bmp] [--gra OUT.gra] [--dump] "
+    "[--readout X,Y]...";
 
 void printLine(std::FILE *stream, const QString &text) {
   const QByteArray bytes = text.toUtf8();
@@ -300,6 +302,16 @@ void doubleClick(TNami_Main_Form &main, const ListItem &item) {
   QCoreApplication::processEvents();
 }
 
+// A pixel given as "X,Y", two whole numbers.
+bool parsePixel(const QString &text, QPoint *pixel) {
+  const QStringList parts = text.split(QLatin1Char(','));
+  if (parts.size() != 2) return false;
+  int x = 0, y = 0;
+  if (!pas::ParseInt(parts[0], &x) || !pas::ParseInt(parts[1], &y)) return false;
+  *pixel = QPoint(x, y);
+  return true;
+}
+
 // The picture written as the plot window's bitmap save writes it.
 bool writeBitmap(const QImage &picture, const QString &path) {
   QString error;
@@ -331,7 +343,8 @@ bool ParseHeadlessExportArguments(const QStringList &arguments, HeadlessExportRe
         option == QLatin1String("--project") || option == QLatin1String("--grid") ||
         option == QLatin1String("--vector") || option == QLatin1String("--scalar") ||
         option == QLatin1String("--open") || option == QLatin1String("--set") ||
-        option == QLatin1String("--bmp") || option == QLatin1String("--gra");
+        option == QLatin1String("--bmp") || option == QLatin1String("--gra") ||
+        option == QLatin1String("--readout");
     if (!takesValue) return refuse(QStringLiteral("unknown option %1").arg(option));
     if (k + 1 >= arguments.size()) return refuse(QStringLiteral("%1 needs a value").arg(option));
     const QString value = arguments[++k];
@@ -354,6 +367,11 @@ bool ParseHeadlessExportArguments(const QStringList &arguments, HeadlessExportRe
       r.vectors << value;
     } else if (option == QLatin1String("--scalar")) {
       r.scalars << value;
+    } else if (option == QLatin1String("--readout")) {
+      QPoint pixel;
+      if (!parsePixel(value, &pixel))
+        return refuse(QStringLiteral("--readout needs X,Y in whole pixels, not %1").arg(value));
+      r.readouts << pixel;
     } else if (option == QLatin1String("--set")) {
       if (!value.contains(QLatin1Char('=')))
         return refuse(QStringLiteral("--set needs FIELD=VALUE, not %1").arg(value));
@@ -367,6 +385,15 @@ bool ParseHeadlessExportArguments(const QStringList &arguments, HeadlessExportRe
   if (r.open.isEmpty()) return refuse(QStringLiteral("--open NAME is missing"));
   *request = r;
   return true;
+}
+
+QString ReadoutLine(int x, int y) {
+  // The profile views have no grid nodes under the mouse.
+  const ScalarViewType view = ViewInfoTable[current_active_window].ScalarViewType;
+  if (view == ScalarViewType::Row || view == ScalarViewType::Column ||
+      view == ScalarViewType::Detail)
+    return QString();
+  return PixelInfoTexts(x, y).join(QLatin1Char('\t'));
 }
 
 bool SetViewField(const QString &assignment, QString *error) {
@@ -473,6 +500,7 @@ int RunHeadlessExportRequest(const HeadlessExportRequest &request) {
   if (r.dump) {
     for (const QString &line : Host().memoLines(Memo::Memo1)) printLine(stdout, line);
   }
+  for (const QPoint &pixel : r.readouts) printLine(stdout, ReadoutLine(pixel.x(), pixel.y()));
   return status;
 }
 

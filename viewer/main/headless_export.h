@@ -3,14 +3,18 @@
 // write one plot window's picture, GRA file or state dump and exit.
 //
 //   Nami --export (--project P.NMI | --grid G [--vector V]... [--scalar S]...) --open NAME
-//        [--set FIELD=VALUE]... [--bmp OUT.bmp] [--gra OUT.gra] [--dump]
+//        [--set FIELD=VALUE]... [--bmp OUT.bmp] [--gra OUT.gra] [--dump] [--readout X,Y]...
 //
 // The real main window and plot window are built on the offscreen platform and the same
 // routines run as in the program with a screen: the project is loaded, NAME is opened as a
 // double click in its file list would open it, each --set changes a field of the window's
 // entry (or closed_grid_show, video_mode), the window is activated and redrawn once, and the
-// outputs are written. Every message the program would show in a box is written to standard
-// error.
+// outputs are written. Each --readout then writes one line on standard output: the seven
+// readout texts that the mouse at pixel (X, Y) of the picture shows in the status bar,
+// separated by tabs, or an empty line where no node answers there. Every message the program would
+// show in a box is written to standard error.
+#include <QList>
+#include <QPoint>
 #include <QString>
 #include <QStringList>
 
@@ -34,6 +38,7 @@ struct HeadlessExportRequest {
   QString bmp;
   QString gra;
   bool dump = false;
+  QList<QPoint> readouts;  // picture pixels, in the order given
 };
 
 // Parses the arguments after --export; false with *error set when they cannot be used.
@@ -44,6 +49,10 @@ bool ParseHeadlessExportArguments(const QStringList &arguments, HeadlessExportRe
 // False with *error set for an unknown field, a field that cannot be set or a value that does
 // not fit.
 bool SetViewField(const QString &assignment, QString *error);
+
+// The readout line of pixel (x, y) of the active window's picture: the seven texts joined by
+// tabs, or an empty text where no node answers (outside the cells, or in a profile view).
+QString ReadoutLine(int x, int y);
 
 // Runs a parsed request in an application that already exists (the main window is created
 // and destroyed here). Messages and outputs as RunHeadlessExport; returns its exit status.

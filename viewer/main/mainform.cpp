@@ -29,6 +29,7 @@
 #include "main/redraw.h"
 #include "main/registry_paths.h"
 #include "main/viewstate.h"
+#include "platform/helpwindow.h"
 #include "platform/namepart.h"
 #include "platform/numbers.h"
 #include "platform/trackbarex.h"
@@ -803,6 +804,7 @@ void TNami_Main_Form::showEvent(QShowEvent *event) {
 void TNami_Main_Form::closeEvent(QCloseEvent *event) {
   if (CloseQuery()) {
     event->accept();
+    CloseSharedHelpWindow();
   } else {
     event->ignore();
   }

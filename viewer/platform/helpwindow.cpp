@@ -53,8 +53,14 @@ int occurrences(const QString &text, const QString &word) {
 
 // The window shared by the whole program, unless a modal dialog asks for help: a window of
 // the program's own would be blocked by the dialog, so the dialog gets one of its own.
-HelpWindow *helpWindowFor(QWidget *parent) {
+// The help window of the main window and the non-modal windows, made when first asked for.
+QPointer<HelpWindow> &sharedWindow() {
   static QPointer<HelpWindow> shared;
+  return shared;
+}
+
+HelpWindow *helpWindowFor(QWidget *parent) {
+  QPointer<HelpWindow> &shared = sharedWindow();
   QWidget *top = parent ? parent->window() : nullptr;
   if (top && top->isModal()) {
     auto *own = top->findChild<HelpWindow *>(QString(), Qt::FindDirectChildrenOnly);
@@ -67,7 +73,11 @@ HelpWindow *helpWindowFor(QWidget *parent) {
     }
     return own;
   }
-  if (!shared) shared = new HelpWindow(nullptr);
+  if (!shared) {
+    shared = new HelpWindow(nullptr);
+    // The program ends when its main window closes, whether or not the help is still open.
+    shared->setAttribute(Qt::WA_QuitOnClose, false);
+  }
   return shared;
 }
 
@@ -90,6 +100,10 @@ QString HelpFolder() {
   for (const QString &candidate : candidates)
     if (holdsPages(candidate)) return QDir::cleanPath(candidate);
   return QStringLiteral(":/help");
+}
+
+void CloseSharedHelpWindow() {
+  if (HelpWindow *window = sharedWindow()) window->close();
 }
 
 void ShowHelpContents(QWidget *parent) {

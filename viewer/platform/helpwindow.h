@@ -24,6 +24,10 @@ void ShowHelpTopicSearch(QWidget *parent);
 // The help window on one page, given by its file name ("project.html").
 void ShowHelpPage(QWidget *parent, const QString &page);
 
+// Closes the help window that the program's windows share, as the main window closes: the
+// help never keeps the program running on its own.
+void CloseSharedHelpWindow();
+
 // The folder the pages are read from: the installed share folder next to the program, else
 // the source tree's docs/help, else the copy built into the program (":/help").
 QString HelpFolder();

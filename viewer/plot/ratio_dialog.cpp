@@ -5,6 +5,7 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QVBoxLayout>
+#include <cmath>
 
 #include "data/host.h"
 #include "data/tables.h"
@@ -85,6 +86,12 @@ void TChangeRatio::storeRatioFromPosition() {
 void TChangeRatio::C_Ratio_OKClick() {
   double ratio = 0;
   if (!ConvertReal(C_Ratio_Edit->text(), &ratio)) return;
+  // A picture needs a height: a ratio of 0 or below (or no finite ratio at all) would shrink
+  // the window to its title bar. It is refused as a text that is no number is.
+  if (!(ratio > 0) || !std::isfinite(ratio)) {
+    ReportGeneralError(ConversionErrorText(C_Ratio_Edit->text()));
+    return;
+  }
   ViewInfo &entry = activeEntry();
   entry.ratio = ratio;
   // A ratio equal to the natural one is no fixed ratio: the frame keeps following the range.

@@ -1,7 +1,8 @@
 #pragma once
 // The aspect ratio of the active plot window. The up-down counts in percent of the natural
 // ratio of the shown range (differ_y / differ_x), 100 % to 1000 %; each step is stored into
-// the window's entry at once, and OK takes the edit's text, which may also be typed.
+// the window's entry at once, and OK takes the edit's text, which may also be typed; a typed
+// ratio must be a positive number.
 #include <QDialog>
 
 class QLineEdit;

@@ -1,6 +1,7 @@
 #include "view/readout.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "data/host.h"
 #include "data/tables.h"
@@ -30,44 +31,96 @@ void lineToNode(Canvas &canvas, int i, int j) {
   canvas.lineTo(p.x(), p.y());
 }
 
-// The quarter tests of one cell. The cell's extent comes from the i-neighbour for x and from
-// the j-neighbour for y only.
-enum class Quarter { None, LowerLeft, UpperRight };
+// A point of the grid plane.
+struct PlanePoint {
+  double x;
+  double y;
+};
 
-Quarter cellQuarter(int i, int j, double gx, double gy) {
-  const double x0 = grid_x[i][j];
-  const double x1 = grid_x[i + 1][j];
-  const double y0 = grid_y[i][j];
-  const double y1 = grid_y[i][j + 1];
-  const double xm = x0 + (x1 - x0) * 0.5;
-  const double ym = y0 + (y1 - y0) * 0.5;
-  if (y0 <= gy && gy < ym && x0 <= gx && gx < xm) return Quarter::LowerLeft;
-  if (ym <= gy && gy < y1 && xm <= gx && gx < x1) return Quarter::UpperRight;
-  return Quarter::None;
+PlanePoint nodePoint(int i, int j) { return {grid_x[i][j], grid_y[i][j]}; }
+
+// Whether the side from a to b crosses the ray from p towards growing x. With its ends in
+// order of y, a side counts for the points with a.y <= p.y < b.y, so that a point at a corner
+// is counted once; a side along x never counts. The ends are put in that order before anything
+// is computed, so that the two cells sharing a side decide exactly alike for every point, even
+// across the seam of a closed grid, where the side's nodes are two different nodes at the same
+// places: the cells of the range leave neither gaps nor double cover along their sides.
+bool sideCrossesRay(PlanePoint a, PlanePoint b, PlanePoint p) {
+  if (b.y < a.y) std::swap(a, b);
+  if ((a.y > p.y) == (b.y > p.y)) return false;
+  const double crossing = a.x + (p.y - a.y) * (b.x - a.x) / (b.y - a.y);
+  return p.x < crossing;
+}
+
+// Whether cell (i, j), the quadrilateral of nodes (i, j), (i+1, j), (i+1, j+1), (i, j+1),
+// contains p, by the parity of the crossings of its four sides. Any orientation, skewed and
+// non-convex cells alike; a cell of zero area contains nothing. A point on a side shared by
+// two cells belongs to the one that lies on the side of growing x (or, for a side along x,
+// of growing y); a point on the outer right or top boundary of the range to none.
+bool cellContains(int i, int j, PlanePoint p) {
+  const PlanePoint corners[4] = {nodePoint(i, j), nodePoint(i + 1, j), nodePoint(i + 1, j + 1),
+                                 nodePoint(i, j + 1)};
+  // Most cells lie wholly above or below the point: none of their sides can cross.
+  int above = 0;
+  for (const PlanePoint &c : corners) above += c.y > p.y ? 1 : 0;
+  if (above == 0 || above == 4) return false;
+  bool inside = false;
+  for (int k = 0; k < 4; ++k)
+    if (sideCrossesRay(corners[k], corners[(k + 1) % 4], p)) inside = !inside;
+  return inside;
+}
+
+// Whether p lies strictly nearer to a than to b: on a's side of the line halfway between
+// them. The halfway point is taken as a + (b - a) * 0.5, so that on a rectilinear cell the
+// test is the plain comparison of p with the cell's midlines.
+bool strictlyNearer(PlanePoint a, PlanePoint b, PlanePoint p) {
+  const double mx = a.x + (b.x - a.x) * 0.5;
+  const double my = a.y + (b.y - a.y) * 0.5;
+  return (p.x - mx) * (b.x - a.x) + (p.y - my) * (b.y - a.y) < 0;
+}
+
+// The corner of cell (i, j) nearest to p. Where two corners are equally near, the later in
+// the order (i, j), (i+1, j), (i, j+1), (i+1, j+1) is taken: on a cell's midlines the node
+// of the higher index answers.
+void nearestCorner(int i, int j, PlanePoint p, int &nodeI, int &nodeJ) {
+  const int offsets[4][2] = {{0, 0}, {1, 0}, {0, 1}, {1, 1}};
+  int best = 0;
+  for (int k = 1; k < 4; ++k) {
+    const PlanePoint current = nodePoint(i + offsets[best][0], j + offsets[best][1]);
+    const PlanePoint candidate = nodePoint(i + offsets[k][0], j + offsets[k][1]);
+    if (!strictlyNearer(current, candidate, p)) best = k;
+  }
+  nodeI = i + offsets[best][0];
+  nodeJ = j + offsets[best][1];
 }
 
 }  // namespace
 
 bool IsTableNode(int i, int j) { return i >= 1 && i <= kMaxNodes && j >= 1 && j <= kMaxNodes; }
 
-bool FindNodeAt(double gx, double gy, int &i, int &j) {
+bool FindCellAt(double gx, double gy, int &i, int &j) {
   // A range reaching beyond the tables (no window drawn yet) has no cells to search.
   const int iFirst = std::max(cur_x_start, 1);
   const int jFirst = std::max(cur_y_start, 1);
   const int iLast = std::min(cur_x_end, kMaxNodes) - 1;
   const int jLast = std::min(cur_y_end, kMaxNodes) - 1;
-  bool hit = false;
-  for (int row = jFirst; row <= jLast; ++row) {
-    for (int col = iFirst; col <= iLast; ++col) {
-      const Quarter quarter = cellQuarter(col, row, gx, gy);
-      if (quarter == Quarter::None) continue;
-      i = quarter == Quarter::LowerLeft ? col : col + 1;
-      j = quarter == Quarter::LowerLeft ? row : row + 1;
-      hit = true;
-      break;  // a later row may still replace this hit
-    }
-  }
-  return hit;
+  const PlanePoint p{gx, gy};
+  // Where folded cells overlap, the highest row wins, and within a row the lowest i.
+  for (int row = jLast; row >= jFirst; --row)
+    for (int col = iFirst; col <= iLast; ++col)
+      if (cellContains(col, row, p)) {
+        i = col;
+        j = row;
+        return true;
+      }
+  return false;
+}
+
+bool FindNodeAt(double gx, double gy, int &i, int &j) {
+  int cellI = 0, cellJ = 0;
+  if (!FindCellAt(gx, gy, cellI, cellJ)) return false;
+  nearestCorner(cellI, cellJ, PlanePoint{gx, gy}, i, j);
+  return true;
 }
 
 bool FindNodeAtPixel(int x, int y, int &i, int &j) {
@@ -118,9 +171,7 @@ void BandStep(Canvas &canvas) {
   canvas.setPenMode(PenMode::Copy);
 }
 
-QStringList CursorInfoTexts() {
-  const int i = cursor_i;
-  const int j = cursor_j;
+QStringList NodeInfoTexts(int i, int j) {
   const int slot = std::clamp(data_slot, 0, kDataSlotCount);
   return {QStringLiteral(" i=") + QString::number(i - 1),
           QStringLiteral(" j= ") + QString::number(j - 1),
@@ -129,6 +180,14 @@ QStringList CursorInfoTexts() {
           QStringLiteral("Vx=") + pas::Format7(VectorData[slot].Vx[i][j]),
           QStringLiteral("Vy=") + pas::Format7(VectorData[slot].Vy[i][j]),
           QStringLiteral("S=") + pas::Format7(ScalarData[slot].S[i][j])};
+}
+
+QStringList CursorInfoTexts() { return NodeInfoTexts(cursor_i, cursor_j); }
+
+QStringList PixelInfoTexts(int x, int y) {
+  int i = 0, j = 0;
+  if (!FindNodeAtPixel(x, y, i, j)) return {};
+  return NodeInfoTexts(i, j);
 }
 
 void ShowCursorInfo() {

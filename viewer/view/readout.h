@@ -10,11 +10,18 @@
 
 #include "platform/canvas.h"
 
-// Finds the node under the grid point (gx, gy) among the cells of the shown range. Each cell
-// (i, j) answers for its lower-left quarter with node (i, j) and for its upper-right quarter
-// with node (i + 1, j + 1); the quarters are halves of the distance to the i-neighbour in x
-// and to the j-neighbour in y. Rows are searched j upwards, so that where curved cells overlap
-// the highest row wins; within a row the lowest i. Returns false (i, j untouched) on no hit.
+// Finds the cell of the shown range that contains the grid point (gx, gy): cell (i, j) is the
+// quadrilateral of the nodes (i, j), (i+1, j), (i+1, j+1) and (i, j+1), of any orientation or
+// shape. A point on a side shared by two cells belongs to exactly one of them; where folded
+// cells overlap, the highest row wins, and within a row the lowest i. A cell of zero area
+// contains nothing. Returns false (i, j untouched) when no cell contains the point.
+bool FindCellAt(double gx, double gy, int &i, int &j);
+
+// Finds the node under the grid point (gx, gy): the corner of the cell that contains it
+// (FindCellAt) nearest to the point; where two corners are equally near, the one of the higher
+// index. On a rectilinear cell this is node (i, j) in its lower-left quarter and node
+// (i + 1, j + 1) in its upper-right one, the midlines belonging to the upper and right
+// quarters. Returns false (i, j untouched) when no cell contains the point.
 bool FindNodeAt(double gx, double gy, int &i, int &j);
 
 // The same for a pixel of the picture, through the inverse of the mapping.
@@ -40,8 +47,15 @@ void MarkerStep(Canvas &canvas);
 // to the cursor node drawn.
 void BandStep(Canvas &canvas);
 
-// The readout texts of the cursor node, Edit1..Edit7 in order.
+// The readout texts of node (i, j), Edit1..Edit7 in order.
+QStringList NodeInfoTexts(int i, int j);
+
+// The readout texts of the cursor node.
 QStringList CursorInfoTexts();
+
+// The readout texts that a mouse at pixel (x, y) of the active window's picture would show,
+// or an empty list where no node answers there.
+QStringList PixelInfoTexts(int x, int y);
 
 // Writes the readout into the main window's bottom bar (Edit1..Edit7).
 void ShowCursorInfo();

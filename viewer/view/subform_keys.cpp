@@ -3,6 +3,7 @@
 // drive the selection.
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMdiSubWindow>
 #include <QPalette>
 
 #include "data/tables.h"
@@ -84,6 +85,17 @@ bool isFocusLetter(int key) {
   }
 }
 
+// Whether one of the main window's own controls (a list box, a slider, a button) has the
+// keyboard focus and so takes the keys. A plot window holds no such control: with the focus on
+// it, as after a click on its picture, keyboard area selection goes on answering.
+bool mainControlHasFocus(TNami_Main_Form &main) {
+  QWidget *focused = main.focusWidget();
+  if (focused == nullptr || focused == &main) return false;
+  for (QWidget *w = focused; w; w = w->parentWidget())
+    if (qobject_cast<QMdiSubWindow *>(w)) return false;
+  return true;
+}
+
 }  // namespace
 
 void TNami_Sub_Form::FormKeyDown(int &key, Qt::KeyboardModifiers shift) {
@@ -99,7 +111,5 @@ void TNami_Sub_Form::FormKeyDown(int &key, Qt::KeyboardModifiers shift) {
       main.KBMode_Edit->setPalette(palette);
     }
   }
-  QWidget *focused = main.focusWidget();
-  const bool noActiveControl = focused == nullptr || focused == &main;
-  if (kb_select && noActiveControl) emit areaSelectKey(key, shift);
+  if (kb_select && !mainControlHasFocus(main)) emit areaSelectKey(key, shift);
 }
