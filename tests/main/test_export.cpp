@@ -299,10 +299,11 @@ class TestExport : public QObject {
     QCOMPARE(lines.takeLast(), QString());
     QCOMPARE(lines.size(), request.readouts.size());
 
-    // The sample: radius 1 to 20, 120 cells round; the outer polygon's sides lie inside the
-    // outer circle by up to 20 (1 - cos(pi / 120)).
+    // The sample: radius 1 to 6, 40 cells round; the sides of both boundary polygons lie
+    // inside their circles by up to r (1 - cos(pi / 40)).
     constexpr double kPi = 3.14159265358979323846;
-    const double inner = 1.0, outer = 20.0 * std::cos(kPi / 120);
+    const double sideDepth = std::cos(kPi / 40);
+    const double inner = 1.0, outer = 6.0 * sideDepth;
     QVERIFY(map_scale_x > 0 && map_scale_y > 0);
     int answered = 0;
     for (int k = 0; k < lines.size(); ++k) {
@@ -318,7 +319,7 @@ class TestExport : public QObject {
       if (r > inner + 1e-4 && r < outer - 1e-4) {
         QVERIFY2(lines[k].split(QLatin1Char('\t')).size() == 7, qPrintable(where));
         ++answered;
-      } else if (r < 0.999 * inner || r > 20.001) {
+      } else if (r < 0.999 * inner * sideDepth || r > 6.001) {
         QVERIFY2(lines[k].isEmpty(), qPrintable(where));
       }
     }
