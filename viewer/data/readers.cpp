@@ -112,6 +112,7 @@ int takeWindowEntry(const QString &path, FileType kind, DataSlotResult &slot) {
   const int n = FindViewSlot(path);
   if (n == 0) return 0;  // cannot happen after the check above; never write past the tables
   current_active_window = n;
+  Host().tieActivePlotWindow(n);
   slot = FindDataSlot(path, kind == FileType::Vector);
   return n;
 }
