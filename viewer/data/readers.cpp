@@ -31,8 +31,8 @@ bool readHeaderIndex(TextScanner &scanner, std::int32_t &target) {
 // The common body of every reader: header into the four globals (each kept as read until an
 // error), then the node lines into the given tables, one value per table and line. `end` tells
 // how the text ended: a file the solver is still writing lacks its last nodes or stops inside
-// its last number, and both are read here as the design reads them (missing values are 0, a
-// cut number counts as it stands).
+// its last number. Both are read here as any file is (missing values are 0, a cut number
+// counts as it stands); the caller decides what to make of them.
 template <std::size_t Columns>
 bool readNodeFile(const QString &path, const std::array<NodeArray *, Columns> &tables,
                   TextEnd &end) {
