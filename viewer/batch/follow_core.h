@@ -1,6 +1,6 @@
 #pragma once
 // The headless part of follow mode: file stamps, the change test, the check interval, the
-// numbered bitmap names, the lookup of a window's entry and data slot, the re-read, and the
+// numbered bitmap names, the lookup of a window's data slot, the re-read, and the
 // timing of the checks. The window side (the set-up window and the main window's timers)
 // drives a FollowController and shows what it reports.
 #include <QString>
@@ -59,8 +59,8 @@ class FollowView {
   virtual void setTimersRunning(bool running, int followIntervalMs) = 0;
   // One refresh round: FollowRefreshWindow for every plot window, last to first.
   virtual void refreshAllWindows() = 0;
-  // Windows whose files were being written at their last refresh are read again; false when
-  // there are none.
+  // Whether some window's file was being written at its last refresh: such a window waits to
+  // be read again at the next check.
   virtual bool hasWaitingWindows() const = 0;
   // Refreshes only those windows; their bitmaps take the number of the round they missed.
   virtual void refreshWaitingWindows() = 0;
