@@ -1,14 +1,14 @@
 // Follow mode's stamps, change test, names, window lookup and check timing, driven by an
 // injected clock, and the sequential conversion's bitmap names and time text.
+#include <QFile>
+#include <QTemporaryDir>
+#include <QtTest>
+
 #include "batch/file_stamp.h"
 #include "batch/follow_core.h"
 #include "batch/sequential_core.h"
 #include "data/batch_tables.h"
 #include "data/tables.h"
-
-#include <QFile>
-#include <QTemporaryDir>
-#include <QtTest>
 
 namespace {
 void writeFile(const QString &path, const QByteArray &bytes) {
@@ -32,12 +32,22 @@ class FakeView : public FollowView {
     intervalMs = interval;
   }
   void refreshAllWindows() override { ++rounds; }
+  bool hasWaitingWindows() const override { return waiting; }
+  void refreshWaitingWindows() override {
+    ++catchUps;
+    waiting = false;
+  }
+  QString waitingNotice() const override { return waiting ? notice : QString(); }
+  void forgetWaitingWindows() override { waiting = false; }
   std::int64_t nowMs() const override { return clock; }
 
   QString info, time;
   bool running = false;
   int intervalMs = 0;
   int rounds = 0;
+  int catchUps = 0;
+  bool waiting = false;
+  QString notice;
   std::int64_t clock = 0;
 };
 }  // namespace
@@ -141,16 +151,8 @@ class TestFollowCore : public QObject {
     QCOMPARE(AutoBitmapName(3), QStringLiteral("/tmp/shots/") + name);
   }
 
-  void findWindowNumberSearchesEveryEntryInUse() {
-    ViewInfoTable[1].Caption = QStringLiteral("A.P");
-    ViewInfoTable[5].Caption = QStringLiteral("A.P");
-    ViewInfoTable[5].Same_number = 2;
-    info_number_max = 2;  // windows 2..4 were closed: entry 5 lies beyond the count
-    QCOMPARE(FindWindowNumber(QStringLiteral("/calc/A.P")), 1);
-    QCOMPARE(FindWindowNumber(QStringLiteral("/calc/A.P (2)")), 5);
-    QCOMPARE(FindWindowNumber(QStringLiteral("/calc/B.P")), 0);
-  }
-
+  // Until the first round the checks come every second; after it every Repeat_Time minutes,
+  // and the countdown shows the seconds to the next check.
   void checksFollowTheClock() {
     FakeView view;
     Repeat_Time = 30;  // minutes
@@ -161,28 +163,94 @@ class TestFollowCore : public QObject {
     controller.start();
     QVERIFY(follow_mode);
     QVERIFY(view.running);
+    QCOMPARE(view.intervalMs, 1000);
+    QCOMPARE(follow_countdown, 1);
+    QCOMPARE(follow_round, 1);
+    view.clock = 1000;
+    controller.followTimerTick();
+    QCOMPARE(view.rounds, 1);
     QCOMPARE(view.intervalMs, 30 * 60000);
     QCOMPARE(follow_countdown, 1800);
-    QCOMPARE(follow_round, 1);
     for (int s = 0; s < 3; ++s) controller.progressTimerTick();
     QCOMPARE(view.time, QStringLiteral("1797 秒"));
-    // Three checks within the time limit refresh three rounds.
+    QCOMPARE(view.info, QStringLiteral("UpDate Check まで"));
+    // Three more checks within the time limit refresh three more rounds.
     for (int k = 1; k <= 3; ++k) {
-      view.clock = k * 1800 * 1000;
+      view.clock = 1000 + k * 1800 * 1000;
       controller.followTimerTick();
     }
-    QCOMPARE(view.rounds, 3);
-    QCOMPARE(follow_round, 4);
+    QCOMPARE(view.rounds, 4);
+    QCOMPARE(follow_round, 5);
     QCOMPARE(follow_countdown, 1800);
     QVERIFY(view.running);
-    // The fourth check falls on the two-hour limit: follow mode ends without a refresh.
-    view.clock = 4 * 1800 * 1000;
+    // The next check falls after the two-hour limit: follow mode ends without a refresh.
+    view.clock = 1000 + 4 * 1800 * 1000;
     controller.followTimerTick();
-    QCOMPARE(view.rounds, 3);
+    QCOMPARE(view.rounds, 4);
     QVERIFY(!view.running);
     QCOMPARE(view.info, QStringLiteral("追尾終了"));
-    QCOMPARE(follow_ticks, 7200);
+    QCOMPARE(follow_ticks, 7201);
     QVERIFY(follow_mode);  // ended, but on until the user ends it
+  }
+
+  // Before the first refresh unchanged files are checked again every second.
+  void firstChecksComeEverySecondUntilARound() {
+    QTemporaryDir dir;
+    Vector_File_Number = 1;
+    Vector_File_Name[1] = dir.filePath(QStringLiteral("V.V"));
+    writeFile(Vector_File_Name[1], "0 0 0 0\n1 1\n");
+    FakeView view;
+    Repeat_Time = 10;
+    Time_Limit = 1;
+    Repeat_Number = 5;
+    Read_Forced = false;
+    FollowController controller(view);
+    controller.start();
+    for (int s = 1; s <= 3; ++s) {
+      view.clock = s * 1000;
+      controller.followTimerTick();
+      QCOMPARE(view.rounds, 0);
+      QCOMPARE(view.intervalMs, 1000);
+      QCOMPARE(follow_countdown, 1);
+    }
+    setStamp(Vector_File_Name[1], QDateTime::currentDateTime().addSecs(60));
+    view.clock = 4000;
+    controller.followTimerTick();
+    QCOMPARE(view.rounds, 1);
+    QCOMPARE(view.intervalMs, 600000);
+    QCOMPARE(follow_countdown, 600);
+  }
+
+  // A window whose file was being written makes the next check read it again, even when no
+  // file has a new stamp; that catch-up is not a round of its own.
+  void waitingWindowsAreReadAtTheNextCheck() {
+    QTemporaryDir dir;
+    Vector_File_Number = 1;
+    Vector_File_Name[1] = dir.filePath(QStringLiteral("V.V"));
+    writeFile(Vector_File_Name[1], "0 0 0 0\n1 1\n");
+    FakeView view;
+    Repeat_Time = 1;
+    Time_Limit = 1;
+    Repeat_Number = 5;
+    Read_Forced = false;
+    FollowController controller(view);
+    controller.start();
+    view.waiting = true;
+    view.notice = QStringLiteral("計算出力結果書き込み中!");
+    controller.progressTimerTick();
+    QCOMPARE(view.info, view.notice);
+    view.clock = 1000;
+    controller.followTimerTick();
+    QCOMPARE(view.rounds, 0);
+    QCOMPARE(view.catchUps, 1);
+    QCOMPARE(follow_round, 1);
+    QCOMPARE(view.intervalMs, 60000);
+    QVERIFY(view.running);
+    view.clock = 61000;
+    controller.followTimerTick();
+    QCOMPARE(view.catchUps, 1);
+    controller.progressTimerTick();
+    QCOMPARE(view.info, QStringLiteral("UpDate Check まで"));
   }
 
   void repetitionLimitEndsAfterNumberMinusOneRounds() {
@@ -198,36 +266,15 @@ class TestFollowCore : public QObject {
       controller.followTimerTick();
     }
     QCOMPARE(view.rounds, 2);
+    QCOMPARE(follow_round, 3);
     QCOMPARE(view.info, QStringLiteral("追尾終了"));
-  }
-
-  void unchangedFilesRefreshNothing() {
-    QTemporaryDir dir;
-    Vector_File_Number = 1;
-    Vector_File_Name[1] = dir.filePath(QStringLiteral("V.V"));
-    writeFile(Vector_File_Name[1], "0 0 0 0\n1 1\n");
-    FakeView view;
-    Repeat_Time = 1;
-    Time_Limit = 1;
-    Repeat_Number = 5;
-    Read_Forced = false;
-    FollowController controller(view);
-    controller.start();
-    view.clock = 60000;
-    controller.followTimerTick();
-    QCOMPARE(view.rounds, 0);
-    setStamp(Vector_File_Name[1], QDateTime::currentDateTime().addSecs(60));
-    view.clock = 120000;
-    controller.followTimerTick();
-    QCOMPARE(view.rounds, 1);
   }
 
   void seriesBitmapNames_data() {
     QTest::addColumn<QStringList>("series");
     QTest::addColumn<QStringList>("bitmaps");
-    QTest::newRow("distinct stems")
-        << QStringList{"/in/VORTEX01.V", "/in/VORTEX02.V"}
-        << QStringList{"/out/VORTEX01.bmp", "/out/VORTEX02.bmp"};
+    QTest::newRow("distinct stems") << QStringList{"/in/VORTEX01.V", "/in/VORTEX02.V"}
+                                    << QStringList{"/out/VORTEX01.bmp", "/out/VORTEX02.bmp"};
     QTest::newRow("no extension") << QStringList{"/in/RESULT"} << QStringList{"/out/RESULT.bmp"};
     QTest::newRow("steps as extensions")
         << QStringList{"/in/RESULT.001", "/in/RESULT.002", "/in/OTHER.V"}

@@ -7,6 +7,7 @@
 #include <QTimer>
 
 #include "batch/file_stamp.h"
+#include "batch/follow_core.h"
 #include "batch/follow_run.h"
 #include "batch/follow_setup.h"
 #include "data/host.h"
@@ -100,7 +101,7 @@ class TestFollowRun : public QObject {
     FollowRun().Follow_TimerTimer();
   }
 
-  int entryOf(int window) const { return FindWindowNumber(PlotWindows()[window]->caption()); }
+  int entryOf(int window) const { return FindViewEntry(PlotWindows()[window]); }
 
  private slots:
   void initTestCase() {
@@ -153,7 +154,9 @@ class TestFollowRun : public QObject {
       check();
       QCOMPARE(follow_round, rounds[k]);
       QVERIFY(main_->Follow_Timer->isActive());
-      QCOMPARE(follow_countdown, 60);
+      // Checks come every second until the first round, then every minute.
+      QCOMPARE(follow_countdown, follow_round > 1 ? 60 : 1);
+      QCOMPARE(main_->Follow_Timer->interval(), follow_round > 1 ? 60000 : 1000);
     }
   }
 
@@ -284,7 +287,9 @@ class TestFollowRun : public QObject {
   }
 
   void countdown() {
-    startFollowing(2, 10, 100, false);
+    startFollowing(2, 10, 100, true);
+    QCOMPARE(main_->Follow_Timer->interval(), 1000);
+    check();
     QCOMPARE(main_->Follow_Timer->interval(), 120000);
     FollowRun().Progress_TimerTimer();
     FollowRun().Progress_TimerTimer();
@@ -296,10 +301,180 @@ class TestFollowRun : public QObject {
 
   // The longest setting (720 hours, one repetition) checks at a timer's longest interval.
   void longestIntervalStillRuns() {
-    startFollowing(43200, 720, 1, false);
+    startFollowing(43200, 720, 1, true);
+    clock_ = 1000;
+    FollowRun().Follow_TimerTimer();
     QVERIFY(main_->Follow_Timer->isActive());
     QCOMPARE(main_->Follow_Timer->interval(), 2147483647);
-    QCOMPARE(follow_countdown, 2592000);
+    QCOMPARE(follow_countdown, 2147483);
+  }
+
+  // A file the solver is still writing is not drawn and not recorded: its window keeps the
+  // picture and the data of the last whole file, and the next check reads it again, even with
+  // no new stamps, and records the bitmap of the round it missed.
+  void fileBeingWrittenIsReadAgain_data() {
+    QTest::addColumn<QString>("kind");
+    QTest::newRow("half the node lines") << QStringLiteral("short");
+    QTest::newRow("last number cut") << QStringLiteral("cut");
+    QTest::newRow("changed during the read") << QStringLiteral("changed");
+  }
+  void fileBeingWrittenIsReadAgain() {
+    QFETCH(QString, kind);
+    activate(PlotWindows()[3]);
+    SwitchViewType(ScalarViewType::Fill);  // TEMP.K: "Bet", so that PRES.P alone is "Cnt"
+    TNami_Sub_Form *pressure = PlotWindows()[2];
+    Auto_Bitmap = true;
+    const QString out = dir_->filePath(QStringLiteral("pictures"));
+    QVERIFY(QDir().mkpath(out));
+    Path_Sequential_Save = out;
+    MessageRecorder messages;
+    startFollowing(1, 10, 100, false);
+
+    const QImage pictureBefore = rgb(pressure->Image1->picture());
+    const NodeArray valuesBefore = ScalarData[1].S;
+    const std::array<std::int32_t, 4> headerBefore{file_i_first, file_i_last, file_j_first,
+                                                   file_j_last};
+    for (const char *name : {"FLOW.V", "PRES.P", "TEMP.K"}) rewrite(QString::fromLatin1(name));
+    const QString pres = path("PRES.P");
+    QFile file(pres);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    const QByteArray whole = file.readAll();
+    file.close();
+    QVERIFY(whole.endsWith("\n"));
+    if (kind == QLatin1String("short")) {
+      writeText(pres, whole.left(whole.indexOf('\n', whole.size() / 2) + 1));
+    } else if (kind == QLatin1String("cut")) {
+      writeText(pres, whole.left(whole.size() - 3));  // "3.4" of "3.45"
+    } else {
+      SetFollowReadProbe([&](const QString &read) {
+        if (read == pres) setStamp(pres, base_.addSecs(500));
+      });
+    }
+    check();
+    SetFollowReadProbe(nullptr);
+    QCOMPARE(follow_round, 2);
+    QCOMPARE(rgb(pressure->Image1->picture()), pictureBefore);
+    QCOMPARE(ScalarData[1].S, valuesBefore);
+    QCOMPARE((std::array<std::int32_t, 4>{file_i_first, file_i_last, file_j_first, file_j_last}),
+             headerBefore);
+    QCOMPARE(QDir(out).entryList(QDir::Files, QDir::Name),
+             (QStringList{"Bet00001.bmp", "Vec00001.bmp"}));
+    QCOMPARE(main_->Follow_Info_Edit->text(), QStringLiteral("計算出力結果書き込み中!"));
+    FollowRun().Progress_TimerTimer();
+    QCOMPARE(main_->Follow_Info_Edit->text(), QStringLiteral("計算出力結果書き込み中!"));
+    QCOMPARE(Scalar_File_Age[1], kUnseenFileStamp);
+    QVERIFY(messages.empty());
+
+    // The solver finishes the file; no other file changes before the next check.
+    writeText(pres, whole);
+    check();
+    QCOMPARE(follow_round, 2);
+    QCOMPARE(QDir(out).entryList(QDir::Files, QDir::Name),
+             (QStringList{"Bet00001.bmp", "Cnt00001.bmp", "Vec00001.bmp"}));
+    QVERIFY(rgb(pressure->Image1->picture()) != pictureBefore);
+    QCOMPARE(QImage(out + "/Cnt00001.bmp").convertToFormat(QImage::Format_RGB32),
+             rgb(pressure->Image1->picture()));
+    QCOMPARE(ScalarData[1].S[6][1], 0.1 * 2 * 5);
+    FollowRun().Progress_TimerTimer();
+    QCOMPARE(main_->Follow_Info_Edit->text(), QStringLiteral("UpDate Check まで"));
+    // Nothing waits now: the check after reads nothing.
+    check();
+    QCOMPARE(QDir(out).entryList(QDir::Files, QDir::Name).size(), 3);
+  }
+
+  // Two windows on one file keep their own entries after another window closed before the
+  // second opened: the second takes the closed window's entry, not the first one's.
+  void windowsOnOneFileKeepTheirOwnEntries() {
+    TNami_Sub_Form *vectors = PlotWindows()[1];
+    TNami_Sub_Form *first = PlotWindows()[2];
+    activate(PlotWindows()[3]);
+    SwitchViewType(ScalarViewType::Fill);  // TEMP.K: "Bet0"
+    const int firstEntry = FindViewEntry(first);
+    const int freed = FindViewEntry(vectors);
+    vectors->subWindow()->close();
+    flushDeletes();
+    OpenScalarWindow(Scalar_File_Name[1]);
+    TNami_Sub_Form *second = ActivePlotWindow();
+    QCOMPARE(second->caption(), Scalar_File_Name[1] + QStringLiteral(" (1)"));
+    QCOMPARE(FindViewEntry(second), freed);
+    QVERIFY(freed < firstEntry);
+    SwitchViewType(ScalarViewType::Fill);
+
+    activate(first);
+    QCOMPARE(current_active_window, firstEntry);
+    QCOMPARE(ViewInfoTable[size_t(firstEntry)].ScalarViewType, ScalarViewType::Contour);
+    QVERIFY(first->View_Cntr_Switch->isChecked());
+    activate(second);
+    QCOMPARE(current_active_window, freed);
+    QCOMPARE(ViewInfoTable[size_t(freed)].ScalarViewType, ScalarViewType::Fill);
+    QVERIFY(second->View_Cntr_Beta_Switch->isChecked());
+
+    Auto_Bitmap = true;
+    startFollowing(1, 10, 100, true);
+    check();
+    QCOMPARE(QDir(dir_->path()).entryList({"*.bmp"}, QDir::Files, QDir::Name),
+             (QStringList{"Bet00001.bmp", "Bet10001.bmp", "Cnt00001.bmp"}));
+    QCOMPARE(QImage(dir_->filePath("Cnt00001.bmp")).convertToFormat(QImage::Format_RGB32),
+             rgb(first->Image1->picture()));
+    QCOMPARE(QImage(dir_->filePath("Bet10001.bmp")).convertToFormat(QImage::Format_RGB32),
+             rgb(second->Image1->picture()));
+    QVERIFY(rgb(first->Image1->picture()) != rgb(second->Image1->picture()));
+
+    // Closing the first window frees its own entry; the second keeps its view.
+    first->subWindow()->close();
+    flushDeletes();
+    QVERIFY(ViewInfoTable[size_t(firstEntry)].Caption.isEmpty());
+    QCOMPARE(ViewInfoTable[size_t(freed)].Caption, QStringLiteral("PRES.P"));
+    QCOMPARE(ViewInfoTable[size_t(freed)].ScalarViewType, ScalarViewType::Fill);
+  }
+
+  // Bitmaps that cannot be written are reported in one box for the whole round, and a check
+  // that comes while that box is open waits until it has been answered.
+  void failedBitmapsOneBoxPerRound() {
+    Auto_Bitmap = true;
+    Path_Sequential_Save = dir_->filePath(QStringLiteral("no/such/folder"));
+    MessageRecorder messages;
+    int roundsWhileOpen = -1;
+    messages.whileOpen([&](const MessageRequest &) {
+      clock_ += 60000;
+      FollowRun().Follow_TimerTimer();
+      roundsWhileOpen = follow_round;
+      QCOMPARE(main_->Follow_Timer->interval(), 1000);
+    });
+    startFollowing(1, 10, 100, true);
+    check();
+    QCOMPARE(messages.messages().size(), std::size_t(1));
+    QCOMPARE(messages.messages().front().icon, MessageIcon::Error);
+    const QString text = messages.texts().front();
+    for (const char *name : {"Vec00001.bmp", "Cnt0_PRES.P_0001.bmp", "Cnt0_TEMP.K_0001.bmp"})
+      QVERIFY2(text.contains(QString::fromLatin1(name)), qPrintable(text));
+    QCOMPARE(roundsWhileOpen, 1);
+    QCOMPARE(follow_round, 2);
+    QCOMPARE(main_->Follow_Timer->interval(), 60000);
+  }
+
+  // While the stop question is open a check waits; answered with Cancel, the check runs.
+  void noRoundWhileTheStopQuestionIsOpen() {
+    TFollow_Mode_Setup setup(main_);
+    startFollowing(1, 10, 100, true);
+    check();
+    QCOMPARE(main_->Follow_Timer->interval(), 60000);
+    MessageRecorder messages;
+    messages.answerNext(MessageResult::Cancel);
+    messages.whileOpen([&](const MessageRequest &) {
+      clock_ += 1000;
+      FollowRun().Follow_TimerTimer();
+    });
+    setup.Follow_EndClick();
+    QCOMPARE(messages.texts(), QStringList{"ほんとに?"});
+    QCOMPARE(follow_round, 2);
+    QVERIFY(follow_mode);
+    QVERIFY(main_->Follow_Timer->isActive());
+    QCOMPARE(main_->Follow_Timer->interval(), 1000);  // tried again every second
+    clock_ += 1000;
+    FollowRun().Follow_TimerTimer();
+    QCOMPARE(follow_round, 3);
+    QCOMPARE(main_->Follow_Timer->interval(), 60000);
   }
 
   // Started from the set-up window, the main window's own timers run the checks.

@@ -342,14 +342,14 @@ class TestFollowSetup : public QObject {
     QCOMPARE(Time_Limit, 2.0);
     QCOMPARE(Repeat_Number, 4);
     QCOMPARE(follow_round, 1);
-    QCOMPARE(follow_countdown, 1800);
+    QCOMPARE(follow_countdown, 1);  // the first check comes after one second
     QCOMPARE(setup_->Follow_Start->text(), QStringLiteral("追尾中"));
     QVERIFY(shown(main_->Follow_Info_Edit));
     QVERIFY(shown(main_->Follow_Time_Edit));
     QCOMPARE(main_->Follow_Info_Edit->text(), QStringLiteral("UpDate Check まで"));
     QVERIFY(main_->Follow_Timer->isActive());
     QVERIFY(main_->Progress_Timer->isActive());
-    QCOMPARE(main_->Follow_Timer->interval(), 30 * 60000);
+    QCOMPARE(main_->Follow_Timer->interval(), 1000);
     QCOMPARE(main_->Progress_Timer->interval(), 1000);
 
     // A second start asks first; Cancel leaves the run as it is.

@@ -452,6 +452,63 @@ class TestReaders : public QObject {
     VectorSlot &vectors = VectorData[2];
     QVERIFY(!ReadVectorValues(dir_.filePath("NONE.V"), vectors));
   }
+
+  // How the text of a file ended, which tells a file the solver is still writing. The values
+  // are read as always: a missing value is 0, a cut number counts as it stands.
+  void textEnd_data() {
+    QTest::addColumn<bool>("vector");
+    QTest::addColumn<QByteArray>("text");
+    QTest::addColumn<bool>("ok");
+    QTest::addColumn<int>("end");      // TextEnd
+    QTest::addColumn<double>("last");  // the value stored for the last node's last column
+    const int whole = int(TextEnd::Whole), cut = int(TextEnd::CutNumber),
+              shortText = int(TextEnd::Short);
+    QTest::newRow("line end after the last value")
+        << false << QByteArray("0 0 0 1\n1.5\n6.38273E-01\n") << true << whole << 0.638273;
+    QTest::newRow("blank after the last value, more columns cut")
+        << true << QByteArray("0 0 0 0\n1 2 fl") << true << whole << 2.0;
+    QTest::newRow("end mark after the last value")
+        << false << QByteArray("0 0 0 0\n2.5\x1a") << true << whole << 2.5;
+    QTest::newRow("last number cut")
+        << false << QByteArray("0 0 0 1\n1.5\n6.38273") << true << cut << 6.38273;
+    QTest::newRow("last number cut in its exponent")
+        << false << QByteArray("0 0 0 1\n1.5\n6.38273E-") << false << cut << 0.0;
+    QTest::newRow("half the node lines")
+        << false << QByteArray("0 1 0 1\n1\n2\n") << true << shortText << 0.0;
+    QTest::newRow("blank lines where nodes should be")
+        << false << QByteArray("0 0 0 1\n1\n  \n\n") << true << shortText << 0.0;
+    QTest::newRow("second column missing")
+        << true << QByteArray("0 0 0 0\n1.5 ") << true << shortText << 0.0;
+    QTest::newRow("header alone") << false << QByteArray("0 0 0 0\n") << true << shortText << 0.0;
+    QTest::newRow("empty file") << false << QByteArray() << true << shortText << 0.0;
+    QTest::newRow("bad token inside")
+        << false << QByteArray("0 0 0 1\nbad\n2\n") << false << whole << 0.0;
+  }
+  void textEnd() {
+    QFETCH(bool, vector);
+    QFETCH(QByteArray, text);
+    QFETCH(bool, ok);
+    QFETCH(int, end);
+    QFETCH(double, last);
+    const QString path = write(vector ? "E.V" : "E.P", text);
+    TextEnd found = TextEnd::Whole;
+    bool read = false;
+    double value = -1;
+    if (vector) {
+      VectorSlot &slot = VectorData[4];
+      slot.Vy[1][1] = 0;
+      read = ReadVectorValues(path, slot, &found);
+      value = slot.Vy[1][1];
+    } else {
+      ScalarSlot &slot = ScalarData[4];
+      for (NodeRow &row : slot.S) row.fill(0.0);
+      read = ReadScalarValues(path, slot, &found);
+      value = slot.S[file_i_last + 1][file_j_last + 1];
+    }
+    QCOMPARE(read, ok);
+    QCOMPARE(int(found), end);
+    QCOMPARE(value, last);
+  }
 };
 
 QTEST_GUILESS_MAIN(TestReaders)

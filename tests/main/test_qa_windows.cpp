@@ -33,7 +33,7 @@ void checkWindowsAgainstEntries() {
   QCOMPARE(entriesInUse(), forms.size());
   QSet<int> seen;
   for (TNami_Sub_Form *form : forms) {
-    const int n = FindViewEntry(form->caption());
+    const int n = FindViewEntry(form);
     QVERIFY2(n != 0, qPrintable(form->caption()));
     QVERIFY2(!seen.contains(n), qPrintable(form->caption()));
     seen.insert(n);
@@ -98,7 +98,7 @@ class TestQaWindows : public QObject {
       for (TNami_Sub_Form *form : PlotWindows()) {
         activate(form);
         QCOMPARE(ActivePlotWindow(), form);
-        QCOMPARE(current_active_window, FindViewEntry(form->caption()));
+        QCOMPARE(current_active_window, FindViewEntry(form));
       }
     }
     QCOMPARE(info_number_max, 0);
@@ -181,7 +181,7 @@ class TestQaWindows : public QObject {
       if (!reachable) continue;
       item->trigger();
       QVERIFY2(ActivePlotWindow() == form, qPrintable(item->objectName()));
-      QCOMPARE(current_active_window, FindViewEntry(form->caption()));
+      QCOMPARE(current_active_window, FindViewEntry(form));
     }
     QVERIFY2(messages.empty(), qPrintable(messages.texts().join('|')));
     checkWindowsAgainstEntries();

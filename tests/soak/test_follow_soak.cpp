@@ -218,7 +218,7 @@ class TestFollowSoak : public QObject {
     int checked = 0;
     const int next = follow_round;
     for (TNami_Sub_Form *form : PlotWindows()) {
-      const int n = FindWindowNumber(form->caption());
+      const int n = FindViewEntry(form);
       QVERIFY(n != 0);
       const FileType kind = ViewInfoTable[size_t(n)].FileType;
       if (kind != FileType::Vector && kind != FileType::Scalar) continue;

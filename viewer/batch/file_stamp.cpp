@@ -17,3 +17,13 @@ std::int32_t DosFileStamp(const QString &path) {
   if (!info.exists() || !info.isFile()) return -1;
   return PackDosStamp(info.lastModified().toLocalTime());
 }
+
+FileLook LookAtFile(const QString &path) {
+  const QFileInfo info(path);  // a new QFileInfo asks the file system, nothing is cached
+  FileLook look;
+  if (!info.exists()) return look;
+  look.exists = true;
+  look.size = info.size();
+  look.modifiedMs = info.lastModified().toMSecsSinceEpoch();
+  return look;
+}

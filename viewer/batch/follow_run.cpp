@@ -38,8 +38,14 @@ TNami_Sub_Form *roundWindow(int position) {
 }
 
 bool savesBitmap(int n) {
+  if (n < 1 || n > kViewInfoCount) return false;
   const FileType kind = ViewInfoTable[size_t(n)].FileType;
   return kind == FileType::Vector || kind == FileType::Scalar;
+}
+
+// The key under which two windows' plain bitmap names would clash: everything but the round.
+QString clashKey(int n) {
+  return AutoBitmapPrefix(n) + QString::number(ViewInfoTable[size_t(n)].Same_number);
 }
 }  // namespace
 
@@ -74,23 +80,28 @@ void TFollowRun::Follow_TimerTimer() { controller_->followTimerTick(); }
 
 void TFollowRun::Progress_TimerTimer() { controller_->progressTimerTick(); }
 
-void TFollowRun::refreshAllWindows() {
-  roundWindows.clear();
-  for (TNami_Sub_Form *form : PlotWindows()) roundWindows << form;
-  const QPointer<TNami_Sub_Form> wasActive = ActivePlotWindow();
-
-  // Names that two windows of this round would share.
+void TFollowRun::noteClashingNames() {
   clashingNames_.clear();
   QHash<QString, int> uses;
   for (const QPointer<TNami_Sub_Form> &form : roundWindows) {
-    const int n = FindWindowNumber(form->caption());
-    if (n != 0 && savesBitmap(n)) uses[AutoBitmapName(n)] += 1;
+    const int n = FindViewEntry(form.data());
+    if (n != 0 && savesBitmap(n)) uses[clashKey(n)] += 1;
   }
   for (auto it = uses.cbegin(); it != uses.cend(); ++it)
     if (it.value() > 1) clashingNames_.insert(it.key());
+}
 
-  for (int position = static_cast<int>(roundWindows.size()) - 1; position >= 0; --position) {
-    FollowRefreshWindow(position);
+void TFollowRun::refreshWindows(const QList<int> &positions, bool catchingUp) {
+  const QPointer<TNami_Sub_Form> wasActive = ActivePlotWindow();
+  noteClashingNames();
+  failedBitmaps_.clear();
+  for (auto it = positions.crbegin(); it != positions.crend(); ++it) {
+    bitmapRound_ = follow_round;
+    if (catchingUp) {
+      for (const WaitingWindow &waiting : waiting_)
+        if (waiting.form == roundWindow(*it)) bitmapRound_ = waiting.round;
+    }
+    FollowRefreshWindow(*it);
     Host().processEvents();
   }
 
@@ -100,14 +111,67 @@ void TFollowRun::refreshAllWindows() {
     if (ActivePlotWindow() != wasActive.data()) FormActivate(wasActive.data());
   }
   roundWindows.clear();
+  reportFailedBitmaps();
+}
+
+void TFollowRun::refreshAllWindows() {
+  roundWindows.clear();
+  QList<int> positions;
+  for (TNami_Sub_Form *form : PlotWindows()) {
+    positions << static_cast<int>(roundWindows.size());
+    roundWindows << form;
+  }
+  refreshWindows(positions, false);
+}
+
+bool TFollowRun::hasWaitingWindows() const {
+  for (const WaitingWindow &waiting : waiting_)
+    if (waiting.form) return true;
+  return false;
+}
+
+void TFollowRun::refreshWaitingWindows() {
+  roundWindows.clear();
+  QList<int> positions;
+  for (TNami_Sub_Form *form : PlotWindows()) {
+    for (const WaitingWindow &waiting : waiting_)
+      if (waiting.form == form) positions << static_cast<int>(roundWindows.size());
+    roundWindows << form;
+  }
+  refreshWindows(positions, true);
+}
+
+QString TFollowRun::waitingNotice() const {
+  for (const WaitingWindow &waiting : waiting_)
+    if (waiting.form) return waiting.notice;
+  return QString();
+}
+
+void TFollowRun::forgetWaitingWindows() { waiting_.clear(); }
+
+void TFollowRun::setWaiting(TNami_Sub_Form *form, int n) {
+  for (auto it = waiting_.begin(); it != waiting_.end();) {
+    if (!it->form || it->form == form)
+      it = waiting_.erase(it);
+    else
+      ++it;
+  }
+  if (n != 0) waiting_.append({form, bitmapRound_, BeingWrittenNotice(n)});
+}
+
+int TFollowRun::FindWindowNumber(int position) const {
+  if (TNami_Sub_Form *form = roundWindow(position)) return FindViewEntry(form);
+  return FindViewEntry(PlotWindows().value(position));
 }
 
 bool TFollowRun::FollowRefreshWindow(int position) {
-  if (roundWindows.isEmpty())
+  if (roundWindows.isEmpty()) {
     for (TNami_Sub_Form *form : PlotWindows()) roundWindows << form;
+    bitmapRound_ = follow_round;
+  }
   TNami_Sub_Form *form = roundWindow(position);
   if (!form) return false;
-  const int n = FindWindowNumber(form->caption());
+  const int n = FindWindowNumber(position);
   if (n == 0) return false;
 
   // The window is drawn as the active one, so that the drawing reads its own range, mapping
@@ -120,8 +184,14 @@ bool TFollowRun::FollowRefreshWindow(int position) {
   current_active_window = n;
   if (savesBitmap(n)) {
     setFollowInfoText(QString::fromUtf8(kFollowReReading));
-    FollowReReadFile(n);
+    if (FollowReReadFile(n) == ReReadResult::BeingWritten) {
+      // The picture of the last whole file stays, and nothing is recorded of this one.
+      setWaiting(form, n);
+      setFollowInfoText(BeingWrittenNotice(n));
+      return true;
+    }
   }
+  setWaiting(form, 0);
 
   // A half-written file can make a drawing fail; the round goes on with the next window and
   // no box waits for an answer, so an unattended recording is not stalled.
@@ -137,28 +207,36 @@ bool TFollowRun::FollowRefreshWindow(int position) {
   return true;
 }
 
-QString TFollowRun::RoundBitmapName(int n) const {
-  const QString plain = AutoBitmapName(n);
-  if (!clashingNames_.contains(plain)) return plain;
+QString TFollowRun::RoundBitmapName(int n) const { return RoundBitmapName(n, follow_round); }
+
+QString TFollowRun::RoundBitmapName(int n, int round) const {
+  if (!clashingNames_.contains(clashKey(n))) return AutoBitmapName(n, round);
   QString folder = Path_Sequential_Save;
   if (!folder.endsWith(QLatin1Char('/'))) folder += QLatin1Char('/');
   const ViewInfo &entry = ViewInfoTable[size_t(n)];
   return folder + AutoBitmapPrefix(n) + QString::number(entry.Same_number) + QLatin1Char('_') +
-         entry.Caption + QLatin1Char('_') + pas::CFormat("%4.4d", follow_round) +
-         QStringLiteral(".bmp");
+         entry.Caption + QLatin1Char('_') + pas::CFormat("%4.4d", round) + QStringLiteral(".bmp");
 }
 
 void TFollowRun::AutoSaveBitmap(int n, int position) {
   TNami_Sub_Form *form = roundWindow(position);
   if (!form && roundWindows.isEmpty()) form = PlotWindows().value(position);
   if (!form) return;
-  const QString name = RoundBitmapName(n);
+  const QString name = RoundBitmapName(n, bitmapRound_ > 0 ? bitmapRound_ : follow_round);
   // The name is shown, not asked about: recording goes on without anyone at the screen.
   setFollowInfoText(name);
   main_.Follow_Info_Edit->setToolTip(name);
   Host().appendMemo(Memo::Memo3, QStringLiteral("bitmap=") + name);
-  if (!SavePictureBitmap(form->Image1->picture(), name))
-    ReportGeneralError(BitmapWriteErrorText(name));
+  if (!SavePictureBitmap(form->Image1->picture(), name)) failedBitmaps_ << name;
+}
+
+// One box for the round, however many windows failed: the next round waits until it is
+// answered.
+void TFollowRun::reportFailedBitmaps() {
+  if (failedBitmaps_.isEmpty()) return;
+  const QStringList failed = failedBitmaps_;
+  failedBitmaps_.clear();
+  ReportGeneralError(BitmapWriteErrorText(failed.join(QLatin1Char('\n'))));
 }
 
 TFollowRun &FollowRun() {

@@ -3,9 +3,12 @@
 // refresh of every plot window after a check, and the numbered bitmaps. TFollowRun is a small
 // object that the main window owns; it drives the FollowController with the main window's
 // timers and fields as the controller's view.
+#include <QList>
 #include <QObject>
+#include <QPointer>
 #include <QSet>
 #include <QString>
+#include <QStringList>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -33,29 +36,57 @@ class TFollowRun : public QObject, public FollowView {
   void setFollowTimeText(const QString &text) override;
   void setTimersRunning(bool running, int followIntervalMs) override;
   void refreshAllWindows() override;
+  bool hasWaitingWindows() const override;
+  void refreshWaitingWindows() override;
+  QString waitingNotice() const override;
+  void forgetWaitingWindows() override;
   std::int64_t nowMs() const override;
 
-  // Refreshes the plot window at `position` among the main window's plot windows (in the
-  // frame's order): its entry and slot found again, its file re-read, the window redrawn and,
-  // with Auto_Bitmap, its picture saved. Returns false when nothing was refreshed.
+  // The view entry of the plot window at `position` among the main window's plot windows (in
+  // the frame's order); 0 when there is no such window.
+  int FindWindowNumber(int position) const;
+  // Refreshes the plot window at `position`: its entry and slot found again, its file
+  // re-read, the window redrawn and, with Auto_Bitmap, its picture saved. A window whose file
+  // is still being written keeps its picture, saves nothing and waits for the next check.
+  // Returns false when nothing was refreshed.
   bool FollowRefreshWindow(int position);
-  // Saves the picture of the window at `position`, of entry n, under its numbered name.
+  // Saves the picture of the window at `position`, of entry n, under its numbered name. A
+  // failed write is reported once for the whole round, when the round is over.
   void AutoSaveBitmap(int n, int position);
 
-  // The numbered name of entry n in this round. Windows whose plain names would be the same
-  // (two files shown in the same plot kind) carry their file name as well, so that no window
-  // overwrites another's bitmap.
+  // The numbered name of entry n in this round (or in the given one). Windows whose plain
+  // names would be the same (two files shown in the same plot kind) carry their file name as
+  // well, so that no window overwrites another's bitmap.
   QString RoundBitmapName(int n) const;
+  QString RoundBitmapName(int n, int round) const;
 
  public slots:
   void Follow_TimerTimer();
   void Progress_TimerTimer();
 
  private:
+  // A window whose file was being written when it was last refreshed.
+  struct WaitingWindow {
+    QPointer<TNami_Sub_Form> form;
+    int round = 0;  // the round whose bitmap it still owes
+    QString notice;
+  };
+
+  // Refreshes the windows at the given positions, last to first, then makes the window that
+  // was active before active again and reports the bitmaps that could not be written.
+  void refreshWindows(const QList<int> &positions, bool catchingUp);
+  void noteClashingNames();
+  void setWaiting(TNami_Sub_Form *form, int n);
+  void reportFailedBitmaps();
+
   TNami_Main_Form &main_;
   std::unique_ptr<FollowController> controller_;
-  // Plain bitmap names that more than one window of the current round would use.
+  // Prefix and number that more than one window of the current round would use.
   QSet<QString> clashingNames_;
+  QList<WaitingWindow> waiting_;
+  // The round number that the bitmap of the window being refreshed takes.
+  int bitmapRound_ = 0;
+  QStringList failedBitmaps_;
 };
 
 // The main window's follow-mode object, created on first use.

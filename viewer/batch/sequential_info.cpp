@@ -96,7 +96,7 @@ void TSequential_Info::Sq_StartClick() {
     return;
   }
   // The run works on the converted window's entry, whatever was activated since the set-up.
-  if (FindViewEntry(form->caption()) != current_active_window) FormActivate(form);
+  if (FindViewEntry(form) != current_active_window) FormActivate(form);
 
   Sq_Start->setText(QString::fromUtf8(kSqStartRunning));
   Sq_Quit_Close->setText(QString::fromUtf8(kSqCloseRunning));

@@ -9,16 +9,16 @@
 
 // The main window's sliders whose positions the drawing code reads.
 enum class TrackBar {
-  Magnification,      // MagnificationBar 100..800, start 100
-  ScalarLineNumber,   // ScalarLineNumberBar 1..100, start 30
-  SBDividedNumber,    // SBDividedNumberBar 10..255, start 10
-  XGridStep,          // XGridStepBar 1..20, start 1
-  YGridStep,          // YGridStepBar 1..20, start 1
-  XStep,              // XStepBar 1..40, start 1
-  YStep,              // YStepBar 1..40, start 1
-  VectorLength,       // VectorLengthBar 1..100, start 5
-  XPos,               // XPosBar, grid i range
-  YPos,               // YPosBar, grid j range
+  Magnification,     // MagnificationBar 100..800, start 100
+  ScalarLineNumber,  // ScalarLineNumberBar 1..100, start 30
+  SBDividedNumber,   // SBDividedNumberBar 10..255, start 10
+  XGridStep,         // XGridStepBar 1..20, start 1
+  YGridStep,         // YGridStepBar 1..20, start 1
+  XStep,             // XStepBar 1..40, start 1
+  YStep,             // YStepBar 1..40, start 1
+  VectorLength,      // VectorLengthBar 1..100, start 5
+  XPos,              // XPosBar, grid i range
+  YPos,              // YPosBar, grid j range
 };
 constexpr int kTrackBarCount = 10;
 
@@ -32,6 +32,9 @@ class ViewerHost {
 
   // Caption of the active plot window (the window the opener has just created).
   virtual void setActivePlotCaption(const QString &caption) { (void)caption; }
+  // The view entry just taken for the active plot window (the window the opener has just
+  // created) becomes that window's own.
+  virtual void tieActivePlotWindow(int entry) { (void)entry; }
   // The main window's XPosBar / YPosBar ranges; minimum is set before maximum.
   virtual void setPositionBarRanges(int xMin, int xMax, int yMin, int yMax);
   // Shows a window's magnification on the main window's magnification bar and edit.
@@ -50,7 +53,10 @@ class ViewerHost {
   virtual void setTrackBarPosition(TrackBar bar, int position);
 
   // The main window's ProgressBar1 (drawing routines leave it at 0).
-  virtual void setProgress(int position, int maximum) { (void)position; (void)maximum; }
+  virtual void setProgress(int position, int maximum) {
+    (void)position;
+    (void)maximum;
+  }
 
   // Hidden memos. The base host keeps the last lines in memory.
   virtual void appendMemo(Memo memo, const QString &line);
@@ -59,7 +65,10 @@ class ViewerHost {
 
   // Room the main window has for a plot window of W × H pixels: the frame fits the
   // active plot window to its bitmap where there is room, and sets its scroll ranges.
-  virtual void fitActivePlotWindow(int width, int height) { (void)width; (void)height; }
+  virtual void fitActivePlotWindow(int width, int height) {
+    (void)width;
+    (void)height;
+  }
 
   // Lets the event loop run between long steps (batch modes, long redraws).
   virtual void processEvents() {}

@@ -29,21 +29,38 @@ bool readHeaderIndex(TextScanner &scanner, std::int32_t &target) {
 }
 
 // The common body of every reader: header into the four globals (each kept as read until an
-// error), then the node lines into the given tables, one value per table and line.
+// error), then the node lines into the given tables, one value per table and line. `end` tells
+// how the text ended: a file the solver is still writing lacks its last nodes or stops inside
+// its last number. Both are read here as any file is (missing values are 0, a cut number
+// counts as it stands); the caller decides what to make of them.
 template <std::size_t Columns>
-bool readNodeFile(const QString &path, const std::array<NodeArray *, Columns> &tables) {
+bool readNodeFile(const QString &path, const std::array<NodeArray *, Columns> &tables,
+                  TextEnd &end) {
+  end = TextEnd::Whole;
   QByteArray bytes;
   if (!loadWholeFile(path, bytes)) return false;
   TextScanner scanner(std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())));
+  // A token that runs up to the last byte may go on in bytes not written yet; one that ends at
+  // the end-of-file mark was finished by whoever wrote the mark.
+  const auto cutAtEnd = [&scanner] { return scanner.atEnd() && !scanner.endsAtMark(); };
   if (!readHeaderIndex(scanner, file_i_first) || !readHeaderIndex(scanner, file_i_last) ||
       !readHeaderIndex(scanner, file_j_first) || !readHeaderIndex(scanner, file_j_last)) {
+    if (cutAtEnd()) end = TextEnd::CutNumber;
     return false;
   }
   scanner.skipLine();
   for (int a = file_i_first; a <= file_i_last; ++a) {
     for (int b = file_j_first; b <= file_j_last; ++b) {
-      for (NodeArray *table : tables) {
-        if (!scanner.readReal((*table)[a + 1][b + 1])) return false;
+      const bool lastNode = a == file_i_last && b == file_j_last;
+      for (std::size_t c = 0; c < Columns; ++c) {
+        // The text runs out at the last value at the latest when any value is missing.
+        const bool lastValue = lastNode && c + 1 == Columns;
+        if (lastValue && !scanner.skipToToken()) end = TextEnd::Short;
+        if (!scanner.readReal((*tables[c])[a + 1][b + 1])) {
+          if (cutAtEnd()) end = TextEnd::CutNumber;
+          return false;
+        }
+        if (lastValue && end == TextEnd::Whole && cutAtEnd()) end = TextEnd::CutNumber;
       }
       scanner.skipLine();
     }
@@ -95,18 +112,25 @@ int takeWindowEntry(const QString &path, FileType kind, DataSlotResult &slot) {
   const int n = FindViewSlot(path);
   if (n == 0) return 0;  // cannot happen after the check above; never write past the tables
   current_active_window = n;
+  Host().tieActivePlotWindow(n);
   slot = FindDataSlot(path, kind == FileType::Vector);
   return n;
 }
 
 }  // namespace
 
-bool ReadVectorValues(const QString &path, VectorSlot &slot) {
-  return readNodeFile<2>(path, {&slot.Vx, &slot.Vy});
+bool ReadVectorValues(const QString &path, VectorSlot &slot, TextEnd *end) {
+  TextEnd found = TextEnd::Whole;
+  const bool ok = readNodeFile<2>(path, {&slot.Vx, &slot.Vy}, found);
+  if (end) *end = found;
+  return ok;
 }
 
-bool ReadScalarValues(const QString &path, ScalarSlot &slot) {
-  return readNodeFile<1>(path, {&slot.S});
+bool ReadScalarValues(const QString &path, ScalarSlot &slot, TextEnd *end) {
+  TextEnd found = TextEnd::Whole;
+  const bool ok = readNodeFile<1>(path, {&slot.S}, found);
+  if (end) *end = found;
+  return ok;
 }
 
 bool ReadGridFile(const QString &path) {
@@ -115,7 +139,8 @@ bool ReadGridFile(const QString &path) {
   grid_i_closed.fill(false);
   grid_j_closed.fill(false);
 
-  const bool ok = readNodeFile<2>(path, {&grid_x, &grid_y});
+  TextEnd end = TextEnd::Whole;
+  const bool ok = readNodeFile<2>(path, {&grid_x, &grid_y}, end);
   if (!ok) warningBox(QString::fromUtf8(kGridReadWarning));
 
   setWorkingRangeFromHeader();

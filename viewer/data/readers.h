@@ -27,9 +27,19 @@ enum class OpenResult {
 OpenResult ReadVectorFile(const QString &path);
 OpenResult ReadScalarFile(const QString &path);
 
+// How the text of a file ended, as far as its values go. A solver that is still writing a
+// file leaves it short of the nodes its header promises, or ending inside its last number.
+enum class TextEnd {
+  Whole,      // every value was there, the last one followed by a blank, a line end or the mark
+  Short,      // the text ends before the last value the header asks for
+  CutNumber,  // the last number read runs up to the last byte: it may go on in bytes not yet
+              // written
+};
+
 // The plain reads, without messages: the header into file_i_first..file_j_last, then the
 // node values into the slot over the header's range. Values already in the slot stay where
-// the file has none. Return false when the file cannot be opened or holds a bad token (the
-// values read before it stay). Follow mode re-reads its files through these.
-bool ReadVectorValues(const QString &path, VectorSlot &slot);
-bool ReadScalarValues(const QString &path, ScalarSlot &slot);
+// the file has none, and a value beyond the end of the text reads as 0. Return false when the
+// file cannot be opened or holds a bad token (the values read before it stay); `end`, when
+// given, tells how the text ended. Follow mode re-reads its files through these.
+bool ReadVectorValues(const QString &path, VectorSlot &slot, TextEnd *end = nullptr);
+bool ReadScalarValues(const QString &path, ScalarSlot &slot, TextEnd *end = nullptr);

@@ -210,6 +210,7 @@ TextScanner::TextScanner(std::string_view text)
     : pos_(text.data()), end_(text.data() + text.size()) {
   if (const void *mark = std::memchr(pos_, kEndOfFileMark, text.size())) {
     end_ = static_cast<const char *>(mark);
+    endsAtMark_ = true;
   }
 }
 
@@ -249,6 +250,11 @@ bool TextScanner::readReal(double &value) {
   }
   if (token.size() > kMaxTokenLength) return false;
   return ParseRealToken(token, value);
+}
+
+bool TextScanner::skipToToken() {
+  while (pos_ != end_ && isSeparator(*pos_)) ++pos_;
+  return pos_ != end_;
 }
 
 void TextScanner::skipLine() {

@@ -20,14 +20,19 @@ class TextScanner {
 
   // Skips to the start of the next line (after LF, CR LF or a lone CR).
   void skipLine();
+  // Skips blanks and line ends; false when no token is left before the end of the text.
+  bool skipToToken();
 
   bool atEnd() const { return pos_ == end_; }
+  // The text ended at an end-of-file mark rather than at its last byte.
+  bool endsAtMark() const { return endsAtMark_; }
 
  private:
   std::string_view nextToken();
 
   const char *pos_;
   const char *end_;
+  bool endsAtMark_ = false;
 };
 
 // The syntax checks and conversions alone, for a token already cut out.

@@ -628,6 +628,10 @@ void TNami_Main_Form::setActivePlotCaption(const QString &caption) {
   if (TNami_Sub_Form *form = ActivePlotWindow()) form->setCaption(caption);
 }
 
+void TNami_Main_Form::tieActivePlotWindow(int entry) {
+  if (TNami_Sub_Form *form = ActivePlotWindow()) form->setViewEntry(entry);
+}
+
 void TNami_Main_Form::setPositionBarRanges(int xMin, int xMax, int yMin, int yMax) {
   // Setting a range may move the slider; that is not the user's change of the active
   // window's position, so the change handlers stay out of it.

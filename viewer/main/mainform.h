@@ -158,6 +158,7 @@ class TNami_Main_Form : public QMainWindow, public ViewerHost {
 
   // --- ViewerHost --------------------------------------------------------------------
   void setActivePlotCaption(const QString &caption) override;
+  void tieActivePlotWindow(int entry) override;
   void setPositionBarRanges(int xMin, int xMax, int yMin, int yMax) override;
   void showMagnification(int magni) override;
   void showVectorControlSet() override;

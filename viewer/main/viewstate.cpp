@@ -181,20 +181,11 @@ QString PlotWindowCaption(const QString &path, int sameNumber) {
   return path + QStringLiteral(" (") + QString::number(sameNumber) + QLatin1Char(')');
 }
 
-// Every entry in use is searched, not only the first info_number_max: after windows were
-// closed, the entry of an open window may lie beyond the number of windows open.
-int FindViewEntry(const QString &windowCaption) {
-  const QString t = NamePart(windowCaption);
-  for (int n = 1; n <= kViewInfoCount; ++n) {
-    const ViewInfo &info = ViewInfoTable[n];
-    if (info.Caption.isEmpty()) continue;
-    if (info.Caption == t) return n;
-    if (info.Caption + QStringLiteral(" (") + QString::number(info.Same_number) +
-            QLatin1Char(')') ==
-        t)
-      return n;
-  }
-  return 0;
+int FindViewEntry(const TNami_Sub_Form *form) {
+  if (!form) return 0;
+  const int n = form->viewEntry();
+  if (n < 1 || n > kViewInfoCount || ViewInfoTable[n].Caption.isEmpty()) return 0;
+  return n;
 }
 
 void OpenGridWindow(const QString &path) {
@@ -207,6 +198,7 @@ void OpenGridWindow(const QString &path) {
   TNami_Sub_Form *form = createPlotWindow();
   const int n = FindViewSlot(path);
   current_active_window = n;
+  form->setViewEntry(n);
   data_slot = 1;
   form->setCaption(PlotWindowCaption(path, new_file ? 0 : ViewInfoTable[n].Same_number));
   ViewInfo &entry = ViewInfoTable[n];
@@ -271,7 +263,7 @@ void FormActivate(TNami_Sub_Form *form) {
   mergeMenus(form);
 
   marker_gone = true;
-  const int n = FindViewEntry(form->caption());
+  const int n = FindViewEntry(form);
   // A window without an entry of its own works on the spare entry 0, which no window owns.
   current_active_window = n;
   ViewInfo &entry = activeEntry();
@@ -317,8 +309,9 @@ void PlotWindowClosing(TNami_Sub_Form *form) {
   if (isClosing(form)) return;
   form->setProperty(kClosingProperty, true);
   info_number_max -= 1;
-  const int n = FindViewEntry(form->caption());
+  const int n = FindViewEntry(form);
   if (n != 0) ResetViewInfo(n);
+  form->setViewEntry(0);
   form->setMenuShortcutsActive(false);
   if (activePlot == form) {
     activePlot = nullptr;

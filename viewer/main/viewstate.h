@@ -22,8 +22,8 @@ TNami_Sub_Form *ActivePlotWindow();
 // Every open plot window, in the frame's order of creation.
 QList<TNami_Sub_Form *> PlotWindows();
 
-// The entry of a plot window, found by its caption among all entries in use (0: none).
-int FindViewEntry(const QString &windowCaption);
+// The view entry of a plot window: the one it took when it opened (0: none, or given back).
+int FindViewEntry(const TNami_Sub_Form *form);
 // The caption of a window on `path`: the path, followed by " (n)" for the n-th further window.
 QString PlotWindowCaption(const QString &path, int sameNumber);
 

@@ -9,6 +9,16 @@ MessageBackend &backendSlot() {
   return backend;
 }
 
+int openBoxes = 0;
+
+class OpenBox {
+ public:
+  OpenBox() { ++openBoxes; }
+  ~OpenBox() { --openBoxes; }
+  OpenBox(const OpenBox &) = delete;
+  OpenBox &operator=(const OpenBox &) = delete;
+};
+
 MessageResult firstButton(MessageButtons buttons) {
   switch (buttons) {
     case MessageButtons::Ok:
@@ -29,10 +39,13 @@ MessageBackend setMessageBackend(MessageBackend backend) {
 }
 
 MessageResult showMessage(const MessageRequest &request) {
+  const OpenBox open;
   if (backendSlot()) return backendSlot()(request);
   std::fprintf(stderr, "%s\n", request.text.toLocal8Bit().constData());
   return firstButton(request.buttons);
 }
+
+int OpenMessageBoxes() { return openBoxes; }
 
 void warningBox(const QString &text, const QString &caption) {
   showMessage({MessageIcon::Warning, MessageButtons::Ok, text, caption});
@@ -54,6 +67,7 @@ MessageResult askQuestion(const QString &text, MessageButtons buttons, MessageIc
 MessageRecorder::MessageRecorder() {
   previous_ = setMessageBackend([this](const MessageRequest &request) {
     messages_.push_back(request);
+    if (whileOpen_) whileOpen_(request);
     if (!answers_.empty()) {
       MessageResult answer = answers_.front();
       answers_.erase(answers_.begin());

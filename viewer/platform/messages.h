@@ -24,12 +24,15 @@ using MessageBackend = std::function<MessageResult(const MessageRequest &)>;
 MessageBackend setMessageBackend(MessageBackend backend);
 
 MessageResult showMessage(const MessageRequest &request);
+// How many boxes are open now: a box shown from the event loop of another counts twice. Work
+// driven by timers that could open boxes of its own waits while one is open, so that boxes
+// never pile up on the screen.
+int OpenMessageBoxes();
 void warningBox(const QString &text, const QString &caption = {});
 void errorBox(const QString &text, const QString &caption = {});
 void informationBox(const QString &text, const QString &caption = {});
 MessageResult askQuestion(const QString &text, MessageButtons buttons,
-                          MessageIcon icon = MessageIcon::Question,
-                          const QString &caption = {});
+                          MessageIcon icon = MessageIcon::Question, const QString &caption = {});
 
 // Records every message while it lives and answers questions from a queue of answers
 // (Ok / Yes for the first button when the queue is empty). Restores the previous backend.
@@ -41,6 +44,11 @@ class MessageRecorder {
   MessageRecorder &operator=(const MessageRecorder &) = delete;
 
   void answerNext(MessageResult answer) { answers_.push_back(answer); }
+  // Runs while each recorded box is open, before it is answered: what the event loop of a
+  // real box would let happen meanwhile (a timer firing, a click).
+  void whileOpen(std::function<void(const MessageRequest &)> action) {
+    whileOpen_ = std::move(action);
+  }
   const std::vector<MessageRequest> &messages() const { return messages_; }
   QStringList texts() const;
   bool empty() const { return messages_.empty(); }
@@ -50,4 +58,5 @@ class MessageRecorder {
   MessageBackend previous_;
   std::vector<MessageRequest> messages_;
   std::vector<MessageResult> answers_;
+  std::function<void(const MessageRequest &)> whileOpen_;
 };

@@ -51,6 +51,11 @@ class TNami_Sub_Form : public QWidget {
   // Sets the caption of the window (the title of its MDI sub-window).
   void setCaption(const QString &caption);
   QString caption() const;
+  // The number of the view entry that holds this window's settings: taken when the window is
+  // opened and its entry chosen, 0 once the window has given it back on closing. Captions are
+  // for the user; two windows on one file are told apart by their entries, not their titles.
+  int viewEntry() const { return viewEntry_; }
+  void setViewEntry(int entry) { viewEntry_ = entry; }
   // Makes the client area (the part of the window that shows the picture) width × height
   // pixels; a negative value keeps that dimension. The window scrolls over a larger picture.
   void setClientSize(int width, int height);
@@ -222,4 +227,5 @@ class TNami_Sub_Form : public QWidget {
   QShortcut *neglectUpKey_ = nullptr;
   QShortcut *neglectDownKey_ = nullptr;
   bool shownOnce_ = false;
+  int viewEntry_ = 0;
 };
