@@ -1,6 +1,6 @@
-#include "platform/canvas.h"
-
 #include <QtTest>
+
+#include "platform/canvas.h"
 
 namespace {
 constexpr QRgb kWhite = 0xFFFFFFFFu;
@@ -137,16 +137,52 @@ class TestCanvas : public QObject {
     QCOMPARE(image.pixel(24, 2), kBlack);
   }
 
+  // Dashes and dots are for one-pixel pens: a wider pen of those styles draws solid at its
+  // full width, its line pixel for pixel that of a solid pen.
+  void widePatternedPenDrawsSolid_data() {
+    QTest::addColumn<int>("style");
+    QTest::addColumn<int>("width");
+    QTest::newRow("dash, 2 px") << int(PenStyle::Dash) << 2;
+    QTest::newRow("dash, 3 px") << int(PenStyle::Dash) << 3;
+    QTest::newRow("dot, 5 px") << int(PenStyle::Dot) << 5;
+  }
+  void widePatternedPenDrawsSolid() {
+    QFETCH(int, style);
+    QFETCH(int, width);
+    const auto draw = [width](PenStyle penStyle) {
+      QImage image = whiteImage(60, 20);
+      Canvas canvas(image);
+      canvas.setPenStyle(penStyle);
+      canvas.setPenWidth(width);
+      canvas.moveTo(2, 10);
+      canvas.lineTo(50, 10);
+      canvas.lineTo(50, 17);
+      canvas.moveTo(30, 4);  // a dot, as a dashed contour line ends
+      canvas.lineTo(30, 4);
+      return canvas.image();
+    };
+    const QImage patterned = draw(static_cast<PenStyle>(style));
+    const QImage solid = draw(PenStyle::Solid);
+    QCOMPARE(patterned, solid);
+    // Where the one-pixel dash or dot pattern has its gaps, the wide line is there.
+    for (int x : {20, 21, 22, 23, 44, 45})
+      QVERIFY2(patterned.pixel(x, 10) == kBlack, qPrintable(QString::number(x)));
+    int thickness = 0;
+    for (int y = 0; y < patterned.height(); ++y) thickness += patterned.pixel(20, y) == kBlack;
+    QCOMPARE(thickness, width);
+    QCOMPARE(patterned.pixel(30, 4), kBlack);
+  }
+
   void rectangleLeavesOutRightAndBottom() {
     QImage image = whiteImage();
     Canvas canvas(image);
     canvas.setBrushColor(kRed);
     canvas.rectangle(5, 5, 15, 10);
-    QCOMPARE(image.pixel(5, 5), kBlack);     // outline
-    QCOMPARE(image.pixel(14, 9), kBlack);    // last outline pixel
+    QCOMPARE(image.pixel(5, 5), kBlack);   // outline
+    QCOMPARE(image.pixel(14, 9), kBlack);  // last outline pixel
     QCOMPARE(image.pixel(15, 9), kWhite);
     QCOMPARE(image.pixel(14, 10), kWhite);
-    QCOMPARE(image.pixel(10, 7), kRed);      // inside
+    QCOMPARE(image.pixel(10, 7), kRed);  // inside
   }
 
   void paletteIndexSelectsEntry() {
@@ -170,11 +206,18 @@ class TestCanvas : public QObject {
     int top = -1, left = -1;
     for (int y = 0; y < 60 && top < 0; ++y)
       for (int x = 0; x < 200; ++x)
-        if (image.pixel(x, y) != kWhite) { top = y; break; }
+        if (image.pixel(x, y) != kWhite) {
+          top = y;
+          break;
+        }
     for (int x = 0; x < 200 && left < 0; ++x)
       for (int y = 0; y < 60; ++y)
-        if (image.pixel(x, y) != kWhite) { left = x; break; }
-    QVERIFY2(top >= 20 && top < 20 + canvas.textHeight(QStringLiteral("0")), qPrintable(QString::number(top)));
+        if (image.pixel(x, y) != kWhite) {
+          left = x;
+          break;
+        }
+    QVERIFY2(top >= 20 && top < 20 + canvas.textHeight(QStringLiteral("0")),
+             qPrintable(QString::number(top)));
     QVERIFY2(left >= 50 && left < 54, qPrintable(QString::number(left)));
   }
 };

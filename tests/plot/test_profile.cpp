@@ -147,6 +147,63 @@ class TestProfile : public QObject {
     NAMI_COMPARE_GOLDEN(Render(kind), name);
   }
 
+  // The Detail chart stands on the lower-left corner of the shown range, wherever the grid
+  // lies about the origin: the same field on the same grid moved by a whole number of pixels
+  // gives the picture of the grid whose corner is the origin, pixel for pixel (the chart's
+  // height, foot, zero line, ticks, end values, point marks and marker). Before, a grid centred
+  // on the origin gave a chart without height and one below y = 0 a chart upside down.
+  void detailStandsOnTheRangesCorner_data() {
+    QTest::addColumn<QPointF>("corner");
+    QTest::addColumn<bool>("alongI");
+    QTest::addColumn<bool>("autoScale");
+    QTest::addColumn<bool>("mixed");
+    QTest::addColumn<QString>("golden");  // the picture of the grid with its corner at 0
+    // 6 × 6 nodes over a square of side 5: 90 pixels per unit, so these corners move the
+    // picture by whole pixels.
+    const std::pair<const char *, QPointF> corners[] = {{"centred on the origin", {-2.5, -2.5}},
+                                                        {"below y = 0", {0, -7}},
+                                                        {"left of and below the origin", {-9, -6}},
+                                                        {"right of and above the origin", {3, 2}}};
+    for (const auto &[name, corner] : corners) {
+      QTest::addRow("%s, along an i line", name)
+          << corner << true << false << false << "detail_corner_i";
+      QTest::addRow("%s, along a j line, mixed signs", name)
+          << corner << false << false << true << "detail_corner_j_mixed";
+      QTest::addRow("%s, auto scale", name)
+          << corner << true << true << true << "detail_corner_auto";
+    }
+  }
+  void detailStandsOnTheRangesCorner() {
+    QFETCH(QPointF, corner);
+    QFETCH(bool, alongI);
+    QFETCH(bool, autoScale);
+    QFETCH(bool, mixed);
+    QFETCH(QString, golden);
+    PlotTestHost host;
+    const auto render = [&](QPointF origin) {
+      LoadRectGrid(6, 6, origin.x(), origin.x() + 5, origin.y(), origin.y() + 5);
+      ViewInfo &entry = OpenScalarEntry([mixed](int fi, int fj) {
+        const double wave = std::cos(fi * 0.9) * (fj + 1) * 0.5;
+        return mixed ? wave : 2.0 + wave;
+      });
+      entry.XPos = 4;
+      entry.YPos = 3;
+      entry.Detail_Axis = alongI;
+      entry.Auto_Scale = autoScale;
+      entry.Detail_Point = true;
+      entry.Y_Scale = true;
+      entry.Y_Axis = true;
+      entry.length = 20;
+      const QImage image = Render(Kind::Detail);
+      return std::make_pair(image, StatusTexts());
+    };
+    const auto atOrigin = render({0, 0});
+    const auto moved = render(corner);
+    QCOMPARE(moved.second, atOrigin.second);
+    NAMI_COMPARE_GOLDEN(atOrigin.first, golden);
+    QVERIFY(moved.first == atOrigin.first);
+  }
+
   // The whole-field kind draws every (gx + 1)-th i line from the first of the range.
   void wholeFieldLineSpacing_data() {
     QTest::addColumn<int>("gridStep");

@@ -82,7 +82,7 @@ void setUpField(int ni, int nj, const std::function<double(int, int)> &value) {
 }
 
 void compareWithReference() {
-  const GraValues values = ComputeGraValues(QSize(500, 400));
+  const GraValues values = ComputeGraValues(500.0 / 400);
   GraValues written = values;
   const QStringList actual =
       Written([&](GraStream &gra) { GraContours(gra, written, ActiveView()); });

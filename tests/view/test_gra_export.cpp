@@ -69,6 +69,8 @@ class TestGraExport : public QObject {
   void workedExample();
   void writerOrder_data();
   void writerOrder();
+  void plotKeepsItsProportions_data();
+  void plotKeepsItsProportions();
   void fileWritten();
   void failedExportLeavesNoFile_data();
   void failedExportLeavesNoFile();
@@ -96,34 +98,38 @@ void TestGraExport::writerOrder_data() {
   QTest::addColumn<bool>("vectorOverlap");
   QTest::addColumn<bool>("showGrid");
   QTest::addColumn<QStringList>("writers");
+  QTest::addColumn<QList<double>>("growth");  // of the page box, by the colour bars
+  const QList<double> none, bar{1.2}, twoBars{1.2, 1.2};
   const int grid = int(FileType::Grid), vector = int(FileType::Vector),
             scalar = int(FileType::Scalar);
   const int contour = int(ScalarViewType::Contour), fill = int(ScalarViewType::Fill);
   QTest::newRow("grid") << grid << contour << false << false << false
-                        << QStringList{"Grid", "Outline"};
-  QTest::newRow("vectors with the grid")
-      << vector << contour << false << false << true << QStringList{"Vectors", "Grid", "Outline"};
+                        << QStringList{"Grid", "Outline"} << none;
+  QTest::newRow("vectors with the grid") << vector << contour << false << false << true
+                                         << QStringList{"Vectors", "Grid", "Outline"} << none;
   QTest::newRow("contours") << scalar << contour << false << false << false
-                            << QStringList{"Contours", "Outline"};
-  QTest::newRow("contours over the fill")
-      << scalar << contour << true << false << false << QStringList{"Fill", "Contours", "Outline"};
+                            << QStringList{"Contours", "Outline"} << bar;
+  QTest::newRow("contours over the fill") << scalar << contour << true << false << false
+                                          << QStringList{"Fill", "Contours", "Outline"} << twoBars;
   QTest::newRow("contours over the fill, arrows and grid")
       << scalar << contour << true << true << true
-      << QStringList{"Fill", "Contours", "Vectors", "Grid", "Outline"};
+      << QStringList{"Fill", "Contours", "Vectors", "Grid", "Outline"} << twoBars;
   QTest::newRow("fill") << scalar << fill << false << false << false
-                        << QStringList{"Fill", "Outline"};
-  QTest::newRow("fill under contours")
-      << scalar << fill << true << false << false << QStringList{"Fill", "Contours", "Outline"};
-  QTest::newRow("fill with arrows")
-      << scalar << fill << false << true << false << QStringList{"Fill", "Vectors", "Outline"};
-  QTest::newRow("K-e: no arrow overlay") << scalar << int(ScalarViewType::KEpsilon) << false << true
-                                         << true << QStringList{"KEpsilon", "Grid", "Outline"};
+                        << QStringList{"Fill", "Outline"} << bar;
+  QTest::newRow("fill under contours") << scalar << fill << true << false << false
+                                       << QStringList{"Fill", "Contours", "Outline"} << twoBars;
+  QTest::newRow("fill with arrows") << scalar << fill << false << true << false
+                                    << QStringList{"Fill", "Vectors", "Outline"} << bar;
+  QTest::newRow("K-e: no arrow overlay")
+      << scalar << int(ScalarViewType::KEpsilon) << false << true << true
+      << QStringList{"KEpsilon", "Grid", "Outline"} << none;
   QTest::newRow("Row") << scalar << int(ScalarViewType::Row) << false << false << false
-                       << QStringList{"Row", "Outline"};
+                       << QStringList{"Row", "Outline"} << none;
   QTest::newRow("Column") << scalar << int(ScalarViewType::Column) << false << false << false
-                          << QStringList{"Column", "Outline"};
+                          << QStringList{"Column", "Outline"} << none;
   QTest::newRow("Detail: neither grid nor outline")
-      << scalar << int(ScalarViewType::Detail) << false << false << true << QStringList{"Detail"};
+      << scalar << int(ScalarViewType::Detail) << false << false << true << QStringList{"Detail"}
+      << none;
 }
 
 void TestGraExport::writerOrder() {
@@ -133,6 +139,7 @@ void TestGraExport::writerOrder() {
   QFETCH(bool, vectorOverlap);
   QFETCH(bool, showGrid);
   QFETCH(QStringList, writers);
+  QFETCH(QList<double>, growth);
   setUpEveryKind();
   ViewInfo &view = ActiveView();
   view.FileType = static_cast<FileType>(fileType);
@@ -142,14 +149,77 @@ void TestGraExport::writerOrder() {
   view.show_grid = showGrid;
 
   // The writers in the expected order, sharing one set of export values as the export does
-  // (colour bars enlarge the box for what follows).
-  GraValues values = ComputeGraValues(QSize(500, 500));
+  // (colour bars enlarge the box for what follows); the page box has room for the bars.
+  GraValues values = ComputeGraValues(1.0, GraGrowth(growth.begin(), growth.end()));
   const QStringList expected = Written([&](GraStream &gra) {
     GraHeader(gra);
     for (const QString &name : writers) writerNamed(name)(gra, values, view);
     GraTrailer(gra);
   });
   COMPARE_LINES(Lines(exported()), expected);
+}
+
+// The page box is laid out from the plot area, not from the picture with its colour bars: a
+// square range drawn true to scale comes out square, a range stretched by the ratio dialog
+// stretched alike, and the bars below the plot stay on the A4 page.
+void TestGraExport::plotKeepsItsProportions_data() {
+  QTest::addColumn<int>("viewType");
+  QTest::addColumn<bool>("contourOverlap");
+  QTest::addColumn<bool>("colour");
+  QTest::addColumn<double>("stretch");  // of y on the screen, by the ratio dialog
+  QTest::addColumn<QSize>("picture");   // as the screen redraw left it
+  QTest::addColumn<int>("side");        // width of the outline on the page
+  const int contour = int(ScalarViewType::Contour), fill = int(ScalarViewType::Fill);
+  QTest::newRow("contour lines") << contour << false << false << 1.0 << QSize(500, 500) << 18900;
+  QTest::newRow("coloured contour lines")
+      << contour << false << true << 1.0 << QSize(500, 600) << 18900;
+  QTest::newRow("fill") << fill << false << false << 1.0 << QSize(500, 600) << 18900;
+  QTest::newRow("coloured contour lines over the fill")
+      << contour << true << true << 1.0 << QSize(500, 720) << 18562;
+  QTest::newRow("fill, stretched twice in y")
+      << fill << false << false << 2.0 << QSize(500, 1200) << 11138;
+}
+
+void TestGraExport::plotKeepsItsProportions() {
+  QFETCH(int, viewType);
+  QFETCH(bool, contourOverlap);
+  QFETCH(bool, colour);
+  QFETCH(double, stretch);
+  QFETCH(QSize, picture);
+  QFETCH(int, side);
+  setUpEveryKind();
+  map_scale_y *= stretch;
+  ViewInfo &view = ActiveView();
+  view.FileType = FileType::Scalar;
+  view.ScalarViewType = static_cast<ScalarViewType>(viewType);
+  view.Cntr_Overlap = contourOverlap;
+  view.Color = colour;
+  const QStringList lines = Lines(exported(picture));
+
+  // The outline is the last block: along j = 1 (the bottom), then i = 3 (the right side).
+  const int outline = lines.lastIndexOf("A,5,0,48,0,0,1000");
+  QVERIFY(outline > 0);
+  const auto point = [&](int k) {
+    const QStringList n = lines[outline + k].split(',');
+    return QPoint(n[2].toInt(), n[3].toInt());
+  };
+  const QPoint lowerLeft = point(2), lowerRight = point(4), upperRight = point(7);
+  QCOMPARE(lowerRight.x() - lowerLeft.x(), side);
+  QCOMPARE(lowerRight.y(), lowerLeft.y());
+  QVERIFY(qAbs(lowerRight.y() - upperRight.y() - side * stretch) <= 1);  // rounding apart
+
+  // Nothing below the page's foot: every row of a drawing command inside 0 .. 29700. (The
+  // bar's last cell reaches past the right margin when there are few cells, as on the screen.)
+  for (const QString &line : lines) {
+    if (!QRegularExpression("^[MTLBD],").match(line).hasMatch()) continue;
+    const QStringList n = line.split(',');
+    const int first = line.startsWith('D') ? 4 : 2;
+    const int last = line.startsWith('B') ? 5 : int(n.size()) - 1;
+    for (int k = first + 1; k <= last; k += 2) {
+      const int y = n[k].toInt();
+      QVERIFY2(y >= 0 && y <= 29700, qPrintable(line));
+    }
+  }
 }
 
 void TestGraExport::fileWritten() {

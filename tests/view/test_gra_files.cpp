@@ -25,6 +25,7 @@
 #include "data/tables.h"
 #include "data/viewinfo.h"
 #include "gra/gra_fixture.h"
+#include "plot/frame.h"
 #include "samples/ogrid_sample.h"
 #include "view/gra_export.h"
 
@@ -37,20 +38,13 @@ const QString kFiles = QStringLiteral(NAMI_TEST_DIR "/gra/files");
 // ---- grids -------------------------------------------------------------------------------
 
 // Reads grid, velocity and scalar (files BASE.GRD, BASE.V, BASE.P) into slot 1 and sets up
-// window 1 over the whole grid with the extents and screen mapping of a 500-pixel picture.
+// window 1 over the whole grid.
 bool loadGrid(const QString &base) {
   ClearData();
   SetHost(nullptr);
   if (!ReadGridFile(base + ".GRD")) return false;
   if (!ReadVectorValues(base + ".V", VectorData[1])) return false;
   if (!ReadScalarValues(base + ".P", ScalarData[1])) return false;
-  differ_x = std::fabs(x_max - x_min);
-  differ_y = std::fabs(y_max - y_min);
-  differ_max = differ_x > differ_y ? differ_x : differ_y;
-  draw_magni = 100;
-  map_scale_x = 450 / differ_x;
-  map_scale_y = 450 / differ_y;
-  map_scale_xy = 450 / differ_y;
 
   ResetViewInfo(1);
   ViewInfo &view = ViewInfoTable[1];
@@ -192,8 +186,7 @@ QMap<QString, QString> readDigests() {
 
 QString digestOf(const QByteArray &bytes) {
   return QString::number(bytes.size()) + "\t" +
-         QString::fromLatin1(
-             QCryptographicHash::hash(bytes, QCryptographicHash::Sha256).toHex());
+         QString::fromLatin1(QCryptographicHash::hash(bytes, QCryptographicHash::Sha256).toHex());
 }
 
 }  // namespace
@@ -249,9 +242,12 @@ void TestGraFiles::wholeFile() {
   QFETCH(int, kind);
   QVERIFY(loadGrid(grid));
   kinds()[size_t(kind)].second(ActiveView());
+  // The frame of the screen redraw at 100 %: extents, picture and mapping, true to scale.
+  QImage picture;
+  ComputeFrame(picture);
   QBuffer buffer;
   QVERIFY(buffer.open(QIODevice::WriteOnly));
-  WriteGra(buffer, QSize(500, 420));
+  WriteGra(buffer, picture.size());
   const QByteArray actual = buffer.data();
   QVERIFY(actual.size() > 200);  // more than header, outline and trailer
 
@@ -308,10 +304,10 @@ void TestGraFiles::numbers() {
   for (int k = 0; k + 1 < values.size(); k += 2) {
     gra.command('X', {values[k], values[k + 1]});
     gra.moveTo({values[k], values[k + 1]});
-    expected += "X,2," + QByteArray::number(values[k]) + "," +
-                QByteArray::number(values[k + 1]) + "\r\n";
-    expected += "M,2," + QByteArray::number(values[k]) + "," +
-                QByteArray::number(values[k + 1]) + "\r\n";
+    expected +=
+        "X,2," + QByteArray::number(values[k]) + "," + QByteArray::number(values[k + 1]) + "\r\n";
+    expected +=
+        "M,2," + QByteArray::number(values[k]) + "," + QByteArray::number(values[k + 1]) + "\r\n";
   }
   for (qint64 value : values) {  // a point's text, as contour lines write their ends
     const GraPointText point({value, -value / 2});

@@ -18,9 +18,11 @@ namespace {
 constexpr int kDpi = 300;
 constexpr double kPi = 3.14159265358979323846;
 
-// Grid point (x, y) of the unit square as it lies on the page of a square picture, in GRA
-// units: 1050 + 18900 x across, 19950 - 18900 y down.
-QPointF pagePoint(double x, double y) { return {1050 + 18900 * x, 19950 - 18900 * y}; }
+// Grid point (x, y) of the unit square as it lies on a square page box of side `box`, in GRA
+// units (1050 + 18900 x across, 19950 - 18900 y down on the full page width).
+QPointF pagePoint(double x, double y, double box = 21000) {
+  return {box * (0.05 + 0.9 * x), box * (0.95 - 0.9 * y)};
+}
 
 // The rendered page, addressed in GRA units.
 struct Page {
@@ -76,11 +78,12 @@ class TestGraNgraph : public QObject {
   void initTestCase();
   void rendered_data();
   void rendered();
+  void roundOutlineAndBlackLinesOverTheFill();
 
  private:
-  // Exports the active window, lets ngp2 render it and returns the page (null on failure,
-  // with the reason recorded as a test failure).
-  Page render(const QString &name);
+  // Exports the active window with the picture the screen left, lets ngp2 render it and
+  // returns the page (null on failure, with the reason recorded as a test failure).
+  Page render(const QString &name, QSize picture = QSize(500, 500));
 
   QString ngp2_;
   QTemporaryDir dir_;
@@ -100,12 +103,12 @@ void TestGraNgraph::initTestCase() {
   }
 }
 
-Page TestGraNgraph::render(const QString &name) {
+Page TestGraNgraph::render(const QString &name, QSize picture) {
   const QString gra = dir_.filePath(name + ".gra");
   const QString ngp = dir_.filePath(name + ".ngp");
   const QString png = dir_.filePath(name + ".png");
   QString error;
-  if (!ExportGraToFile(gra, QSize(500, 500), &error)) {
+  if (!ExportGraToFile(gra, picture, &error)) {
     QTest::qFail(qPrintable("export failed: " + error), __FILE__, __LINE__);
     return {};
   }
@@ -182,11 +185,14 @@ void TestGraNgraph::rendered() {
   const Page page = render(QString(QTest::currentDataTag()).replace(' ', '_'));
   QVERIFY(!page.image.isNull());
   QCOMPARE(page.image.width(), 2480);
+  // The square plot area fills the page width; with two colour bars below it, it is narrowed
+  // so that the bars stay on the page.
+  const double box = overlays ? 20625 : 21000;
 
   if (fileType != int(FileType::Scalar) || viewType != int(ScalarViewType::Detail)) {
     // The outline, 0.48 mm wide, along the bottom and left boundaries.
-    QVERIFY(page.near(pagePoint(0.6, 0), 1, dark));
-    QVERIFY(page.near(pagePoint(0, 0.4), 1, dark));
+    QVERIFY(page.near(pagePoint(0.6, 0, box), 1, dark));
+    QVERIFY(page.near(pagePoint(0, 0.4, box), 1, dark));
   }
 
   if (check == "grid") {
@@ -194,7 +200,7 @@ void TestGraNgraph::rendered() {
     QVERIFY(page.near(pagePoint(0.625, 0.5), 2, dark));   // a j line
     QVERIFY(white(page.at(pagePoint(0.125, 0.125))));     // inside a cell
   } else if (check == "vectors") {
-    // Arrows of 0.05 along the diagonal from every node, in the file's default colour.
+    // Black arrows of 0.05 along the diagonal from every node.
     QVERIFY(page.near(pagePoint(0.5177, 0.5177), 2, dark));
     QVERIFY(white(page.at(pagePoint(0.625, 0.625))));
   } else if (check == "contours") {
@@ -242,12 +248,12 @@ void TestGraNgraph::rendered() {
     QVERIFY(page.near(pagePoint(0.5, 0.625), 2, lightGrey));  // crossing i line 3
   } else if (check == "overlays") {
     // The fill's lowest cell, the black grid over the fill, and two colour bars: the fill's
-    // in a box 25200 high, the contours' below it in a box 30240 high.
-    QVERIFY(exactly(0, 0, 255)(page.at(pagePoint(0.125, 0.125))));
-    QVERIFY(page.near(pagePoint(0.25, 0.375), 2, dark));
-    QVERIFY(exactly(0, 0, 255)(page.at({1100, 22050})));
-    QVERIFY(exactly(0, 0, 255)(page.at({4200, 26460})));
-    QVERIFY(exactly(170, 255, 0)(page.at({16800, 26460})));
+    // in a box 24750 high, the contours' below it in a box 29700 high, the page's height.
+    QVERIFY(exactly(0, 0, 255)(page.at(pagePoint(0.125, 0.125, box))));
+    QVERIFY(page.near(pagePoint(0.25, 0.375, box), 2, dark));
+    QVERIFY(exactly(0, 0, 255)(page.at({1060, 21650})));
+    QVERIFY(exactly(0, 0, 255)(page.at({4100, 26000})));
+    QVERIFY(exactly(170, 255, 0)(page.at({16500, 26000})));
   } else if (check == "detail") {
     // Along j line 3: S = 8 .. 12 over 0 .. 20; the zero line in blue at the graph's foot.
     QVERIFY(page.near({15000, 19950}, 2, blue));
@@ -259,6 +265,61 @@ void TestGraNgraph::rendered() {
                        red);
     QVERIFY2(mark, "no point mark");
     QVERIFY(page.near(node, 2, dark));  // the graph through it
+  }
+}
+
+// The fill of a ring round a cylinder, with black contour lines over it, exported from the
+// picture the screen leaves (the plot and its colour bar, 500 × 600): the outline comes out
+// round, and the contour lines black over the colours.
+void TestGraNgraph::roundOutlineAndBlackLinesOverTheFill() {
+  // 33 i lines round the ring (the last on the first), 5 rings from radius 1 to 3; S = x.
+  SetUpNodes(33, 5, [](int i, int j) {
+    const double angle = 2 * kPi * (i - 1) / 32, radius = 1 + 0.5 * (j - 1);
+    return QPointF(radius * std::cos(angle), radius * std::sin(angle));
+  });
+  for (int i = 1; i <= 33; ++i)
+    for (int j = 1; j <= 5; ++j) ScalarData[1].S[i][j] = grid_x[i][j];
+  ViewInfo &view = ActiveView();
+  view.FileType = FileType::Scalar;
+  view.ScalarViewType = ScalarViewType::Fill;
+  view.Cntr_Overlap = true;  // contour lines over the fill
+  view.Color = false;        // plain contour lines
+  view.line_num = 3;         // at x = -1.5, 0 and 1.5
+  view.SB_divided = 255;
+
+  const Page page = render(QStringLiteral("ring"), QSize(500, 600));
+  QVERIFY(!page.image.isNull());
+  // The range x, y in -3 .. 3 on a box of 21000 × 21000: the centre at (10500, 10500) and
+  // the outer circle of radius 9450.
+  const QPoint centre = page.pixelOf({10500, 10500});
+  const int radius = page.pixelOf({9450, 0}).x();
+  // The outer edge of the outline along the row and the column through the centre, from the
+  // page's margins inwards.
+  const auto firstDark = [&](QPoint from, QPoint step) {
+    for (QPoint p = from; page.image.valid(p); p += step)
+      if (dark(page.image.pixelColor(p))) return p;
+    return QPoint(-1, -1);
+  };
+  const int left = centre.x() - firstDark({0, centre.y()}, {1, 0}).x();
+  const int right = firstDark({page.image.width() - 1, centre.y()}, {-1, 0}).x() - centre.x();
+  const int top = centre.y() - firstDark({centre.x(), 0}, {0, 1}).y();
+  const int bottom = firstDark({centre.x(), centre.y() + 2 * radius}, {0, -1}).y() - centre.y();
+  const QString extents = QStringLiteral("left %1, right %2, up %3, down %4, radius %5")
+                              .arg(left)
+                              .arg(right)
+                              .arg(top)
+                              .arg(bottom)
+                              .arg(radius);
+  for (int extent : {left, right, top, bottom})
+    QVERIFY2(qAbs(extent - radius) <= 4, qPrintable(extents));  // half the outline's width
+
+  // The contour line x = 0 crosses the fill above and below the cylinder in black; the fill
+  // beside it keeps its colours.
+  for (double y : {0.25, 0.33, 0.42, -0.25, -0.33, -0.42}) {
+    const QPointF onLine(10500, 10500 - 18900 * y);
+    QVERIFY2(page.near(onLine, 2, dark), qPrintable(QString::number(y)));
+    QVERIFY(!dark(page.at(onLine + QPointF(400, 0))));
+    QVERIFY(!white(page.at(onLine + QPointF(400, 0))));
   }
 }
 

@@ -13,9 +13,10 @@ namespace {
 
 using WriterCall = std::function<void(GraStream &, GraValues &, const ViewInfo &)>;
 
-// What `writer` writes for the active window with the export values of a picture.
-QStringList writeWith(const WriterCall &writer, QSize picture = QSize(500, 500)) {
-  GraValues values = ComputeGraValues(picture);
+// What `writer` writes for the active window with the export values of a plot area of
+// proportions width / height = plotRatio.
+QStringList writeWith(const WriterCall &writer, double plotRatio = 1) {
+  GraValues values = ComputeGraValues(plotRatio);
   return Written([&](GraStream &gra) { writer(gra, values, ActiveView()); });
 }
 
@@ -52,6 +53,8 @@ class TestGraWriters : public QObject {
  private slots:
   void pageBox_data();
   void pageBox();
+  void plotRatioOfTheScreen_data();
+  void plotRatioOfTheScreen();
   void exportValues();
   void colourTables();
 
@@ -65,7 +68,8 @@ class TestGraWriters : public QObject {
   void arrowThinning_data();
   void arrowThinning();
   void barbLengthIgnoresWindowShape();
-  void overlaysKeepTheColourLastSet();
+  void linesOverTheFill_data();
+  void linesOverTheFill();
 
   void contours_data();
   void contours();
@@ -93,24 +97,70 @@ class TestGraWriters : public QObject {
 
 void TestGraWriters::pageBox_data() {
   QTest::addColumn<double>("ratio");
+  QTest::addColumn<QList<double>>("growth");
   QTest::addColumn<QSize>("box");
-  QTest::newRow("square picture") << 500.0 / 500.0 << QSize(21000, 21000);
-  QTest::newRow("twice as high") << 500.0 / 1000.0 << QSize(14850, 29700);
-  QTest::newRow("twice as wide") << 1000.0 / 500.0 << QSize(21000, 10500);
-  QTest::newRow("exactly the page ratio counts as wide") << 0.707070707 << QSize(21000, 29700);
-  QTest::newRow("just below the page ratio") << 0.7070707 << QSize(21000, 29700);
+  QTest::addColumn<int>("grownHeight");
+  const QList<double> none, bar{1.2}, twoBars{1.2, 1.2}, scale{1.05};
+  QTest::newRow("square") << 1.0 << none << QSize(21000, 21000) << 21000;
+  QTest::newRow("twice as high") << 0.5 << none << QSize(14850, 29700) << 29700;
+  QTest::newRow("twice as wide") << 2.0 << none << QSize(21000, 10500) << 10500;
+  QTest::newRow("exactly the page ratio counts as wide")
+      << 0.707070707 << none << QSize(21000, 29700) << 29700;
+  QTest::newRow("just below the page ratio") << 0.7070707 << none << QSize(21000, 29700) << 29700;
+  // The plot area keeps its proportions; what grows below it stays on the page.
+  QTest::newRow("square with a colour bar") << 1.0 << bar << QSize(21000, 21000) << 25200;
+  QTest::newRow("square with two colour bars") << 1.0 << twoBars << QSize(20625, 20625) << 29700;
+  QTest::newRow("twice as high with a colour bar") << 0.5 << bar << QSize(12375, 24750) << 29700;
+  QTest::newRow("twice as wide with two colour bars")
+      << 2.0 << twoBars << QSize(21000, 10500) << 15120;
+  QTest::newRow("wide enough for the Detail scale")
+      << 0.75 << scale << QSize(21000, 28000) << 29400;
+  QTest::newRow("too high for the Detail scale") << 0.71 << scale << QSize(20083, 28286) << 29700;
 }
 
 void TestGraWriters::pageBox() {
   QFETCH(double, ratio);
+  QFETCH(QList<double>, growth);
   QFETCH(QSize, box);
-  QCOMPARE(GraPageBox(ratio), box);
+  QFETCH(int, grownHeight);
+  const GraGrowth factors(growth.begin(), growth.end());
+  QCOMPARE(GraPageBox(ratio, factors), box);
+  QCOMPARE(GraGrownHeight(box.height(), factors), std::int64_t(grownHeight));
+}
+
+// The plot area's proportions are those of the shown range's bounding box on the screen.
+void TestGraWriters::plotRatioOfTheScreen_data() {
+  QTest::addColumn<double>("scaleX");
+  QTest::addColumn<double>("scaleY");
+  QTest::addColumn<double>("ratio");
+  // x 2 .. 4, y -1 .. 0.
+  QTest::newRow("true to scale") << 225.0 << 225.0 << 2.0;
+  QTest::newRow("stretched twice in y by the ratio dialog") << 225.0 << 450.0 << 1.0;
+  QTest::newRow("video mode, 512 pixels wide") << 256.0 << 256.0 << 2.0;
+}
+
+void TestGraWriters::plotRatioOfTheScreen() {
+  QFETCH(double, scaleX);
+  QFETCH(double, scaleY);
+  QFETCH(double, ratio);
+  SetUpGrid({2, 3, 4}, {-1, 0});
+  map_scale_x = scaleX;
+  map_scale_y = scaleY;
+  QCOMPARE(GraPlotRatio(), ratio);
+  map_scale_y = 0;  // no redraw yet
+  QString reason;
+  try {
+    GraPlotRatio();
+  } catch (const ArithmeticError &error) {
+    reason = QString::fromStdString(error.what());
+  }
+  QCOMPARE(reason, QStringLiteral("表示範囲の幅または高さが0です。"));
 }
 
 void TestGraWriters::exportValues() {
   // x from 2 to 4, y from -1 to 0, in a picture twice as wide as high.
   SetUpGrid({2, 3, 4}, {-1, 0});
-  const GraValues v = ComputeGraValues(QSize(1000, 500));
+  const GraValues v = ComputeGraValues(2.0);
   QCOMPARE(v.gra_width, std::int64_t(21000));
   QCOMPARE(v.gra_height, std::int64_t(10500));
   QCOMPARE(v.gra_scale_x, 9450.0);
@@ -194,7 +244,7 @@ void TestGraWriters::outline() {
   QFETCH(QStringList, expected);
   SetUpGrid({0, 0.5, 1}, {0, 1});
   closed_grid_show = closedGridShow;
-  GraValues values = ComputeGraValues(QSize(500, 500));
+  GraValues values = ComputeGraValues(1.0);
   cur_x_start = firstI;
   COMPARE_LINES(Written([&](GraStream &g) { GraOutline(g, values); }), expected);
 }
@@ -294,25 +344,42 @@ void TestGraWriters::barbLengthIgnoresWindowShape() {
                                       "L,4,8610,19950,7098,20328"}));
 }
 
-void TestGraWriters::overlaysKeepTheColourLastSet() {
-  // Arrows and contour lines written after a fill take the colour of its last cell.
+// Lines written over a fill, whose last cell leaves the file's colour at that cell's blue:
+// arrows and plain contour lines are black as on the screen; coloured contour lines take the
+// colour of their own bar's last cell.
+void TestGraWriters::linesOverTheFill_data() {
+  QTest::addColumn<bool>("arrows");
+  QTest::addColumn<bool>("colourContours");
+  QTest::addColumn<QString>("lineColour");
+  QTest::newRow("contour lines") << false << false << "G,3,0,0,0";
+  QTest::newRow("arrows") << true << false << "G,3,0,0,0";
+  QTest::newRow("coloured contour lines") << false << true << "G,3,255,0,0";
+}
+
+void TestGraWriters::linesOverTheFill() {
+  QFETCH(bool, arrows);
+  QFETCH(bool, colourContours);
+  QFETCH(QString, lineColour);
   SetUpGrid({0, 1}, {0, 1});
   SetScalar({{0, 1}, {1, 1}});
   VectorData[1].Vx[1][1] = VectorData[1].Vy[1][1] = 1;
   ActiveView().SB_divided = 10;
   ActiveView().line_num = 1;
-  GraValues values = ComputeGraValues(QSize(500, 500));
+  ActiveView().Color = colourContours;
+  GraValues values = ComputeGraValues(1.0);
   const QStringList lines = Written([&](GraStream &g) {
     GraFill(g, values, ActiveView());
-    GraContours(g, values, ActiveView());
-    GraVectors(g, values, ActiveView());
+    if (arrows)
+      GraVectors(g, values, ActiveView());
+    else
+      GraContours(g, values, ActiveView());
   });
-  QCOMPARE(lines.filter(QRegularExpression("^G,")).last(), QString("G,3,0,0,255"));
-  const int contours = lines.indexOf("A,5,0,24,0,0,1000");
-  QVERIFY(lines[contours + 1].startsWith("L,4,"));
-  const int arrows = lines.lastIndexOf("A,5,0,24,0,0,1000");
-  QVERIFY(arrows > contours);
-  QVERIFY(lines[arrows + 1].startsWith("L,4,"));
+  const int cell = lines.lastIndexOf(QRegularExpression("D,12,.*"));
+  QCOMPARE(lines[cell - 1], QString("G,3,0,0,255"));
+  const QStringList after = lines.mid(cell + 1);
+  const int firstLine = after.indexOf(QRegularExpression("L,4,.*"));
+  QVERIFY(firstLine > 0);
+  QCOMPARE(after.mid(0, firstLine).filter(QRegularExpression("^G,")).last(), lineColour);
 }
 
 // ---- Contour lines ----------------------------------------------------------------------
@@ -341,7 +408,7 @@ void TestGraWriters::contours_data() {
                                  "L,4,10500,1050,10500,1050",   "L,4,19950,10500,19950,10500"};
   // In colour: the box grows to 25200 high and the bar's three cells take the ramp entries
   // 0, 127 and 254; the lines at 1/3 and 2/3 follow in the last cell's colour. Without
-  // colour, lines written into a file that has no colour yet are black.
+  // colour the lines are black.
   QTest::newRow("colour bar, two levels") << QVector<double>{0, 1, 1, 1} << 2 << true << none
                                           << QStringList{"A,5,0,24,0,0,1000",
                                                          "G,3,0,0,255",
@@ -544,13 +611,12 @@ void TestGraWriters::profiles() {
 // ---- Detail profile ---------------------------------------------------------------------
 
 namespace {
-// A picture twice as wide as high; x 0..2 and y -0.046..0.954 put the value 0 of the graph at
-// row 9540 and make the box 10500 high (11025 with the scale), so H - gra_offset_y = 1485:
-// half of it is 742 and the label height 2 × 742 × 1000 / 72, written as 20611 (Ngraph takes
-// no negative size).
-// S along j line 1 is 1, 3, 2; j line 2 holds 0.5 everywhere.
-void setUpDetail() {
-  SetUpGrid({0, 1, 2}, {-0.046, 0.954});
+// A plot area twice as wide as high over x 0..2 and y -0.046..0.954: the page box is 21000 ×
+// 10500 (11025 with the scale), the graph's left edge and foot the corner (x_min, y_min) at
+// (1050, 9975), 5 % in from the left and the bottom as on the screen, and not the row 9540 of
+// y = 0. S along j line 1 is 1, 3, 2; j line 2 holds 0.5 everywhere.
+void setUpDetail(double dx = 0, double dy = -0.046) {
+  SetUpGrid({dx, dx + 1, dx + 2}, {dy, dy + 1});
   SetScalar({{1, 3, 2}, {0.5, 0.5, 0.5}});
   ViewInfo &view = ActiveView();
   view.FileType = FileType::Scalar;
@@ -561,6 +627,7 @@ void setUpDetail() {
   view.length = 25;
 }
 
+// The left tick ends 5 and 3 eighths of the left edge (131) left of it.
 QStringList tickPair(int y) {
   return {QStringLiteral("L,4,395,%1,657,%1").arg(y),
           QStringLiteral("L,4,20345,%1,20607,%1").arg(y)};
@@ -575,34 +642,37 @@ void TestGraWriters::detail() {
   view.Y_Axis = true;
   Host().setTrackBarPosition(TrackBar::Magnification, 300);
 
+  // Data from 0 to 3 over (2 × 9975 - 11025) = 8925 units: 2975 units per unit of S.
   QStringList expected = {"A,5,0,16,0,0,1000",
                           "G,3,255,0,0",
-                          "C,7,1050,6855,126,126,0,36000,0",
-                          "C,7,10500,1485,126,126,0,36000,0",
-                          "C,7,10500,1485,210,210,0,36000,0",
-                          "C,7,19950,4170,126,126,0,36000,0",
+                          "C,7,1050,7000,126,126,0,36000,0",
+                          "C,7,10500,1050,126,126,0,36000,0",
+                          "C,7,10500,1050,210,210,0,36000,0",
+                          "C,7,19950,4025,126,126,0,36000,0",
                           "A,5,0,24,0,0,1000",
                           "G,3,0,0,0",
-                          "M,2,1050,6855",
-                          "T,2,1050,6855",
-                          "T,2,10500,1485",
-                          "T,2,19950,4170",
+                          "M,2,1050,7000",
+                          "T,2,1050,7000",
+                          "T,2,10500,1050",
+                          "T,2,19950,4025",
                           "A,5,0,16,0,0,1000",
                           "G,3,0,0,255",
-                          "L,4,924,9540,20076,9540",
+                          "L,4,924,9975,20076,9975",
                           "A,5,0,16,0,0,1000",
                           "G,3,0,0,255"};
-  expected << tickPair(9540);
-  // Data from 0 up: upper ticks cut 9540 .. 1485 into nine, the lower ones all lie at 9540.
-  expected << tickPair(1485);
-  for (int y : {8645, 7750, 6855, 5960, 5065, 4170, 3275, 2380, 1485}) expected << tickPair(y);
-  for (int k = 0; k < 11; ++k) expected << tickPair(9540);
+  expected << tickPair(9975);
+  // Data from 0 up: upper ticks cut 9975 .. 1050 into nine, the lower ones all lie at 9975.
+  expected << tickPair(1050);
+  for (int y : {8984, 7993, 7002, 6010, 5018, 4026, 3034, 2042, 1050}) expected << tickPair(y);
+  for (int k = 0; k < 11; ++k) expected << tickPair(9975);
+  // The labels' height from the margin below the graph, 11025 - 9975: half of it is 525,
+  // the height 2 × 525 × 1000 / 72 (written without the sign Ngraph does not take).
   expected << QStringList{"G,3,0,0,0",       "FTimes",
-                          "H,3,20611,0,0",   "M,2,395,10282",
-                          "S0.0000000",      "M,2,395,742",
+                          "H,3,14583,0,0",   "M,2,395,10500",
+                          "S0.0000000",      "M,2,395,525",
                           "S3.0000000",      "A,5,0,16,0,0,1000",
-                          "G,3,192,192,192", "L,4,10500,9540,10500,1481"};
-  GraValues values = ComputeGraValues(QSize(1000, 500));
+                          "G,3,192,192,192", "L,4,10500,9975,10500,1046"};
+  GraValues values = ComputeGraValues(2.0);
   COMPARE_LINES(Written([&](GraStream &g) { GraDetail(g, values, view); }), expected);
   QCOMPARE(values.gra_height, std::int64_t(11025));
   QCOMPARE(draw_magni, 300.0);  // the magnification bar's position, as the screen's Detail
@@ -612,27 +682,36 @@ void TestGraWriters::detail() {
 
 void TestGraWriters::detailVariants_data() {
   QTest::addColumn<bool>("alongI");
+  QTest::addColumn<QPointF>("corner");  // (x_min, y_min) of the grid
   QTest::addColumn<QStringList>("expected");
-  // Scaled by itself along j line 1: 1 .. 3 spans 2 × 9540 - 10500 = 8580 units.
-  QTest::newRow("auto scale along a j line")
-      << false << QStringList{"A,5,0,24,0,0,1000", "G,3,0,0,0",     "M,2,1050,9540",
-                              "T,2,1050,9540",     "T,2,10500,960", "T,2,19950,5250",
-                              "A,5,0,16,0,0,1000", "G,3,0,0,255",   "L,4,924,9540,20076,9540"};
-  // Along i line 2 the node's y is laid out horizontally with gra_scale_xy.
-  QTest::newRow("auto scale along an i line")
-      << true
-      << QStringList{
-             "A,5,0,24,0,0,1000", "G,3,0,0,0",         "M,2,181,960", "T,2,181,960",
-             "T,2,19081,9540",    "A,5,0,16,0,0,1000", "G,3,0,0,255", "L,4,924,9540,20076,9540"};
+  // Scaled by itself along j line 1: 1 .. 3 spans 2 × 9975 - 10500 = 9450 units.
+  const QStringList alongJ{"A,5,0,24,0,0,1000", "G,3,0,0,0",     "M,2,1050,9975",
+                           "T,2,1050,9975",     "T,2,10500,525", "T,2,19950,5250",
+                           "A,5,0,16,0,0,1000", "G,3,0,0,255",   "L,4,924,9975,20076,9975"};
+  // Along i line 2 the node's y is laid out from the left edge with gra_scale_xy (18900):
+  // 0.5 .. 3 over the 9450 units.
+  const QStringList alongI{
+      "A,5,0,24,0,0,1000", "G,3,0,0,0",         "M,2,1050,525", "T,2,1050,525",
+      "T,2,19950,9975",    "A,5,0,16,0,0,1000", "G,3,0,0,255",  "L,4,924,9975,20076,9975"};
+  // Wherever the grid lies about the origin, the graph stands on its lower-left corner.
+  const std::pair<const char *, QPointF> corners[] = {{"corner at the origin", {0, 0}},
+                                                      {"centred on the origin", {-1, -0.5}},
+                                                      {"below y = 0", {0, -3}},
+                                                      {"right of and above the origin", {4, 2}}};
+  for (const auto &[name, corner] : corners) {
+    QTest::addRow("along a j line, %s", name) << false << corner << alongJ;
+    QTest::addRow("along an i line, %s", name) << true << corner << alongI;
+  }
 }
 
 void TestGraWriters::detailVariants() {
   QFETCH(bool, alongI);
+  QFETCH(QPointF, corner);
   QFETCH(QStringList, expected);
-  setUpDetail();
+  setUpDetail(corner.x(), corner.y());
   ActiveView().Auto_Scale = true;
   ActiveView().Detail_Axis = alongI;
-  COMPARE_LINES(writeWith(GraDetail, QSize(1000, 500)), expected);
+  COMPARE_LINES(writeWith(GraDetail, 2.0), expected);
 }
 
 void TestGraWriters::detailTicks_data() {
@@ -653,7 +732,7 @@ void TestGraWriters::detailTicks() {
   SetScalar({{line[0], line[1], line[2]}, {line[0], line[1], line[2]}});
   ActiveView().Y_Scale = true;
   ActiveView().Auto_Scale = autoScale;
-  const QStringList lines = writeWith(GraDetail, QSize(1000, 500));
+  const QStringList lines = writeWith(GraDetail, 2.0);
   QCOMPARE(lines.filter(QRegularExpression("^L,4,395,")).size(), ticks);
   QCOMPARE(lines.filter(QRegularExpression("^L,4,20345,")).size(), ticks);
 }

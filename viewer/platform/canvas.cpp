@@ -17,17 +17,22 @@ constexpr int kDotOn = 3, kDotOff = 3;
 
 QPainter::CompositionMode compositionFor(PenMode mode) {
   switch (mode) {
-    case PenMode::Copy: return QPainter::CompositionMode_SourceOver;
-    case PenMode::Mask: return QPainter::RasterOp_SourceAndDestination;
-    case PenMode::Xor: return QPainter::RasterOp_SourceXorDestination;
-    case PenMode::NotXor: return QPainter::RasterOp_NotSourceXorDestination;
+    case PenMode::Copy:
+      return QPainter::CompositionMode_SourceOver;
+    case PenMode::Mask:
+      return QPainter::RasterOp_SourceAndDestination;
+    case PenMode::Xor:
+      return QPainter::RasterOp_SourceXorDestination;
+    case PenMode::NotXor:
+      return QPainter::RasterOp_NotSourceXorDestination;
   }
   return QPainter::CompositionMode_SourceOver;
 }
 }  // namespace
 
 Canvas::Canvas(QImage &image) : image_(image) {
-  if (image_.format() != QImage::Format_RGB32) image_ = image_.convertToFormat(QImage::Format_RGB32);
+  if (image_.format() != QImage::Format_RGB32)
+    image_ = image_.convertToFormat(QImage::Format_RGB32);
   font_ = PlotFont(9);
 }
 
@@ -55,8 +60,10 @@ void Canvas::moveTo(int x, int y) {
 }
 
 void Canvas::lineTo(int x, int y) {
+  // Dashes and dots belong to one-pixel pens: a wider pen draws solid at its width, whatever
+  // its style.
   if (penStyle_ != PenStyle::Clear) {
-    if (penWidth_ <= 1 || penStyle_ != PenStyle::Solid)
+    if (penWidth_ <= 1)
       thinLine(pos_.x(), pos_.y(), x, y);
     else
       wideLine(pos_.x(), pos_.y(), x, y);
@@ -66,9 +73,14 @@ void Canvas::lineTo(int x, int y) {
 
 bool Canvas::patternOn() {
   int on = 1, off = 0;
-  if (penStyle_ == PenStyle::Dash) { on = kDashOn; off = kDashOff; }
-  else if (penStyle_ == PenStyle::Dot) { on = kDotOn; off = kDotOff; }
-  else return true;
+  if (penStyle_ == PenStyle::Dash) {
+    on = kDashOn;
+    off = kDashOff;
+  } else if (penStyle_ == PenStyle::Dot) {
+    on = kDotOn;
+    off = kDotOff;
+  } else
+    return true;
   bool drawn = patternStep_ < on;
   patternStep_ = (patternStep_ + 1) % (on + off);
   return drawn;
@@ -135,14 +147,16 @@ void solidLineInside(QRgb *bits, qsizetype stride, int x0, int y0, int x1, int y
   int y = y0;
   QRgb *p = bits + stride * y0 + x0;
   // False once a banded walk has left its band for good.
-  const auto pixel = [&p, &y, ahead, src, sy, top, bottom] {
+  // Copied implicitly: which of the values the body uses depends on Mode and Banded.
+  const auto pixel = [=, &p, &y] {
     if (Banded) {
       if (y < top || y >= bottom) return !(sy > 0 ? y >= bottom : y < top);
     }
 #if defined(__GNUC__)
     // An address, not a pointer into the picture: a prefetch never faults, also beyond it.
     if (Mode != PenMode::Copy)
-      __builtin_prefetch(reinterpret_cast<const void *>(reinterpret_cast<std::uintptr_t>(p) + ahead), 1);
+      __builtin_prefetch(
+          reinterpret_cast<const void *>(reinterpret_cast<std::uintptr_t>(p) + ahead), 1);
 #endif
     mixPixel<Mode>(p, src);
     return true;
@@ -150,14 +164,25 @@ void solidLineInside(QRgb *bits, qsizetype stride, int x0, int y0, int x1, int y
   if (alongX) {
     for (int n = along; n > 0; --n) {
       if (!pixel()) return;
-      if (2 * err <= ax) { err += ax - ay; p += diagonal; y += sy; }
-      else { err -= ay; p += sx; }
+      if (2 * err <= ax) {
+        err += ax - ay;
+        p += diagonal;
+        y += sy;
+      } else {
+        err -= ay;
+        p += sx;
+      }
     }
   } else {
     for (int n = along; n > 0; --n) {
       if (!pixel()) return;
-      if (2 * err >= -ay) { err += ax - ay; p += diagonal; }
-      else { err += ax; p += stepY; }
+      if (2 * err >= -ay) {
+        err += ax - ay;
+        p += diagonal;
+      } else {
+        err += ax;
+        p += stepY;
+      }
       y += sy;
     }
   }
@@ -187,10 +212,18 @@ void Canvas::plotInto(QRgb *bits, qsizetype stride, int x, int y) {
   QRgb *p = bits + stride * y + x;
   const QRgb src = penColor_ & 0x00FFFFFFu;
   switch (penMode_) {
-    case PenMode::Copy: mixPixel<PenMode::Copy>(p, src); break;
-    case PenMode::Mask: mixPixel<PenMode::Mask>(p, src); break;
-    case PenMode::Xor: mixPixel<PenMode::Xor>(p, src); break;
-    case PenMode::NotXor: mixPixel<PenMode::NotXor>(p, src); break;
+    case PenMode::Copy:
+      mixPixel<PenMode::Copy>(p, src);
+      break;
+    case PenMode::Mask:
+      mixPixel<PenMode::Mask>(p, src);
+      break;
+    case PenMode::Xor:
+      mixPixel<PenMode::Xor>(p, src);
+      break;
+    case PenMode::NotXor:
+      mixPixel<PenMode::NotXor>(p, src);
+      break;
   }
 }
 
@@ -223,10 +256,17 @@ void Canvas::thinLine(int x0, int y0, int x1, int y1) {
   int err = dx + dy;
   int x = x0, y = y0;
   while (!(x == x1 && y == y1)) {
-    if ((!patterned || patternOn()) && x >= 0 && y >= 0 && x < w && y < h) plotInto(bits, stride, x, y);
+    if ((!patterned || patternOn()) && x >= 0 && y >= 0 && x < w && y < h)
+      plotInto(bits, stride, x, y);
     const int e2 = 2 * err;
-    if (e2 >= dy) { err += dy; x += sx; }
-    if (e2 <= dx) { err += dx; y += sy; }
+    if (e2 >= dy) {
+      err += dy;
+      x += sx;
+    }
+    if (e2 <= dx) {
+      err += dx;
+      y += sy;
+    }
   }
 }
 
@@ -237,12 +277,13 @@ void Canvas::drawQueuedLines() const {
   lines.swap(queued_);
   QRgb *bits = reinterpret_cast<QRgb *>(image_.bits());
   const qsizetype stride = image_.bytesPerLine() / 4;
-  picture_memory::ShareRows(image_.height(), kBatchBands, [&lines, bits, stride](int top, int bottom) {
-    for (const QueuedLine &l : lines) {
-      if (std::max(l.y0, l.y1) < top || std::min(l.y0, l.y1) >= bottom) continue;
-      solidLineInside<true>(l.mode, bits, stride, l.x0, l.y0, l.x1, l.y1, l.src, top, bottom);
-    }
-  });
+  picture_memory::ShareRows(
+      image_.height(), kBatchBands, [&lines, bits, stride](int top, int bottom) {
+        for (const QueuedLine &l : lines) {
+          if (std::max(l.y0, l.y1) < top || std::min(l.y0, l.y1) >= bottom) continue;
+          solidLineInside<true>(l.mode, bits, stride, l.x0, l.y0, l.x1, l.y1, l.src, top, bottom);
+        }
+      });
   lines.clear();
   queued_.swap(lines);  // the room stays for the next lines
 }
@@ -267,7 +308,7 @@ namespace {
 // painter's coverage of a line depends on its run and pen alone, not on where it lies, so a
 // short line drawn once on a scratch bitmap serves every later line of that run and width
 // (outlines and thick contour lines repeat a few short runs over and over).
-constexpr int kStampReach = 48;    // longest run, in pixels along x and along y
+constexpr int kStampReach = 48;  // longest run, in pixels along x and along y
 constexpr int kStampMaxWidth = 31;
 constexpr std::size_t kStampCacheLimit = 4096;
 
@@ -301,7 +342,8 @@ const std::vector<QPoint> &lineStamp(int dx, int dy, int width) {
     pen.setCapStyle(Qt::RoundCap);
     pen.setJoinStyle(Qt::RoundJoin);
     painter.setPen(pen);
-    painter.drawLine(QPointF(origin + 0.5, origin + 0.5), QPointF(origin + dx + 0.5, origin + dy + 0.5));
+    painter.drawLine(QPointF(origin + 0.5, origin + 0.5),
+                     QPointF(origin + dx + 0.5, origin + dy + 0.5));
   }
   std::vector<QPoint> covered;
   for (int y = 0; y < size; ++y) {
@@ -329,7 +371,8 @@ bool Canvas::stampWideLine(int x0, int y0, int x1, int y1) {
   QRgb *bits = reinterpret_cast<QRgb *>(image_.bits());
   const qsizetype stride = image_.bytesPerLine() / 4;
   const QRgb colour = penColor_ | 0xFF000000u;
-  for (const QPoint &p : lineStamp(dx, dy, penWidth_)) bits[stride * (y0 + p.y()) + x0 + p.x()] = colour;
+  for (const QPoint &p : lineStamp(dx, dy, penWidth_))
+    bits[stride * (y0 + p.y()) + x0 + p.x()] = colour;
   return true;
 }
 
@@ -362,10 +405,14 @@ void Canvas::polygon(const QVector<QPoint> &points) {
   QPainter painter(&image_);
   painter.setRenderHint(QPainter::Antialiasing, false);
   painter.setCompositionMode(compositionFor(penMode_));
-  if (penStyle_ == PenStyle::Clear) painter.setPen(Qt::NoPen);
-  else painter.setPen(QPen(QColor(penColor_), penWidth_ <= 1 ? 0 : penWidth_));
-  if (brushStyle_ == BrushStyle::Clear) painter.setBrush(Qt::NoBrush);
-  else painter.setBrush(QColor(brushColor_));
+  if (penStyle_ == PenStyle::Clear)
+    painter.setPen(Qt::NoPen);
+  else
+    painter.setPen(QPen(QColor(penColor_), penWidth_ <= 1 ? 0 : penWidth_));
+  if (brushStyle_ == BrushStyle::Clear)
+    painter.setBrush(Qt::NoBrush);
+  else
+    painter.setBrush(QColor(brushColor_));
   painter.drawPolygon(points.constData(), static_cast<int>(points.size()));
 }
 
@@ -385,10 +432,14 @@ void Canvas::ellipse(int left, int top, int right, int bottom) {
   QPainter painter(&image_);
   painter.setRenderHint(QPainter::Antialiasing, false);
   painter.setCompositionMode(compositionFor(penMode_));
-  if (penStyle_ == PenStyle::Clear) painter.setPen(Qt::NoPen);
-  else painter.setPen(QPen(QColor(penColor_), penWidth_ <= 1 ? 0 : penWidth_));
-  if (brushStyle_ == BrushStyle::Clear) painter.setBrush(Qt::NoBrush);
-  else painter.setBrush(QColor(brushColor_));
+  if (penStyle_ == PenStyle::Clear)
+    painter.setPen(Qt::NoPen);
+  else
+    painter.setPen(QPen(QColor(penColor_), penWidth_ <= 1 ? 0 : penWidth_));
+  if (brushStyle_ == BrushStyle::Clear)
+    painter.setBrush(Qt::NoBrush);
+  else
+    painter.setBrush(QColor(brushColor_));
   painter.drawEllipse(QRect(left, top, right - left - 1, bottom - top - 1));
 }
 
@@ -410,7 +461,9 @@ void Canvas::textOut(int x, int y, const QString &text) {
   painter.drawText(x, y + metrics.ascent(), text);
 }
 
-int Canvas::textWidth(const QString &text) const { return QFontMetrics(font_).horizontalAdvance(text); }
+int Canvas::textWidth(const QString &text) const {
+  return QFontMetrics(font_).horizontalAdvance(text);
+}
 
 int Canvas::textHeight(const QString &) const { return QFontMetrics(font_).height(); }
 

@@ -113,16 +113,16 @@ DetailLine ActiveDetailLine(const ViewInfo &info) {
 }
 
 // The chart's horizontal pixel of a node: along an i line its y coordinate is laid out
-// horizontally, along a j line its x coordinate.
-int ChartColumn(bool alongI, int i, int j) {
-  if (alongI) return pas::Round(grid_y[i][j] * map_scale_xy) + map_offset_x;
+// horizontally from the chart's left column, along a j line the node keeps its own column.
+int ChartColumn(const DetailChartCorner &corner, bool alongI, int i, int j) {
+  if (alongI) return pas::Round((grid_y[i][j] - corner.y_min) * map_scale_xy) + corner.left;
   return pas::Round(grid_x[i][j] * map_scale_x) + map_offset_x;
 }
 
 // A tick at the left and one at the right of the chart, on one pixel row.
-void DrawTickPair(Canvas &canvas, int row, int q) {
-  canvas.moveTo(map_offset_x - 5 * q, row);
-  canvas.lineTo(map_offset_x - 3 * q, row);
+void DrawTickPair(Canvas &canvas, const DetailChartCorner &corner, int row, int q) {
+  canvas.moveTo(corner.left - 5 * q, row);
+  canvas.lineTo(corner.left - 3 * q, row);
   const int width = canvas.width();
   canvas.moveTo(width - 5 * q, row);
   canvas.lineTo(width - 3 * q, row);
@@ -160,9 +160,9 @@ double DetailScale(const ViewInfo &info, const NodeArray &S, const DetailLine &l
 
 // The texts of the two extent ends sit left of the chart; their cell height follows the
 // margin below the chart.
-void DrawDetailEndValues(Canvas &canvas, int q) {
+void DrawDetailEndValues(Canvas &canvas, const DetailChartCorner &corner, int q) {
   const int height = canvas.height();
-  const int dy = map_offset_y;
+  const int dy = corner.bottom;
   const int r = (height - dy) / 8;
   const int ppi = scalar::kScreenPixelsPerInch;
   const int size = pas::Trunc(-2.0 * r * ppi / 72);
@@ -172,8 +172,8 @@ void DrawDetailEndValues(Canvas &canvas, int q) {
   canvas.setFontColor(kBlack);
   canvas.setBrushColor(kWhite);
   canvas.setBrushStyle(BrushStyle::Solid);
-  canvas.textOut(map_offset_x - 5 * q, dy + r, pas::Format7(axis_min));
-  canvas.textOut(map_offset_x - 5 * q, r, pas::Format7(axis_max));
+  canvas.textOut(corner.left - 5 * q, dy + r, pas::Format7(axis_min));
+  canvas.textOut(corner.left - 5 * q, r, pas::Format7(axis_max));
 }
 
 }  // namespace
@@ -279,22 +279,32 @@ void ShowProfileReadout() { ShowReadout(ProfileReadoutTexts()); }
 
 // ---- Detail chart ------------------------------------------------------------------------
 
-void DrawUpperTicks(Canvas &canvas, int y0, int q) {
-  const int top = canvas.height() - map_offset_y;
-  DrawTickPair(canvas, top, q);
+DetailChartCorner ActiveDetailChartCorner() {
+  DetailChartCorner corner;
+  corner.x_min = ArrayMin(grid_x);
+  corner.y_min = ArrayMin(grid_y);
+  const QPoint pixel = GridPixel(corner.x_min, corner.y_min);
+  corner.left = pixel.x();
+  corner.bottom = pixel.y();
+  return corner;
+}
+
+void DrawUpperTicks(Canvas &canvas, const DetailChartCorner &corner, int y0, int q) {
+  const int top = canvas.height() - corner.bottom;
+  DrawTickPair(canvas, corner, top, q);
   int y = y0;
   for (int k = 1; k <= 9; ++k) {
     y -= (y - top) / (10 - k);
-    DrawTickPair(canvas, y, q);
+    DrawTickPair(canvas, corner, y, q);
   }
 }
 
-void DrawLowerTicks(Canvas &canvas, int y0, int q) {
-  DrawTickPair(canvas, map_offset_y, q);
-  int y = map_offset_y;
+void DrawLowerTicks(Canvas &canvas, const DetailChartCorner &corner, int y0, int q) {
+  DrawTickPair(canvas, corner, corner.bottom, q);
+  int y = corner.bottom;
   for (int k = 0; k <= 9; ++k) {
     y -= (y - y0) / (10 - k);
-    DrawTickPair(canvas, y, q);
+    DrawTickPair(canvas, corner, y, q);
   }
 }
 
@@ -327,8 +337,9 @@ ReadoutTexts DetailMarkerReadoutTexts(double Smax, double Smin) {
 void ToggleDetailMarker(Canvas &canvas) {
   const ViewInfo &info = scalar::ActiveViewInfo();
   CheckProfilePosition(info);
-  const int column = ChartColumn(info.Detail_Axis, info.XPos, info.YPos);
-  const int dy = map_offset_y;
+  const DetailChartCorner corner = ActiveDetailChartCorner();
+  const int column = ChartColumn(corner, info.Detail_Axis, info.XPos, info.YPos);
+  const int dy = corner.bottom;
   canvas.setPenWidth(1);
   canvas.setPenStyle(PenStyle::Solid);
   canvas.setPenColor(kLightGrey);
@@ -354,7 +365,8 @@ void DrawDetailProfile(Canvas &canvas) {
   if (info.Y_Scale) scalar::ExtendPlotHeight(canvas, pas::Round(canvas.height() * 1.05));
   const int width = canvas.width();
   const int height = canvas.height();
-  const int dy = map_offset_y;  // bottom row of the chart
+  const DetailChartCorner corner = ActiveDetailChartCorner();
+  const int dy = corner.bottom;
 
   canvas.setPenColor(kBlack);
   canvas.setPenStyle(PenStyle::Solid);
@@ -370,7 +382,8 @@ void DrawDetailProfile(Canvas &canvas) {
   for (int p = line.first(); p <= line.last(); ++p, ++count) {
     const int i = line.iAt(p), j = line.jAt(p);
     points[static_cast<size_t>(count)] =
-        QPoint(ChartColumn(line.alongI, i, j), dy - pas::Round((S[i][j] - axis_min) * rowsPerUnit));
+        QPoint(ChartColumn(corner, line.alongI, i, j),
+               dy - pas::Round((S[i][j] - axis_min) * rowsPerUnit));
   }
 
   {
@@ -399,26 +412,26 @@ void DrawDetailProfile(Canvas &canvas) {
   }
 
   // The zero line: the row of the value 0, or the bottom row with the automatic scale.
-  const int q = map_offset_x / 8;
+  const int q = corner.left / 8;
   const int y0 = info.Auto_Scale ? dy : pas::Round(axis_min * rowsPerUnit) + dy;
   canvas.setPenColor(kBlue);
-  canvas.moveTo(map_offset_x - 3, y0);
-  canvas.lineTo(width - map_offset_x + 3, y0);
+  canvas.moveTo(corner.left - 3, y0);
+  canvas.lineTo(width - corner.left + 3, y0);
   canvas.setPenColor(kBlack);
 
   if (info.Y_Scale) {
     canvas.setPenColor(kBlue);
-    DrawTickPair(canvas, y0, q);
+    DrawTickPair(canvas, corner, y0, q);
     const double product = Smax * Smin;
     if (info.Auto_Scale) {
-      DrawUpperTicks(canvas, y0, q);
+      DrawUpperTicks(canvas, corner, y0, q);
     } else {
-      if (product < 0 || axis_min >= 0) DrawUpperTicks(canvas, y0, q);
-      if (product < 0 || axis_min <= 0) DrawLowerTicks(canvas, y0, q);
+      if (product < 0 || axis_min >= 0) DrawUpperTicks(canvas, corner, y0, q);
+      if (product < 0 || axis_min <= 0) DrawLowerTicks(canvas, corner, y0, q);
     }
   }
 
-  DrawDetailEndValues(canvas, q);
+  DrawDetailEndValues(canvas, corner, q);
 
   if (info.Y_Axis) {
     ToggleDetailMarker(canvas);

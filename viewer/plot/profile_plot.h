@@ -34,11 +34,24 @@ void ToggleColumnMarker(Canvas &canvas);
 // Marker of the Detail chart: a vertical line at the node (XPos, YPos); writes its readout.
 void ToggleDetailMarker(Canvas &canvas);
 
+// The Detail chart stands on the lower-left corner (x_min, y_min) of the shown range: its
+// bottom row is the row of y_min, its left edge the column of x_min, and the picture's height
+// less that row is the margin kept above it, so the chart spans the plot area wherever the
+// grid lies about its origin. Taken from the working range, so that the marker commands,
+// which may come after another window has been drawn, find the corner the chart was drawn on.
+struct DetailChartCorner {
+  double x_min = 0;
+  double y_min = 0;
+  int left = 0;    // pixel column of x_min
+  int bottom = 0;  // pixel row of y_min
+};
+DetailChartCorner ActiveDetailChartCorner();
+
 // The scale ticks of the Detail chart: pairs of short blue lines at the left and the right.
 // Upper: from the zero row y0 to the top row, cut into 9 parts. Lower: from the bottom row
-// (map_offset_y) to y0, cut into 10 parts. q is the tick length unit.
-void DrawUpperTicks(Canvas &canvas, int y0, int q);
-void DrawLowerTicks(Canvas &canvas, int y0, int q);
+// to y0, cut into 10 parts. q is the tick length unit.
+void DrawUpperTicks(Canvas &canvas, const DetailChartCorner &corner, int y0, int q);
+void DrawLowerTicks(Canvas &canvas, const DetailChartCorner &corner, int y0, int q);
 
 // Readout of the node (XPos, YPos) in the status bar's Edit1..Edit7.
 void ShowProfileReadout();

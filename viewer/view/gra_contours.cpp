@@ -11,7 +11,7 @@
 namespace {
 
 void colourBar(GraStream &gra, GraValues &values, int n) {
-  values.gra_height = pas::Round(values.gra_height * 1.2);
+  values.gra_height = GraGrownHeight(values.gra_height, {kGraColourBarGrowth});
   const QString noLevels = QStringLiteral("等値線の本数が0です。");
   const std::int64_t step = GraIntDiv(255, n, noLevels);
   const std::int64_t cw = GraIntDiv(pas::Round(values.gra_width * 0.9), n, noLevels);
@@ -39,8 +39,12 @@ void GraContours(GraStream &gra, GraValues &values, const ViewInfo &view) {
   const int n = view.line_num;
   gra.attributes(GraWidth::Medium);
   const GraScalarRange range = GraContourRange(view);
-  if (view.Color) colourBar(gra, values, n);
-  gra.keepColourOrBlack();
+  // Coloured lines take the colour of the bar's last cell; plain lines are black, also over
+  // a colour fill written before them.
+  if (view.Color)
+    colourBar(gra, values, n);
+  else
+    gra.colour(0, 0, 0);
 
   const NodeArray &S = ScalarData[GraDataSlot()].S;
   GraProgress progress(n, 1);

@@ -1,5 +1,7 @@
 #include "view/gra_export.h"
 
+#include <vector>
+
 #include "data/tables.h"
 #include "platform/errors.h"
 #include "platform/safe_file.h"
@@ -17,36 +19,40 @@ const ViewInfo &activeView() {
   return ViewInfoTable[current_active_window];
 }
 
+// The writers of one export.
+enum class GraLayer { Grid, Outline, Vectors, Contours, Fill, KEpsilon, Row, Column, Detail };
+
 // The plot kinds and overlays of the window, in the export's own order: main plot, the
 // overlays, the grid, and the outline last.
-void writePlot(GraStream &gra, GraValues &values, const ViewInfo &view) {
+std::vector<GraLayer> layersOf(const ViewInfo &view) {
+  std::vector<GraLayer> layers;
   const ScalarViewType type = view.ScalarViewType;
   switch (view.FileType) {
     case FileType::Grid:
-      GraGrid(gra, values);
+      layers.push_back(GraLayer::Grid);
       break;
     case FileType::Vector:
-      GraVectors(gra, values, view);
+      layers.push_back(GraLayer::Vectors);
       break;
     case FileType::Scalar:
       switch (type) {
         case ScalarViewType::Contour:
-          if (!view.Cntr_Overlap) GraContours(gra, values, view);
+          if (!view.Cntr_Overlap) layers.push_back(GraLayer::Contours);
           break;
         case ScalarViewType::KEpsilon:
-          GraKEpsilon(gra, values, view);
+          layers.push_back(GraLayer::KEpsilon);
           break;
         case ScalarViewType::Row:
-          GraRow(gra, values, view);
+          layers.push_back(GraLayer::Row);
           break;
         case ScalarViewType::Column:
-          GraColumn(gra, values, view);
+          layers.push_back(GraLayer::Column);
           break;
         case ScalarViewType::Detail:
-          GraDetail(gra, values, view);
+          layers.push_back(GraLayer::Detail);
           break;
         case ScalarViewType::Fill:
-          GraFill(gra, values, view);
+          layers.push_back(GraLayer::Fill);
           break;
       }
       break;
@@ -56,26 +62,76 @@ void writePlot(GraStream &gra, GraValues &values, const ViewInfo &view) {
   const bool contourOrFill = type == ScalarViewType::Contour || type == ScalarViewType::Fill;
   if (view.Cntr_Overlap) {
     if (type == ScalarViewType::Contour) {
-      GraFill(gra, values, view);
-      GraContours(gra, values, view);
+      layers.push_back(GraLayer::Fill);
+      layers.push_back(GraLayer::Contours);
     } else if (type == ScalarViewType::Fill) {
-      GraContours(gra, values, view);
+      layers.push_back(GraLayer::Contours);
     }
   }
-  if (contourOrFill && view.Vector_Overlap) GraVectors(gra, values, view);
-  if (view.show_grid && type != ScalarViewType::Detail) GraGrid(gra, values);
+  if (contourOrFill && view.Vector_Overlap) layers.push_back(GraLayer::Vectors);
+  if (view.show_grid && type != ScalarViewType::Detail) layers.push_back(GraLayer::Grid);
   const bool detailProfile = view.FileType == FileType::Scalar && type == ScalarViewType::Detail;
-  if (!detailProfile) GraOutline(gra, values);
+  if (!detailProfile) layers.push_back(GraLayer::Outline);
+  return layers;
+}
+
+// What the layers add below the plot: the colour bars of the fill and of coloured contour
+// lines, the scale of the Detail chart.
+GraGrowth growthOf(const std::vector<GraLayer> &layers, const ViewInfo &view) {
+  GraGrowth growth;
+  for (GraLayer layer : layers) {
+    if (layer == GraLayer::Fill || (layer == GraLayer::Contours && view.Color))
+      growth.push_back(kGraColourBarGrowth);
+    if (layer == GraLayer::Detail && view.Y_Scale) growth.push_back(kGraDetailScaleGrowth);
+  }
+  return growth;
+}
+
+void writeLayer(GraStream &gra, GraValues &values, const ViewInfo &view, GraLayer layer) {
+  switch (layer) {
+    case GraLayer::Grid:
+      GraGrid(gra, values);
+      break;
+    case GraLayer::Outline:
+      GraOutline(gra, values);
+      break;
+    case GraLayer::Vectors:
+      GraVectors(gra, values, view);
+      break;
+    case GraLayer::Contours:
+      GraContours(gra, values, view);
+      break;
+    case GraLayer::Fill:
+      GraFill(gra, values, view);
+      break;
+    case GraLayer::KEpsilon:
+      GraKEpsilon(gra, values, view);
+      break;
+    case GraLayer::Row:
+      GraRow(gra, values, view);
+      break;
+    case GraLayer::Column:
+      GraColumn(gra, values, view);
+      break;
+    case GraLayer::Detail:
+      GraDetail(gra, values, view);
+      break;
+  }
 }
 
 }  // namespace
 
 void WriteGra(QIODevice &device, QSize picture) {
   const ViewInfo &view = activeView();
-  GraValues values = ComputeGraValues(picture);
+  if (picture.width() <= 0 || picture.height() <= 0)
+    GraFail(QStringLiteral("プロット画像の大きさが0です。"));
+  const std::vector<GraLayer> layers = layersOf(view);
+  // The page box is laid out from the plot area alone, so that the plot keeps the proportions
+  // it has on the screen; what the layers add below it has its room on the page too.
+  GraValues values = ComputeGraValues(GraPlotRatio(), growthOf(layers, view));
   GraStream gra(device);
   GraHeader(gra);
-  writePlot(gra, values, view);
+  for (GraLayer layer : layers) writeLayer(gra, values, view, layer);
   GraTrailer(gra);
 }
 

@@ -1,15 +1,17 @@
 #pragma once
 // The GRA export of the active plot window: the plot as a vector drawing in the text format of
-// the Ngraph plotting program, on a page box of the picture's proportions that fills the width
-// or the height of an A4 portrait page. The export uses the values of the window's last
-// screen redraw (extents of the shown range, screen scales for arrow thinning, draw_magni).
+// the Ngraph plotting program, on a page box of the plot area's proportions that, with the
+// colour bars and scales below the plot, fills the width or the height of an A4 portrait
+// page. The export uses the values of the window's last screen redraw (extents of the shown
+// range, screen scales for the page's proportions and arrow thinning, draw_magni).
 #include <QSize>
 #include <QString>
 
 class QIODevice;
 
 // Writes the whole file (header, the plot kinds and overlays of the active window, trailer)
-// to an open device, for a picture (the window's Image1) of the given size. Throws
+// to an open device; picture is the size of the window's Image1, which a window has once it
+// has been drawn. Throws
 // ArithmeticError with a readable reason on a zero divisor or a number beyond the file's
 // integers, PlatformError when the device cannot be written.
 void WriteGra(QIODevice &device, QSize picture);

@@ -162,8 +162,8 @@ void GraStream::command(char letter, std::initializer_list<std::int64_t> argumen
   const std::size_t most = 24 + 12 * arguments.size();
   if (most > kCollected) {  // never for the commands of the writers, at most a dozen arguments
     std::string text(most, '\0');
-    text.resize(static_cast<std::size_t>(formatCommand(text.data(), letter, arguments) -
-                                         text.data()));
+    text.resize(
+        static_cast<std::size_t>(formatCommand(text.data(), letter, arguments) - text.data()));
     append(text.data(), text.size());
     return;
   }
@@ -198,14 +198,7 @@ void GraStream::attributes(GraWidth width) {
   command('A', {0, static_cast<std::int64_t>(width), 0, 0, 1000});
 }
 
-void GraStream::colour(int red, int green, int blue) {
-  command('G', {red, green, blue});
-  colourSet_ = true;
-}
-
-void GraStream::keepColourOrBlack() {
-  if (!colourSet_) colour(0, 0, 0);
-}
+void GraStream::colour(int red, int green, int blue) { command('G', {red, green, blue}); }
 
 void GraStream::moveTo(GraPoint p) { command('M', {p.x, p.y}); }
 
@@ -233,19 +226,41 @@ void GraStream::text(const QString &text) { line("S" + text.toUtf8()); }
 
 // ---- Export values -----------------------------------------------------------------------
 
-QSize GraPageBox(double ratio) {
-  if (!(ratio > 0) || !std::isfinite(ratio))
-    GraFail(QStringLiteral("プロット画像の大きさが0です。"));
-  if (ratio >= kPageRatio)
-    return QSize(static_cast<int>(kPageWidth), pas::Round(kPageWidth / ratio));
-  return QSize(pas::Round(kPageHeight * ratio), static_cast<int>(kPageHeight));
+std::int64_t GraGrownHeight(std::int64_t height, const GraGrowth &growth) {
+  for (double factor : growth) height = pas::Round(static_cast<double>(height) * factor);
+  return height;
 }
 
-GraValues ComputeGraValues(QSize picture) {
-  if (picture.width() <= 0 || picture.height() <= 0)
+QSize GraPageBox(double ratio, const GraGrowth &growth) {
+  if (!(ratio > 0) || !std::isfinite(ratio))
     GraFail(QStringLiteral("プロット画像の大きさが0です。"));
-  const double ratio = static_cast<double>(picture.width()) / picture.height();
-  const QSize box = GraPageBox(ratio);
+  double grown = 1;
+  for (double factor : growth) grown *= factor;
+  // The plot area as wide as the page, when the box with its growth is relatively wider
+  // than the page; a last unit of rounding that would still reach past the page's foot
+  // gives the box the page's height instead.
+  if (ratio / grown >= kPageRatio) {
+    const std::int64_t height = pas::Round(kPageWidth / ratio);
+    if (GraGrownHeight(height, growth) <= kPageHeight)
+      return QSize(static_cast<int>(kPageWidth), static_cast<int>(height));
+  }
+  std::int64_t height = pas::Round(kPageHeight / grown);
+  while (height > 1 && GraGrownHeight(height, growth) > kPageHeight) --height;
+  return QSize(pas::Round(static_cast<double>(height) * ratio), static_cast<int>(height));
+}
+
+double GraPlotRatio() {
+  const QString noExtent = QStringLiteral("表示範囲の幅または高さが0です。");
+  const double width = std::fabs(differ_x * map_scale_x);
+  const double height = std::fabs(differ_y * map_scale_y);
+  if (!(width > 0) || !std::isfinite(width)) GraFail(noExtent);
+  return GraDivide(width, height, noExtent);
+}
+
+GraValues ComputeGraValues(double plotRatio, const GraGrowth &growth) {
+  const QSize box = GraPageBox(plotRatio, growth);
+  if (box.width() <= 0 || box.height() <= 0)
+    GraFail(QStringLiteral("プロット画像の大きさが0です。"));
   const QString noExtent = QStringLiteral("表示範囲の幅または高さが0です。");
 
   GraValues v;

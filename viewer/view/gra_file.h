@@ -15,6 +15,7 @@
 #include <cstdint>
 #include <initializer_list>
 #include <memory>
+#include <vector>
 
 class QIODevice;
 
@@ -63,10 +64,6 @@ class GraStream {
   // The commands the writers use.
   void attributes(GraWidth width);  // A: solid line of that width, cap 0, join 0
   void colour(int red, int green, int blue);
-  // Lines that take the colour last set in the file: Ngraph draws nothing before the first
-  // colour command, so a file that has none yet gets black, the colour of the screen's
-  // arrows and plain contour lines.
-  void keepColourOrBlack();
   void moveTo(GraPoint p);
   void lineTo(GraPoint p);                                           // T: from the current point
   void line(GraPoint from, GraPoint to);                             // L
@@ -84,13 +81,12 @@ class GraStream {
   void append(const char *bytes, std::size_t size);
 
   QIODevice &device_;
-  bool colourSet_ = false;
   std::unique_ptr<char[]> buffer_;
   std::size_t used_ = 0;
 };
 
-// The values of one export, computed from the picture's proportions and the extents of the
-// shown range as the last screen redraw left them. gra_height grows while colour bars and
+// The values of one export, computed from the proportions of the plot area and the extents of
+// the shown range as the last screen redraw left them. gra_height grows while colour bars and
 // the Detail scale are written; the mapping stays, so the plot keeps its place.
 struct GraValues {
   std::int64_t gra_width = 0;
@@ -104,13 +100,32 @@ struct GraValues {
   std::int64_t gra_mark_large = 0;  // the mark of the maximum in the Detail plot
 };
 
-// The page box for a picture of proportions width / height = ratio: the box keeps the
-// picture's proportions and fills the width or the height of an A4 portrait page.
-QSize GraPageBox(double ratio);
+// How much the page box grows below the plot while the export is written: a colour bar adds
+// a fifth of the height, the Detail scale a twentieth. The factors in the order the writers
+// apply them, each growth rounded to whole units.
+constexpr double kGraColourBarGrowth = 1.2;
+constexpr double kGraDetailScaleGrowth = 1.05;
+using GraGrowth = std::vector<double>;
+std::int64_t GraGrownHeight(std::int64_t height, const GraGrowth &growth);
 
-// The export values for a picture of that size (pixels). Throws ArithmeticError with a
-// readable reason when the picture or the shown range has no extent.
-GraValues ComputeGraValues(QSize picture);
+// The page box for a plot area of proportions width / height = ratio whose height grows by
+// `growth` while the export is written. The plot area keeps its proportions, and the box with
+// everything added below it fills the width or the height of an A4 portrait page without
+// running off it. Without growth the box fills the width when ratio is at least the page's
+// (0.707070707), else the height.
+QSize GraPageBox(double ratio, const GraGrowth &growth = {});
+
+// The proportions of the plot area of the last screen redraw: width / height of the shown
+// range's bounding box in pixels, from the extents and the screen mapping. The range drawn
+// true to scale on the screen is true to scale on the page; a ratio fixed by the ratio
+// dialog stretches the page as it stretches the screen. Throws ArithmeticError when the
+// range or the mapping has no extent.
+double GraPlotRatio();
+
+// The export values for a plot area of proportions width / height = plotRatio whose page box
+// grows by `growth`. Throws ArithmeticError with a readable reason when the plot area or the
+// shown range has no extent.
+GraValues ComputeGraValues(double plotRatio, const GraGrowth &growth = {});
 
 // The GRA point of the grid point (x, y) and of node (i, j).
 GraPoint GraGridPoint(const GraValues &values, double x, double y);

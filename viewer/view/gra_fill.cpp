@@ -27,7 +27,7 @@ void GraFill(GraStream &gra, GraValues &values, const ViewInfo &view) {
   const int n = view.SB_divided;
   if (n < 1 || n > 255) GraFail(QStringLiteral("ベタ分割数が範囲外です。"));
   const GraScalarRange range = GraContourRange(view);
-  values.gra_height = pas::Round(values.gra_height * 1.2);
+  values.gra_height = GraGrownHeight(values.gra_height, {kGraColourBarGrowth});
   const GraColourTable &table = view.Beta_Gray ? GraGreyRamp() : GraColourRamp();
   const double step = 255.0 / n;
   gra.attributes(GraWidth::Thin);

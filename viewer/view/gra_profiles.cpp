@@ -57,33 +57,40 @@ void greyColumnLine(GraStream &gra, const GraValues &values, int i) {
   for (int j = cur_y_start + 1; j <= cur_y_end; ++j) gra.lineTo(GraNodePoint(values, i, j));
 }
 
+// The graph stands on the lower-left corner (x_min, y_min) of the shown range, as on the
+// screen: its foot is the page row of y_min, its left edge the page column of x_min.
+GraPoint detailCorner(const GraValues &values) { return GraGridPoint(values, x_min, y_min); }
+
 // A pair of short scale ticks at page row y, left and right of the graph.
-void tickPair(GraStream &gra, const GraValues &values, std::int64_t e8, std::int64_t y) {
-  gra.line({values.gra_offset_x - 5 * e8, y}, {values.gra_offset_x - 3 * e8, y});
+void tickPair(GraStream &gra, const GraValues &values, const GraPoint &corner, std::int64_t e8,
+              std::int64_t y) {
+  gra.line({corner.x - 5 * e8, y}, {corner.x - 3 * e8, y});
   gra.line({values.gra_width - 5 * e8, y}, {values.gra_width - 3 * e8, y});
 }
 
 // Ticks from the zero row Yb up to the top of the graph, the span cut into 9 parts.
-void upperTicks(GraStream &gra, const GraValues &values, std::int64_t e8, std::int64_t Yb) {
-  const std::int64_t top = values.gra_height - values.gra_offset_y;
-  tickPair(gra, values, e8, top);
+void upperTicks(GraStream &gra, const GraValues &values, const GraPoint &corner, std::int64_t e8,
+                std::int64_t Yb) {
+  const std::int64_t top = values.gra_height - corner.y;
+  tickPair(gra, values, corner, e8, top);
   GraProgress progress(9, 1);
   std::int64_t a = Yb;
   for (int s = 1; s <= 9; ++s) {
     a = a - (a - top) / (10 - s);
-    tickPair(gra, values, e8, a);
+    tickPair(gra, values, corner, e8, a);
     progress.stepIt();
   }
 }
 
-// Ticks from the bottom row of the graph up to the zero row Yb, the span cut into 10 parts.
-void lowerTicks(GraStream &gra, const GraValues &values, std::int64_t e8, std::int64_t Yb) {
-  tickPair(gra, values, e8, values.gra_offset_y);
+// Ticks from the foot of the graph up to the zero row Yb, the span cut into 10 parts.
+void lowerTicks(GraStream &gra, const GraValues &values, const GraPoint &corner, std::int64_t e8,
+                std::int64_t Yb) {
+  tickPair(gra, values, corner, e8, corner.y);
   GraProgress progress(9, 1);
-  std::int64_t f = values.gra_offset_y;
+  std::int64_t f = corner.y;
   for (int s = 0; s <= 9; ++s) {
     f = f - (f - Yb) / (10 - s);
-    tickPair(gra, values, e8, f);
+    tickPair(gra, values, corner, e8, f);
     progress.stepIt();
   }
 }
@@ -158,14 +165,15 @@ void GraDetail(GraStream &gra, GraValues &values, const ViewInfo &view) {
   const int first = alongI ? cur_y_start : cur_x_start;
   const int last = alongI ? cur_y_end : cur_x_end;
   auto valueAt = [&](int k) { return alongI ? S[i0][k] : S[k][j0]; };
-  // Horizontal page position of node k of the line.
+  const GraPoint corner = detailCorner(values);
+  // Horizontal page position of node k of the line: along an i line its y laid out from the
+  // graph's left edge, along a j line the node's own page column.
   auto pageX = [&](int k) -> std::int64_t {
-    const std::int64_t u = alongI ? pas::Round(grid_y[i0][k] * values.gra_scale_xy)
-                                  : pas::Round(grid_x[k][j0] * values.gra_scale_x);
-    return u + values.gra_offset_x;
+    if (alongI) return pas::Round((grid_y[i0][k] - y_min) * values.gra_scale_xy) + corner.x;
+    return pas::Round(grid_x[k][j0] * values.gra_scale_x) + values.gra_offset_x;
   };
 
-  if (view.Y_Scale) values.gra_height = pas::Round(values.gra_height * 1.05);
+  if (view.Y_Scale) values.gra_height = GraGrownHeight(values.gra_height, {kGraDetailScaleGrowth});
   const double H = static_cast<double>(values.gra_height);
   const double Smax = ArrayMax(S);
   const double Smin = ArrayMin(S);
@@ -182,7 +190,7 @@ void GraDetail(GraStream &gra, GraValues &values, const ViewInfo &view) {
       if (valueAt(k) > Dmax) Dmax = valueAt(k);
       if (valueAt(k) < Dmin) Dmin = valueAt(k);
     }
-    sS = GraDivide(2.0 * values.gra_offset_y - H, Dmax - Dmin, constant);
+    sS = GraDivide(2.0 * corner.y - H, Dmax - Dmin, constant);
   } else {
     if (p > 0 && Smin > 0) {
       Dmax = Smax;
@@ -194,15 +202,13 @@ void GraDetail(GraStream &gra, GraValues &values, const ViewInfo &view) {
       Dmax = Smax;
       Dmin = Smin;
     }
-    sS = GraDivide(2.0 * values.gra_offset_y - H, Dmax - Dmin, constant) * view.length * 0.04;
+    sS = GraDivide(2.0 * corner.y - H, Dmax - Dmin, constant) * view.length * 0.04;
   }
   // The chart's extent is shared with the screen's Detail profile, whose marker readout
   // shows the last one computed.
   axis_max = Dmax;
   axis_min = Dmin;
-  auto pageY = [&](double v) -> std::int64_t {
-    return values.gra_offset_y - pas::Round((v - Dmin) * sS);
-  };
+  auto pageY = [&](double v) -> std::int64_t { return corner.y - pas::Round((v - Dmin) * sS); };
   draw_magni = Host().trackBarPosition(TrackBar::Magnification);
 
   {
@@ -226,33 +232,32 @@ void GraDetail(GraStream &gra, GraValues &values, const ViewInfo &view) {
   }
 
   // The zero line: the level of the value 0, or the foot of the graph when it scales itself.
-  const std::int64_t e8 = values.gra_offset_x / 8;
-  const std::int64_t Yb =
-      view.Auto_Scale ? values.gra_offset_y : values.gra_offset_y + pas::Round(Dmin * sS);
+  const std::int64_t e8 = corner.x / 8;
+  const std::int64_t Yb = view.Auto_Scale ? corner.y : corner.y + pas::Round(Dmin * sS);
   gra.attributes(GraWidth::Thin);
   gra.colour(0, 0, 255);
-  gra.line({values.gra_offset_x - values.gra_mark_small, Yb},
-           {values.gra_width - values.gra_offset_x + values.gra_mark_small, Yb});
+  gra.line({corner.x - values.gra_mark_small, Yb},
+           {values.gra_width - corner.x + values.gra_mark_small, Yb});
 
   if (view.Y_Scale) {
     gra.attributes(GraWidth::Thin);
     gra.colour(0, 0, 255);
-    tickPair(gra, values, e8, Yb);
+    tickPair(gra, values, corner, e8, Yb);
     if (view.Auto_Scale) {
-      upperTicks(gra, values, e8, Yb);
+      upperTicks(gra, values, corner, e8, Yb);
     } else {
-      if (p < 0 || Dmin >= 0) upperTicks(gra, values, e8, Yb);
-      if (p < 0 || Dmin <= 0) lowerTicks(gra, values, e8, Yb);
+      if (p < 0 || Dmin >= 0) upperTicks(gra, values, corner, e8, Yb);
+      if (p < 0 || Dmin <= 0) lowerTicks(gra, values, corner, e8, Yb);
     }
     gra.colour(0, 0, 0);
     gra.font(QStringLiteral("Times"));
     // The label height comes out negative (a character-cell height, as on the screen);
     // Ngraph takes only a size of 0 or more, so the file carries its magnitude.
-    const std::int64_t half = (values.gra_height - values.gra_offset_y) / 2;
+    const std::int64_t half = (values.gra_height - corner.y) / 2;
     gra.fontHeight(std::abs(pas::Trunc(-2.0 * half * 1000 / 72)));
-    gra.moveTo({values.gra_offset_x - 5 * e8, values.gra_offset_y + half});
+    gra.moveTo({corner.x - 5 * e8, corner.y + half});
     gra.text(pas::Format7(Dmin));
-    gra.moveTo({values.gra_offset_x - 5 * e8, half});
+    gra.moveTo({corner.x - 5 * e8, half});
     gra.text(pas::Format7(Dmax));
   }
 
@@ -260,8 +265,7 @@ void GraDetail(GraStream &gra, GraValues &values, const ViewInfo &view) {
     gra.attributes(GraWidth::Thin);
     gra.colour(192, 192, 192);
     const std::int64_t X = alongI ? pageX(j0) : pageX(i0);
-    gra.line({X, values.gra_offset_y},
-             {X, pas::Round((H - values.gra_offset_y) - view.magni * 0.04)});
+    gra.line({X, corner.y}, {X, pas::Round((H - corner.y) - view.magni * 0.04)});
   }
   gra.flush();
 }

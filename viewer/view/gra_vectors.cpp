@@ -36,7 +36,7 @@ double columnSpacing(int i) {
 
 void GraVectors(GraStream &gra, GraValues &values, const ViewInfo &view) {
   gra.attributes(GraWidth::Medium);
-  gra.keepColourOrBlack();
+  gra.colour(0, 0, 0);  // black as on the screen, also over a colour fill
   const int gx = Host().trackBarPosition(TrackBar::XGridStep);
   const int gy = Host().trackBarPosition(TrackBar::YGridStep);
   const int sx = Host().trackBarPosition(TrackBar::XStep);

@@ -23,8 +23,7 @@ void GraGrid(GraStream &gra, GraValues &values);
 // The outline of the shown range along its boundary grid lines, thick and black.
 void GraOutline(GraStream &gra, GraValues &values);
 
-// Arrows of the vector data, thinned like the screen's arrows, in the colour last set (black
-// when the file has none yet).
+// Arrows of the vector data, thinned like the screen's arrows, black.
 void GraVectors(GraStream &gra, GraValues &values, const ViewInfo &view);
 // One arrow in grid units: shaft and two barbs as three L lines. A is the head length, B its
 // width. Unlike the plot writers it leaves its lines collected in the stream for its caller
@@ -32,8 +31,8 @@ void GraVectors(GraStream &gra, GraValues &values, const ViewInfo &view);
 void GraArrow(GraStream &gra, const GraValues &values, double x0, double y0, double x1, double y1,
               double A, double B);
 
-// Contour lines of the scalar data, with the colour bar when the window draws in colour; the
-// lines take the colour last set (black when the file has none yet).
+// Contour lines of the scalar data: black, or, when the window draws in colour, with the
+// colour bar, the lines in the colour of its last cell.
 void GraContours(GraStream &gra, GraValues &values, const ViewInfo &view);
 // Colour fill with its bar and end values.
 void GraFill(GraStream &gra, GraValues &values, const ViewInfo &view);

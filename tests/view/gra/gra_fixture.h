@@ -3,6 +3,7 @@
 // entry of the active plot window, and line-by-line comparison of GRA output.
 #include <QBuffer>
 #include <QByteArray>
+#include <QPointF>
 #include <QString>
 #include <QStringList>
 #include <QTest>
@@ -17,19 +18,18 @@
 
 namespace gra_fixture {
 
-// A grid whose node (i, j) lies at (xs[i-1], ys[j-1]); the file header, the working range,
-// the extents of the range and a screen mapping for a 500-pixel-wide picture are set as a
-// screen redraw leaves them. Every table is cleared first and window 1 becomes the active
-// window, a grid window with the opening settings.
-inline void SetUpGrid(const std::vector<double> &xs, const std::vector<double> &ys) {
+// A grid of ni × nj nodes, node (i, j) at node(i, j); the file header, the working range, the
+// extents of the range and a screen mapping for a 500-pixel-wide picture of a square plot area
+// are set as a screen redraw leaves them. Every table is cleared first and window 1 becomes
+// the active window, a grid window with the opening settings.
+inline void SetUpNodes(int ni, int nj, const std::function<QPointF(int, int)> &node) {
   ClearData();
   closed_grid_show = false;
-  const int ni = static_cast<int>(xs.size());
-  const int nj = static_cast<int>(ys.size());
   for (int i = 1; i <= ni; ++i)
     for (int j = 1; j <= nj; ++j) {
-      grid_x[i][j] = xs[static_cast<size_t>(i - 1)];
-      grid_y[i][j] = ys[static_cast<size_t>(j - 1)];
+      const QPointF p = node(i, j);
+      grid_x[i][j] = p.x();
+      grid_y[i][j] = p.y();
     }
   file_i_first = 0;
   file_i_last = ni - 1;
@@ -70,6 +70,13 @@ inline void SetUpGrid(const std::vector<double> &xs, const std::vector<double> &
   SetHost(nullptr);
   const int starts[] = {100, 30, 10, 1, 1, 1, 1, 5};
   for (int k = 0; k < 8; ++k) Host().setTrackBarPosition(static_cast<TrackBar>(k), starts[k]);
+}
+
+// A grid whose node (i, j) lies at (xs[i-1], ys[j-1]), set up as by SetUpNodes.
+inline void SetUpGrid(const std::vector<double> &xs, const std::vector<double> &ys) {
+  SetUpNodes(static_cast<int>(xs.size()), static_cast<int>(ys.size()), [&](int i, int j) {
+    return QPointF(xs[static_cast<size_t>(i - 1)], ys[static_cast<size_t>(j - 1)]);
+  });
 }
 
 inline ViewInfo &ActiveView() { return ViewInfoTable[current_active_window]; }
