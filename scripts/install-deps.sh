@@ -1,17 +1,28 @@
 #!/usr/bin/env bash
-# Installs what building, running and testing Nami needs on Debian 12. Packages already
-# present are left alone; the package lists are refreshed only when something is missing.
+# Installs the Debian 12 packages that Nami needs. Packages already present are left alone; the
+# package lists are refreshed only when something is missing.
+#   scripts/install-deps.sh          everything: building, running, testing and benchmarks
+#   scripts/install-deps.sh --run    only what building and running Nami needs
 set -euo pipefail
 
-packages=(
+run_packages=(
   build-essential cmake ninja-build pkg-config
   qt6-base-dev qt6-base-dev-tools qt6-qpa-plugins libgl-dev
-  fonts-ipafont-gothic
-  xvfb xauth xdotool x11-utils imagemagick
+  qt6-translations-l10n fonts-ipafont-gothic
+  xvfb xauth imagemagick
+)
+test_packages=(
+  xdotool x11-utils
   ngraph-gtk
   libbenchmark-dev
   python3-matplotlib python3-numpy
 )
+
+case "${1:-}" in
+  --run) packages=("${run_packages[@]}") ;;
+  "") packages=("${run_packages[@]}" "${test_packages[@]}") ;;
+  *) echo "usage: scripts/install-deps.sh [--run]" >&2; exit 2 ;;
+esac
 
 missing=()
 for p in "${packages[@]}"; do
@@ -22,10 +33,21 @@ if [ ${#missing[@]} -eq 0 ]; then
   exit 0
 fi
 
-SUDO=""
+SUDO=()
 if [ "$(id -u)" -ne 0 ]; then
-  SUDO="sudo"
+  if ! command -v sudo >/dev/null 2>&1; then
+    {
+      echo "These Debian packages are missing: ${missing[*]}"
+      echo "This user cannot install them (not root, and sudo is not installed). Run as root:"
+      echo
+      echo "    apt-get update && apt-get install -y ${missing[*]}"
+      echo
+      echo "(for example after 'su -'), then run this command again."
+    } >&2
+    exit 1
+  fi
+  SUDO=(sudo)
 fi
 echo "Installing: ${missing[*]}"
-$SUDO apt-get update -qq
-DEBIAN_FRONTEND=noninteractive $SUDO apt-get install -y -qq "${missing[@]}"
+"${SUDO[@]}" apt-get update -qq
+"${SUDO[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq "${missing[@]}"

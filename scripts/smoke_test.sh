@@ -9,6 +9,9 @@
 #
 # Exit status 0 on success, 77 when the X tools are missing (the test is skipped), else 1.
 set -euo pipefail
+# xdotool matches the Japanese window captions only under a UTF-8 locale; C.UTF-8 is part of
+# every Debian system.
+export LC_ALL=C.UTF-8
 
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
 root="$(dirname "$here")"

@@ -6,7 +6,7 @@ set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 build="${NAMI_BUILD_DIR:-$root/build}"
 rounds="${1:-10000}"
-"$root/scripts/build.sh" > /dev/null
+"$root/scripts/build.sh" --target test_follow_soak > /dev/null
 config="$(mktemp -d)"
 trap 'rm -rf "$config"' EXIT
 # Qt Test stops a test function after five minutes unless told otherwise.

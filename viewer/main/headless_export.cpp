@@ -279,7 +279,7 @@ bool runReported(const std::function<void()> &step) {
     step();
     return true;
   } catch (const std::exception &error) {
-    ReportGeneralError(QString::fromUtf8(error.what()));
+    ReportGeneralError(error);
     return false;
   }
 }

@@ -1,8 +1,12 @@
 #include "main/mainform_icons.h"
 
+#include <QImage>
+#include <QLinearGradient>
 #include <QPainter>
 #include <QPainterPath>
 #include <QPixmap>
+#include <QtMath>
+#include <cmath>
 
 namespace {
 constexpr int kSize = 32;
@@ -129,4 +133,58 @@ QIcon SpeedButtonIcon(SpeedIcon kind) {
   paint(painter, kind);
   painter.end();
   return QIcon(pixmap);
+}
+
+namespace {
+// Drawn on a 64-unit square and scaled, so that every size shows the same picture.
+void paintProgramIcon(QPainter &p) {
+  QLinearGradient sky(0, 0, 0, 64);
+  sky.setColorAt(0, QColor(40, 110, 210));
+  sky.setColorAt(1, QColor(10, 40, 120));
+  p.setPen(Qt::NoPen);
+  p.setBrush(sky);
+  p.drawRoundedRect(QRectF(2, 2, 60, 60), 11, 11);
+
+  // A body-fitted grid around the lower edge: arcs one way, rays the other.
+  p.setBrush(Qt::NoBrush);
+  p.setPen(QPen(QColor(200, 225, 255), 2.2));
+  const QPointF centre(32, 64);
+  for (int k = 1; k <= 3; ++k) {
+    const qreal r = 10.0 * k + 4;
+    p.drawArc(QRectF(centre.x() - r, centre.y() - r, 2 * r, 2 * r), 20 * 16, 140 * 16);
+  }
+  for (int k = 0; k <= 4; ++k) {
+    const qreal angle = qDegreesToRadians(30.0 + 30.0 * k);
+    p.drawLine(centre + QPointF(14 * std::cos(angle), -14 * std::sin(angle)),
+               centre + QPointF(34 * std::cos(angle), -34 * std::sin(angle)));
+  }
+
+  // The wave the program is named after.
+  QPainterPath wave;
+  wave.moveTo(6, 24);
+  wave.cubicTo(16, 8, 24, 8, 32, 20);
+  wave.cubicTo(40, 32, 48, 32, 58, 14);
+  p.setPen(QPen(QColor(255, 255, 255), 5, Qt::SolidLine, Qt::RoundCap));
+  p.drawPath(wave);
+  p.setPen(QPen(QColor(255, 110, 60), 2.2, Qt::SolidLine, Qt::RoundCap));
+  p.drawPath(wave);
+}
+}  // namespace
+
+QImage NamiProgramImage(int size) {
+  QImage image(size, size, QImage::Format_ARGB32_Premultiplied);
+  image.fill(Qt::transparent);
+  QPainter painter(&image);
+  painter.setRenderHint(QPainter::Antialiasing);
+  painter.scale(size / 64.0, size / 64.0);
+  paintProgramIcon(painter);
+  painter.end();
+  return image;
+}
+
+QIcon NamiProgramIcon() {
+  QIcon icon;
+  for (int size : {16, 24, 32, 48, 64, 128, 256})
+    icon.addPixmap(QPixmap::fromImage(NamiProgramImage(size)));
+  return icon;
 }

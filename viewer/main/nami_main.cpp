@@ -1,10 +1,13 @@
 // Program start of the viewer.
 #include <QDir>
+#include <cstdio>
+#include <cstring>
 
 #include "batch/follow_setup.h"
 #include "batch/sequential_info.h"
 #include "main/headless_export.h"
 #include "main/mainform.h"
+#include "main/mainform_icons.h"
 #include "platform/messagebox_backend.h"
 #include "platform/namiapplication.h"
 #include "plot/arrow_shape_dialog.h"
@@ -14,6 +17,38 @@
 #include "project/project_commands.h"
 
 namespace {
+const char kVersion[] = "Nami 1.1β5 (1997/10/1)\n";
+
+const char kUsage[] =
+    "usage: Nami [PROJECT.NMI]\n"
+    "       Nami --export (--project P.NMI | --grid G [--vector V]... [--scalar S]...)\n"
+    "                     --open NAME [--set FIELD=VALUE]... [--bmp OUT.bmp] [--gra OUT.gra]\n"
+    "                     [--dump]\n"
+    "       Nami --help | --version\n"
+    "\n"
+    "Shows the grid, vector and scalar files of a 2-D flow calculation, each in its own plot\n"
+    "window. PROJECT.NMI is opened at start.\n"
+    "\n"
+    "  --export   write one plot window's picture (BMP), Ngraph GRA drawing or state dump\n"
+    "             without a display; exit status 0 written, 2 unusable command line or\n"
+    "             project, 3 the redraw stopped on an error, 4 an output not written\n"
+    "  --help     print this text and exit\n"
+    "  --version  print the version and exit\n";
+
+// --help and --version are answered before the application object exists, so that they work
+// without a display. Returns true when the command line was one of them.
+bool AnswerInformationOption(int argc, char **argv) {
+  if (argc != 2) return false;
+  const char *text = nullptr;
+  if (std::strcmp(argv[1], "--help") == 0 || std::strcmp(argv[1], "-h") == 0)
+    text = kUsage;
+  else if (std::strcmp(argv[1], "--version") == 0)
+    text = kVersion;
+  if (!text) return false;
+  std::fputs(text, stdout);
+  return true;
+}
+
 // The dialogs that live for the whole run, created after the main window in this order;
 // the plot windows show them on their active window's entry.
 void CreateStartUpDialogs(TNami_Main_Form *mainForm) {
@@ -27,6 +62,8 @@ void CreateStartUpDialogs(TNami_Main_Form *mainForm) {
 }  // namespace
 
 int main(int argc, char **argv) {
+  if (AnswerInformationOption(argc, argv)) return 0;
+
   // Without a screen: one picture, GRA file or state dump written from the command line.
   if (IsHeadlessExport(argc, argv)) return RunHeadlessExport(argc, argv);
 
@@ -35,6 +72,7 @@ int main(int argc, char **argv) {
   const QString startDir = QDir::currentPath();
   NamiApplication app(argc, argv);
   SetDefaultMessageCaption(QStringLiteral("NAMIVer1.1β5"));
+  QApplication::setWindowIcon(NamiProgramIcon());
   SetCommandLine(app.arguments().mid(1), startDir);
 
   TNami_Main_Form mainForm;

@@ -79,7 +79,7 @@ void TChangeRatio::storeRatioFromPosition() {
     activeEntry().ratio = ratio;
     C_Ratio_Edit->setText(pas::FormatFixed(ratio, 3));
   } catch (const ArithmeticError &error) {
-    ReportGeneralError(QString::fromUtf8(error.what()));
+    ReportGeneralError(error);
   }
 }
 
