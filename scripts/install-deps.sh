@@ -13,7 +13,7 @@ run_packages=(
 )
 test_packages=(
   xdotool x11-utils
-  ngraph-gtk
+  ngraph-gtk poppler-utils
   libbenchmark-dev
   python3-matplotlib python3-numpy
 )

@@ -8,6 +8,7 @@
 #include "batch/sequential_run.h"
 #include "data/readers.h"
 #include "file_size_limit.h"
+#include "main/viewstate.h"
 #include "main_window_fixture.h"
 #include "platform/messages.h"
 #include "platform/safe_file.h"
@@ -47,7 +48,7 @@ class TestFollowFullDisk : public QObject {
     QDir(dir.path()).mkdir("pictures");
     Path_Sequential_Save = dir.filePath("pictures");
     follow_round = 1;
-    const int entry = FindWindowNumber(PlotWindows()[0]->caption());
+    const int entry = FindViewEntry(PlotWindows()[0]);
     const QString bitmap = FollowRun().RoundBitmapName(entry);
     QCOMPARE(bitmap, dir.filePath("pictures/Vec00001.bmp"));
     if (pipe)
@@ -60,6 +61,7 @@ class TestFollowFullDisk : public QObject {
       FileSizeLimit full(4096);  // the picture takes far more
       FollowRun().AutoSaveBitmap(entry, 0);
     }
+    FollowRun().reportFailedBitmaps();
     const QString reason = pipe ? QString::fromUtf8(kNotRegularFileReason) : FileTooLargeReason();
     QCOMPARE(messages.texts(), QStringList{BitmapWriteErrorText(bitmap, reason)});
     QCOMPARE(messages.messages().front().icon, MessageIcon::Error);

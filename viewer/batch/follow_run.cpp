@@ -227,7 +227,9 @@ void TFollowRun::AutoSaveBitmap(int n, int position) {
   setFollowInfoText(name);
   main_.Follow_Info_Edit->setToolTip(name);
   Host().appendMemo(Memo::Memo3, QStringLiteral("bitmap=") + name);
-  if (!SavePictureBitmap(form->Image1->picture(), name)) failedBitmaps_ << name;
+  QString reason;
+  if (!SavePictureBitmap(form->Image1->picture(), name, &reason))
+    failedBitmaps_ << (reason.isEmpty() ? name : name + QLatin1Char('\n') + reason);
 }
 
 // One box for the round, however many windows failed: the next round waits until it is
@@ -236,7 +238,7 @@ void TFollowRun::reportFailedBitmaps() {
   if (failedBitmaps_.isEmpty()) return;
   const QStringList failed = failedBitmaps_;
   failedBitmaps_.clear();
-  ReportGeneralError(BitmapWriteErrorText(failed.join(QLatin1Char('\n'))));
+  ReportGeneralError(BitmapWriteErrorText(failed.join(QLatin1Char('\n')), QString()));
 }
 
 TFollowRun &FollowRun() {

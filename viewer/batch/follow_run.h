@@ -53,6 +53,9 @@ class TFollowRun : public QObject, public FollowView {
   // Saves the picture of the window at `position`, of entry n, under its numbered name. A
   // failed write is reported once for the whole round, when the round is over.
   void AutoSaveBitmap(int n, int position);
+  // Shows the bitmaps of this round that could not be written, each with the system's
+  // reason, in one box; nothing when every bitmap was written.
+  void reportFailedBitmaps();
 
   // The numbered name of entry n in this round (or in the given one). Windows whose plain
   // names would be the same (two files shown in the same plot kind) carry their file name as
@@ -77,7 +80,6 @@ class TFollowRun : public QObject, public FollowView {
   void refreshWindows(const QList<int> &positions, bool catchingUp);
   void noteClashingNames();
   void setWaiting(TNami_Sub_Form *form, int n);
-  void reportFailedBitmaps();
 
   TNami_Main_Form &main_;
   std::unique_ptr<FollowController> controller_;
