@@ -1,6 +1,8 @@
-// The screen and the GRA export draw the same Detail chart: the zero line, the scale ticks and
-// the points stand at the same heights of the chart on the picture and on the page, for data
-// of either sign, scaled by themselves or by the window's length.
+// The screen and the GRA export draw the same plots. The Detail chart: the zero line, the
+// scale ticks and the points stand at the same heights of the chart on the picture and on the
+// page, for data of either sign, scaled by themselves or by the window's length. The arrows:
+// the same nodes carry one, under grid and dot thinning, and both outputs draw the arrows
+// the one walker gives.
 #include <QBuffer>
 #include <QRegularExpression>
 #include <QtTest>
@@ -8,7 +10,10 @@
 #include <cmath>
 #include <functional>
 
+#include "plot/frame.h"
 #include "plot/profile_plot.h"
+#include "plot/vector_geometry.h"
+#include "plot/vector_plot.h"
 #include "scalar_fixture.h"
 #include "view/gra_file.h"
 #include "view/gra_writers.h"
@@ -79,7 +84,27 @@ Drawn OnPage(const QStringList &lines, const GraValues &values) {
   return drawn;
 }
 
+// What `write` writes for the active window with the export values of the last redraw.
+QStringList WrittenLines(const std::function<void(GraStream &, GraValues &)> &write,
+                         const GraGrowth &growth = {}) {
+  GraValues values = ComputeGraValues(GraPlotRatio(), growth);
+  QBuffer buffer;
+  buffer.open(QIODevice::WriteOnly);
+  {
+    GraStream gra(buffer);
+    write(gra, values);
+  }
+  return QString::fromLatin1(buffer.data()).split(QStringLiteral("\r\n"));
+}
+
+struct ArrowCase {
+  bool gridX = true, gridY = true;
+  int gx = 1, gy = 1, sx = 1, sy = 1;
+};
+
 }  // namespace
+
+Q_DECLARE_METATYPE(ArrowCase)
 
 class TestOutputsAgree : public QObject {
   Q_OBJECT
@@ -113,15 +138,14 @@ class TestOutputsAgree : public QObject {
     const QImage image = RenderPlot([](Canvas &canvas) { DrawDetailProfile(canvas); });
     const Drawn screen = OnScreen(image);
 
-    GraValues page = ComputeGraValues(GraPlotRatio(), {kGraDetailScaleGrowth});
-    QBuffer buffer;
-    buffer.open(QIODevice::WriteOnly);
-    {
-      GraStream gra(buffer);
-      GraDetail(gra, page, entry);
-    }
-    const Drawn paper =
-        OnPage(QString::fromLatin1(buffer.data()).split(QStringLiteral("\r\n")), page);
+    GraValues page{};
+    const QStringList lines = WrittenLines(
+        [&](GraStream &gra, GraValues &values) {
+          GraDetail(gra, values, entry);
+          page = values;
+        },
+        {kGraDetailScaleGrowth});
+    const Drawn paper = OnPage(lines, page);
 
     const double tolerance = 1.5 * (screen.resolution + paper.resolution);
     const auto agree = [tolerance](double a, double b) { return std::fabs(a - b) <= tolerance; };
@@ -153,6 +177,103 @@ class TestOutputsAgree : public QObject {
                               .arg(k)
                               .arg(screen.points[k])
                               .arg(paper.points[k])));
+  }
+
+  void arrows_data() {
+    QTest::addColumn<int>("nodes");  // along i; j has one fewer
+    QTest::addColumn<ArrowCase>("thinning");
+    QTest::newRow("every node") << 7 << ArrowCase{};
+    QTest::newRow("grid thinning") << 9 << ArrowCase{true, true, 2, 3, 1, 1};
+    // Nodes 25 pixels apart: dot thinning by 40 pixels takes every other one, the skipped
+    // distances carrying over from row to row.
+    QTest::newRow("dot thinning") << 19 << ArrowCase{false, false, 1, 1, 40, 40};
+    QTest::newRow("grid in x, dots in y") << 19 << ArrowCase{true, false, 3, 1, 1, 60};
+  }
+  void arrows() {
+    QFETCH(int, nodes);
+    QFETCH(ArrowCase, thinning);
+    PlotTestHost host;
+    LoadRectGrid(nodes, nodes - 1, 0, nodes - 1, 0, nodes - 2);
+    vector_slot_count = 1;
+    data_slot = 1;
+    VectorData[1].Name = QStringLiteral("fixture");
+    for (int i = 1; i <= nodes; ++i)
+      for (int j = 1; j < nodes; ++j) {
+        // A swirl, with Vy exactly 0 along j = 2, where no node gets an arrow.
+        VectorData[1].Vx[i][j] = 1 + 0.1 * j;
+        VectorData[1].Vy[i][j] = j == 2 ? 0 : 0.5 - 0.1 * i;
+      }
+    ViewInfo &entry = OpenTestEntry(FileType::Vector);
+    entry.grid_x_mode = thinning.gridX;
+    entry.grid_y_mode = thinning.gridY;
+    host.setTrackBarPosition(TrackBar::XGridStep, thinning.gx);
+    host.setTrackBarPosition(TrackBar::YGridStep, thinning.gy);
+    host.setTrackBarPosition(TrackBar::XStep, thinning.sx);
+    host.setTrackBarPosition(TrackBar::YStep, thinning.sy);
+    host.setTrackBarPosition(TrackBar::VectorLength, 5);
+    host.setTrackBarPosition(TrackBar::Magnification, 100);
+
+    const QImage image = RenderPlot([](Canvas &canvas) { DrawVectors(canvas); });
+    GraValues page{};
+    const QStringList lines = WrittenLines([&](GraStream &gra, GraValues &values) {
+      GraVectors(gra, values, entry);
+      page = values;
+    });
+
+    // Every arrow on the page is three lines, its shaft first.
+    const QRegularExpression line(QStringLiteral("^L,4,(-?\\d+),(-?\\d+),(-?\\d+),(-?\\d+)$"));
+    QList<QRegularExpressionMatch> shafts;
+    int count = 0;
+    for (const QString &text : lines) {
+      const QRegularExpressionMatch m = line.match(text);
+      if (m.hasMatch() && count++ % 3 == 0) shafts << m;
+    }
+    QCOMPARE(count % 3, 0);
+    QVERIFY(!shafts.isEmpty());
+
+    // Bases: '#' for every node that carries an arrow, one string per j.
+    QStringList onScreen, onPage;
+    for (int j = cur_y_start; j <= cur_y_end; ++j) {
+      QString screenRow, pageRow;
+      for (int i = cur_x_start; i <= cur_x_end; ++i) {
+        screenRow += PixelAt(image, NodePixel(i, j)) == 0xFF000000u ? '#' : '.';
+        const GraPoint node = GraNodePoint(page, i, j);
+        bool based = false;
+        for (const QRegularExpressionMatch &m : shafts)
+          based = based ||
+                  (m.captured(1).toLongLong() == node.x && m.captured(2).toLongLong() == node.y);
+        pageRow += based ? '#' : '.';
+      }
+      onScreen << screenRow;
+      onPage << pageRow;
+    }
+    QCOMPARE(onPage, onScreen);
+
+    // The walker's arrows through both outputs: on the page each is its shaft and barbs
+    // mapped, in the walker's order; on the screen its base and tip are drawn.
+    struct Recorded : ArrowConsumer {
+      QList<ArrowLines> arrows;
+      void arrow(const ArrowLines &lines) override { arrows << lines; }
+    } walked;
+    WalkArrows(VectorData[1], ReadArrowThinning(entry), ArrowLengthScale(VectorData[1], 5),
+               {0.2, 0.1, 1.0}, walked);
+    QCOMPARE(shafts.size(), walked.arrows.size());
+    const auto pageLine = [&page](GridPoint from, GridPoint to) {
+      const GraPoint p = GraGridPoint(page, from.x, from.y);
+      const GraPoint r = GraGridPoint(page, to.x, to.y);
+      return QStringLiteral("L,4,%1,%2,%3,%4").arg(p.x).arg(p.y).arg(r.x).arg(r.y);
+    };
+    QStringList expected, written;
+    for (const ArrowLines &arrow : walked.arrows) {
+      expected << pageLine(arrow.base, arrow.tip) << pageLine(arrow.tip, arrow.barb1)
+               << pageLine(arrow.tip, arrow.barb2);
+      for (const GridPoint &end : {arrow.base, arrow.tip})
+        QVERIFY2(PixelAt(image, GridPixel(end.x, end.y)) == 0xFF000000u,
+                 qPrintable(QStringLiteral("no ink at (%1, %2)").arg(end.x).arg(end.y)));
+    }
+    for (const QString &text : lines)
+      if (text.startsWith(QLatin1String("L,4,"))) written << text;
+    QCOMPARE(written, expected);
   }
 };
 
