@@ -54,6 +54,10 @@ std::int64_t DetailColumn(const DetailFrame &frame, bool alongI, int i, int j) {
   return pas::Round(grid_x[i][j] * frame.scaleX) + frame.offsetX;
 }
 
+std::int64_t DetailMarkerTop(const DetailFrame &frame, int magni) {
+  return pas::Round(static_cast<double>(frame.height - frame.bottom) - magni * 0.04);
+}
+
 std::vector<std::int64_t> DetailUpperTickRows(std::int64_t zeroRow, std::int64_t top) {
   std::vector<std::int64_t> rows{top};
   std::int64_t y = zeroRow;
@@ -158,7 +162,6 @@ DetailChart ComputeDetailChart(const ViewInfo &info, const NodeArray &S, const D
   chart.upperTicks = info.Auto_Scale || product < 0 || chart.axisMin >= 0;
   chart.lowerTicks = !info.Auto_Scale && (product < 0 || chart.axisMin <= 0);
   chart.markerColumn = DetailColumn(frame, line.alongI, info.XPos, info.YPos);
-  chart.markerTop =
-      pas::Round(static_cast<double>(frame.height - frame.bottom) - info.magni * 0.04);
+  chart.markerTop = DetailMarkerTop(frame, info.magni);
   return chart;
 }

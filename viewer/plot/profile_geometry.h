@@ -87,6 +87,10 @@ DetailChart ComputeDetailChart(const ViewInfo &info, const NodeArray &S, const D
 // horizontally from the chart's left column, along a j line the node's own column.
 std::int64_t DetailColumn(const DetailFrame &frame, bool alongI, int i, int j);
 
+// The row the marker line of the Detail chart reaches up to from the bottom row: the top
+// margin's row, less the window's magni in twenty-fifths.
+std::int64_t DetailMarkerTop(const DetailFrame &frame, int magni);
+
 // The rows of the scale ticks, each a pair at the left and the right of the chart. Upper:
 // the top row, then the span from zeroRow up to it cut into 9 parts. Lower: the bottom row,
 // then the span from it up to zeroRow cut into 10 parts.

@@ -268,7 +268,7 @@ void ToggleDetailMarker(Canvas &canvas) {
   canvas.setPenColor(kLightGrey);
   canvas.setPenMode(PenMode::Xor);
   canvas.moveTo(column, dy);
-  canvas.lineTo(column, pas::Round((canvas.height() - dy) - info.magni * 0.04));
+  canvas.lineTo(column, Pixel(DetailMarkerTop(frame, info.magni)));
   canvas.setPenColor(kBlack);
   canvas.setPenMode(PenMode::Copy);
   const NodeArray &S = scalar::ActiveScalar();
