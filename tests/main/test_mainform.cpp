@@ -560,7 +560,8 @@ class TestMainform : public QObject {
     QCOMPARE(messages.texts(), QStringList({target + " は既に存在します。\n上書きしますか?",
                                             target + " は既に存在します。\n上書きしますか?"}));
     QCOMPARE(ProjectFileName, target);
-    QCOMPARE(fileLines(target).value(0), QStringLiteral("[FileType]"));
+    // Saved over: the file's own lines stay and the project's sections follow them.
+    QCOMPARE(fileLines(target).mid(0, 3), QStringList({"old", "", "[FileType]"}));
     // The caption stays the loaded project's.
     QCOMPARE(form_->windowTitle(), QStringLiteral("NAMI - ") + project_);
   }
