@@ -118,6 +118,29 @@ class TestPlatformFiles : public QObject {
                             "\r\n[C]\r\nz=\r\n"));
   }
 
+  // An empty file gains its first section without a blank line before it.
+  void iniWritesIntoAnEmptyFile() {
+    IniFile ini;
+    ini.parse(QString());
+    ini.writeString("A", "k", "1");
+    QCOMPARE(QString::fromUtf8(ini.serialize()), QStringLiteral("[A]\r\nk=1\r\n"));
+  }
+
+  // Editors on Windows put a byte-order mark before UTF-8 text; the first section is still
+  // found, and the mark is not written back.
+  void iniLoadsUtf8WithByteOrderMark() {
+    QTemporaryDir dir;
+    const QString path = dir.filePath("bom.NMI");
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write("\xEF\xBB\xBF[FileName]\r\nGrid=\xE8\xA8\x88.GRD\r\n");
+    file.close();
+    IniFile ini;
+    QVERIFY(ini.load(path));
+    QCOMPARE(ini.readString("FileName", "Grid"), QStringLiteral("計.GRD"));
+    QVERIFY(ini.serialize().startsWith("[FileName]\r\n"));
+  }
+
   // Only a regular file within the limit is read; nothing else is even opened for reading.
   void regularFilesOnly_data() {
     QTest::addColumn<QString>("what");

@@ -43,16 +43,18 @@ bool IniFile::load(const QString &path, QString *error) {
   clear();
   QByteArray bytes;
   if (!ReadRegularFile(path, kFileSizeLimit, bytes, error)) return false;
+  // A byte-order mark (editors on Windows write one before UTF-8) is not part of the first line.
+  if (bytes.startsWith("\xEF\xBB\xBF")) bytes.remove(0, 3);
   parse(DecodeUtf8OrShiftJis(bytes));
   return true;
 }
 
 void IniFile::parse(const QString &text) {
   clear();
+  if (text.isEmpty()) return;
   QStringList lines = text.split(QLatin1Char('\n'));
   // The line end of the last line is not a line of its own.
   if (text.endsWith(QLatin1Char('\n'))) lines.removeLast();
-  if (!lines.isEmpty() && lines.front().startsWith(QChar(0xFEFF))) lines.front().remove(0, 1);
   Section *current = nullptr;
   for (QString &line : lines) {
     if (line.endsWith(QLatin1Char('\r'))) line.chop(1);
