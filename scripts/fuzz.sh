@@ -10,7 +10,8 @@
 # flags can be given in NAMI_FUZZ_FLAGS (they come last, so they win over the defaults).
 # Inputs may grow up to NAMI_FUZZ_MAX_LEN bytes (default 1 MiB, more than a full 150 x 150
 # file), so that faults driven by size can be reached; a single input that takes more than 30 s
-# (a parse that grows faster than its input) is a finding too.
+# (a parse that grows faster than its input) is a finding too. libFuzzer lets inputs grow
+# slowly; NAMI_FUZZ_FLAGS=-len_control=0 tries long inputs from the start.
 # AddressSanitizer keeps no allocation stacks and a small quarantine unless ASAN_OPTIONS says
 # otherwise: that doubles the executions per second; run a finding again with full options
 # (ASAN_OPTIONS= build-fuzz/fuzz/<target> <input>) for the whole report.
