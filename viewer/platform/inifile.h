@@ -3,9 +3,8 @@
 // to letter case; a value is read with one pair of surrounding quotes removed. Writing a key
 // changes only that key's line, or adds the key at the end of its section (the section at the
 // end of the file): comments, blank lines, unknown keys and sections stay as they were, in
-// their order. Read UTF-8 or Shift-JIS; written UTF-8 with CR LF, through QSaveFile so that a
-// failed write leaves the old file in place. Reading and writing take time linear in the size
-// of the file.
+// their order. Read UTF-8 or Shift-JIS; written UTF-8 with CR LF; a failed save leaves the
+// old file in place. Reading and writing take time linear in the size of the file.
 #include <QHash>
 #include <QString>
 #include <QStringList>
