@@ -1,0 +1,193 @@
+#include "platform/vector_sink.h"
+
+#include <QFontMetrics>
+#include <QPainter>
+
+namespace {
+
+VectorSink *&installed() {
+  static VectorSink *sink = nullptr;
+  return sink;
+}
+
+constexpr QRgb kWhite = 0xFFFFFFu;
+
+// What a pen or brush colour gives on white paper in its mode. A raster-op mode that leaves
+// white as it is (a white mask, a black exclusive-or) draws nothing there: false.
+bool colourOnWhite(QRgb colour, PenMode mode, QRgb *result) {
+  const QRgb c = colour & 0x00FFFFFFu;
+  QRgb out = c;
+  switch (mode) {
+    case PenMode::Copy:
+      *result = c | 0xFF000000u;
+      return true;
+    case PenMode::Mask:
+      out = c & kWhite;
+      break;
+    case PenMode::Xor:
+      out = c ^ kWhite;
+      break;
+    case PenMode::NotXor:
+      out = ~(c ^ kWhite) & kWhite;
+      break;
+  }
+  *result = out | 0xFF000000u;
+  return out != kWhite;
+}
+
+// The dash pattern of a one-pixel pen, in pixels on and off, as the canvas draws it.
+QVector<qreal> dashPattern(PenStyle style) {
+  if (style == PenStyle::Dash) return {18, 6};
+  if (style == PenStyle::Dot) return {3, 3};
+  return {};
+}
+
+QPen painterPen(const VectorPen &pen) {
+  QPen out{QColor::fromRgb(pen.color)};
+  if (pen.width <= 1) {
+    out.setWidthF(1.0);
+    out.setCapStyle(Qt::FlatCap);
+    out.setJoinStyle(Qt::MiterJoin);
+    const QVector<qreal> dashes = dashPattern(pen.style);
+    if (!dashes.isEmpty()) out.setDashPattern(dashes);
+  } else {
+    // Wide pens draw solid, with round ends, whatever their style.
+    out.setWidthF(pen.width);
+    out.setCapStyle(Qt::RoundCap);
+    out.setJoinStyle(Qt::RoundJoin);
+  }
+  return out;
+}
+
+// A pixel's centre: lines and outlines run through the centres of the pixels they cover.
+QPointF centre(QPoint p) { return QPointF(p.x() + 0.5, p.y() + 0.5); }
+
+}  // namespace
+
+VectorCapture::VectorCapture(VectorSink &sink) : previous_(installed()) { installed() = &sink; }
+
+VectorCapture::~VectorCapture() { installed() = previous_; }
+
+VectorSink *VectorCapture::current() { return installed(); }
+
+void VectorDrawing::line(QPoint from, QPoint to, const VectorPen &pen) {
+  VectorPen shown = pen;
+  if (pen.style == PenStyle::Clear || !colourOnWhite(pen.color, pen.mode, &shown.color)) return;
+  shown.mode = PenMode::Copy;
+  if (from == to) {
+    // A wide pen paints a round dot for a line of no length; a thin one paints nothing.
+    if (pen.width > 1) {
+      const int r = pen.width / 2;
+      Item dot(Kind::Ellipse);
+      dot.box = QRect(from.x() - r, from.y() - r, 2 * r + 1, 2 * r + 1);
+      dot.filled = true;
+      dot.fill = shown.color;
+      items_.push_back(std::move(dot));
+    }
+    return;
+  }
+  if (!items_.empty()) {
+    Item &last = items_.back();
+    if (last.kind == Kind::Polyline && last.points.back() == from &&
+        last.pen.color == shown.color && last.pen.width == shown.width &&
+        last.pen.style == shown.style) {
+      last.points.push_back(to);
+      return;
+    }
+  }
+  Item polyline(Kind::Polyline);
+  polyline.points = {from, to};
+  polyline.pen = shown;
+  polyline.outlined = true;
+  items_.push_back(std::move(polyline));
+}
+
+void VectorDrawing::polygon(const QVector<QPoint> &points, const VectorPen *outline,
+                            const QRgb *fill) {
+  if (points.isEmpty()) return;
+  Item shape(Kind::Polygon);
+  shape.points = points;
+  if (outline && outline->style != PenStyle::Clear &&
+      colourOnWhite(outline->color, outline->mode, &shape.pen.color)) {
+    shape.pen.width = outline->width;
+    shape.outlined = true;
+  }
+  const PenMode mode = outline ? outline->mode : PenMode::Copy;
+  if (fill) shape.filled = colourOnWhite(*fill, mode, &shape.fill);
+  if (shape.outlined || shape.filled) items_.push_back(std::move(shape));
+}
+
+void VectorDrawing::ellipse(const QRect &box, const VectorPen *outline, const QRgb *fill) {
+  Item shape(Kind::Ellipse);
+  shape.box = box;
+  if (outline && outline->style != PenStyle::Clear &&
+      colourOnWhite(outline->color, outline->mode, &shape.pen.color)) {
+    shape.pen.width = outline->width;
+    shape.outlined = true;
+  }
+  const PenMode mode = outline ? outline->mode : PenMode::Copy;
+  if (fill) shape.filled = colourOnWhite(*fill, mode, &shape.fill);
+  if (shape.outlined || shape.filled) items_.push_back(std::move(shape));
+}
+
+void VectorDrawing::fillRect(int left, int top, int right, int bottom, QRgb color) {
+  if (right <= left || bottom <= top) return;
+  Item rect(Kind::Rect);
+  rect.box = QRect(QPoint(left, top), QPoint(right - 1, bottom - 1));
+  rect.filled = true;
+  rect.fill = color | 0xFF000000u;
+  items_.push_back(std::move(rect));
+}
+
+void VectorDrawing::text(QPoint topLeft, const QString &text, const QFont &font, QRgb color) {
+  Item item(Kind::Text);
+  item.box = QRect(topLeft, QSize());
+  item.text = text;
+  item.font = font;
+  // Sized in pixels, so that the text has the picture's size on any device; a point size is
+  // taken at the picture's 96 pixels an inch.
+  if (item.font.pixelSize() <= 0) item.font.setPixelSize(qRound(font.pointSizeF() * 96.0 / 72.0));
+  item.pen.color = color | 0xFF000000u;
+  items_.push_back(std::move(item));
+}
+
+void VectorDrawing::restart() { items_.clear(); }
+
+void VectorDrawing::paint(QPainter &painter, QSize picture) const {
+  painter.fillRect(QRect(QPoint(0, 0), picture), Qt::white);
+  for (const Item &item : items_) {
+    painter.setPen(item.outlined ? painterPen(item.pen) : QPen(Qt::NoPen));
+    painter.setBrush(item.filled ? QBrush(QColor::fromRgb(item.fill)) : QBrush(Qt::NoBrush));
+    switch (item.kind) {
+      case Kind::Polyline: {
+        QPolygonF line;
+        line.reserve(item.points.size());
+        for (const QPoint &p : item.points) line << centre(p);
+        painter.drawPolyline(line);
+        break;
+      }
+      case Kind::Polygon: {
+        QPolygonF shape;
+        shape.reserve(item.points.size());
+        for (const QPoint &p : item.points) shape << centre(p);
+        painter.drawPolygon(shape);
+        break;
+      }
+      case Kind::Ellipse:
+        painter.drawEllipse(QRectF(item.box.left() + 0.5, item.box.top() + 0.5,
+                                   item.box.width() - 1, item.box.height() - 1));
+        break;
+      case Kind::Rect:
+        painter.drawRect(
+            QRectF(item.box.left(), item.box.top(), item.box.width(), item.box.height()));
+        break;
+      case Kind::Text: {
+        painter.setFont(item.font);
+        painter.setPen(QColor::fromRgb(item.pen.color));
+        const QFontMetricsF metrics(item.font, painter.device());
+        painter.drawText(QPointF(item.box.left(), item.box.top() + metrics.ascent()), item.text);
+        break;
+      }
+    }
+  }
+}
