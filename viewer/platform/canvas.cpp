@@ -63,6 +63,7 @@ QRgb Canvas::paletteColor(int index) const {
 
 void Canvas::moveTo(int x, int y) {
   pos_ = QPoint(x, y);
+  if (sink_) sink_->move(pos_);
   patternStep_ = 0;
 }
 

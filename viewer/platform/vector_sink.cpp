@@ -2,6 +2,8 @@
 
 #include <QFontMetrics>
 #include <QPainter>
+#include <algorithm>
+#include <cstdlib>
 
 namespace {
 
@@ -62,6 +64,29 @@ QPen painterPen(const VectorPen &pen) {
 // A pixel's centre: lines and outlines run through the centres of the pixels they cover.
 QPointF centre(QPoint p) { return QPointF(p.x() + 0.5, p.y() + 0.5); }
 
+// A dashed or dotted one-pixel polyline as its dashes. The screen counts its pattern in pixel
+// steps along the longer axis of each line, not in length, and carries it on from one line
+// to the next; each dash is placed where the screen draws it.
+void paintDashes(QPainter &painter, const QVector<QPoint> &points, PenStyle style) {
+  const QVector<qreal> pattern = dashPattern(style);
+  const int on = int(pattern[0]), period = int(pattern[0] + pattern[1]);
+  int step = 0;
+  for (int k = 1; k < points.size(); ++k) {
+    const QPointF from = centre(points[k - 1]), to = centre(points[k]);
+    const QPoint d = points[k] - points[k - 1];
+    const int steps = std::max(std::abs(d.x()), std::abs(d.y()));
+    auto at = [&](int n) { return from + (to - from) * (qreal(n) / steps); };
+    int n = 0;
+    while (n < steps) {
+      const int phase = step % period;
+      const int run = std::min((phase < on ? on : period) - phase, steps - n);
+      if (phase < on) painter.drawLine(at(n), at(n + run));
+      n += run;
+      step += run;
+    }
+  }
+}
+
 }  // namespace
 
 VectorCapture::VectorCapture(VectorSink &sink) : previous_(installed()) { installed() = &sink; }
@@ -74,6 +99,8 @@ void VectorDrawing::line(QPoint from, QPoint to, const VectorPen &pen) {
   VectorPen shown = pen;
   if (pen.style == PenStyle::Clear || !colourOnWhite(pen.color, pen.mode, &shown.color)) return;
   shown.mode = PenMode::Copy;
+  const bool afterMove = moved_;
+  moved_ = false;
   if (from == to) {
     // A wide pen paints a round dot for a line of no length; a thin one paints nothing.
     if (pen.width > 1) {
@@ -88,7 +115,8 @@ void VectorDrawing::line(QPoint from, QPoint to, const VectorPen &pen) {
   }
   if (!items_.empty()) {
     Item &last = items_.back();
-    if (last.kind == Kind::Polyline && last.points.back() == from &&
+    const bool patternGoesOn = shown.style == PenStyle::Solid || !afterMove;
+    if (last.kind == Kind::Polyline && last.points.back() == from && patternGoesOn &&
         last.pen.color == shown.color && last.pen.width == shown.width &&
         last.pen.style == shown.style) {
       last.points.push_back(to);
@@ -160,6 +188,13 @@ void VectorDrawing::paint(QPainter &painter, QSize picture) const {
     painter.setBrush(item.filled ? QBrush(QColor::fromRgb(item.fill)) : QBrush(Qt::NoBrush));
     switch (item.kind) {
       case Kind::Polyline: {
+        if (item.pen.width <= 1 && item.pen.style != PenStyle::Solid) {
+          VectorPen solid = item.pen;
+          solid.style = PenStyle::Solid;
+          painter.setPen(painterPen(solid));
+          paintDashes(painter, item.points, item.pen.style);
+          break;
+        }
         QPolygonF line;
         line.reserve(item.points.size());
         for (const QPoint &p : item.points) line << centre(p);

@@ -31,6 +31,8 @@ struct VectorPen {
 class VectorSink {
  public:
   virtual ~VectorSink() = default;
+  // The pen moved without drawing: a dash pattern starts again from here.
+  virtual void move(QPoint) {}
   // A straight line between two pixel centres.
   virtual void line(QPoint from, QPoint to, const VectorPen &pen) = 0;
   // A closed polygon; `outline` and `fill` are null where the shape has none.
@@ -70,6 +72,7 @@ class VectorDrawing : public VectorSink {
   void fillRect(int left, int top, int right, int bottom, QRgb color) override;
   void text(QPoint topLeft, const QString &text, const QFont &font, QRgb color) override;
   void restart() override;
+  void move(QPoint) override { moved_ = true; }
 
   bool isEmpty() const { return items_.empty(); }
   std::size_t size() const { return items_.size(); }
@@ -78,7 +81,8 @@ class VectorDrawing : public VectorSink {
   void paint(QPainter &painter, QSize picture) const;
 
   // One recorded primitive; a polyline gathers the lines that continue one another with
-  // the same pen, so that a dash pattern runs on along it as on the screen.
+  // the same pen, so that a dash pattern runs on along it as on the screen (a dashed line
+  // after a move starts a new one, as its pattern does).
   enum class Kind { Polyline, Polygon, Ellipse, Rect, Text };
   struct Item {
     explicit Item(Kind k) : kind(k) {}
@@ -96,4 +100,5 @@ class VectorDrawing : public VectorSink {
 
  private:
   std::vector<Item> items_;
+  bool moved_ = false;  // a move since the last line
 };

@@ -17,6 +17,9 @@ namespace {
 
 // The resolution the picture's texts are measured at: a picture pixel is 1/96 inch.
 constexpr int kPictureDotsPerInch = 96;
+// A PDF page is measured in whole points: a picture pixel is one point, so that the page is
+// exactly the picture.
+constexpr int kPdfDotsPerInch = 72;
 
 QString pictureTitle() {
   TNami_Sub_Form *form = ActivePlotWindow();
@@ -60,10 +63,9 @@ QByteArray PdfDocument(const VectorDrawing &drawing, QSize picture, const QStrin
   buffer.open(QIODevice::WriteOnly);
   {
     QPdfWriter pdf(&buffer);
-    pdf.setResolution(kPictureDotsPerInch);
+    pdf.setResolution(kPdfDotsPerInch);
     // The page is the picture: its size exactly (not the nearest paper size), no margins.
-    const QPageSize page(QSizeF(picture.width(), picture.height()) / kPictureDotsPerInch,
-                         QPageSize::Inch, QString(), QPageSize::ExactMatch);
+    const QPageSize page(QSizeF(picture), QPageSize::Point, QString(), QPageSize::ExactMatch);
     pdf.setPageLayout(QPageLayout(page, QPageLayout::Portrait, QMarginsF()));
     pdf.setTitle(title);
     pdf.setCreator(QStringLiteral("NAMI"));

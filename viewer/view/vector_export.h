@@ -17,7 +17,7 @@ enum class PictureFormat { Png, Svg, Pdf };
 // The picture's PNG file: the same pixels as its bitmap file. Empty for an empty picture.
 QByteArray PngDocument(const QImage &picture);
 // The drawing as an SVG or PDF document of the picture's size (one picture pixel is one SVG
-// user unit and 1/96 inch on the PDF page). Empty when the document could not be made.
+// user unit, 1/96 inch, and one point on the PDF page). Empty when the document could not be made.
 QByteArray SvgDocument(const VectorDrawing &drawing, QSize picture, const QString &title);
 QByteArray PdfDocument(const VectorDrawing &drawing, QSize picture, const QString &title);
 
