@@ -1,7 +1,8 @@
 #pragma once
 // What takes the plot out of its window: the File, Edit and Option menus of the plot window,
-// the bitmap file, the clipboard and the printer. The picture that leaves the window is always
-// Image1's bitmap as the last drawing left it, marker and rubber band included.
+// the bitmap and PNG files, the clipboard, the printer, and the SVG and PDF files. The bitmap,
+// PNG, clipboard and printer take Image1's bitmap as the last drawing left it, marker and
+// rubber band included; SVG and PDF are the plot drawn again as vectors (vector_export.h).
 #include <QImage>
 #include <QString>
 
