@@ -130,6 +130,7 @@ class TestVectorSink : public QObject {
     QCOMPARE(items[3].box.topLeft(), QPoint(40, 50));
     QCOMPARE(items[3].pen.color, 0xFF112233u);
     QCOMPARE(items[3].font.pixelSize(), 12);  // 9 points at 96 pixels an inch
+    QCOMPARE(items[3].font.family(), QStringLiteral("IPAPGothic"));  // the substitute drawn
   }
 
   // A replaced picture starts the recording again: only what the final picture shows stays.

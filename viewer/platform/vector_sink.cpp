@@ -1,5 +1,6 @@
 #include "platform/vector_sink.h"
 
+#include <QFontInfo>
 #include <QFontMetrics>
 #include <QPainter>
 #include <algorithm>
@@ -172,6 +173,9 @@ void VectorDrawing::text(QPoint topLeft, const QString &text, const QFont &font,
   item.box = QRect(topLeft, QSize());
   item.text = text;
   item.font = font;
+  // The family the picture was drawn in: a substitute where the plot font has one, so that
+  // a reader of the file sees the picture's letters.
+  item.font.setFamily(QFontInfo(font).family());
   // Sized in pixels, so that the text has the picture's size on any device; a point size is
   // taken at the picture's 96 pixels an inch.
   if (item.font.pixelSize() <= 0) item.font.setPixelSize(qRound(font.pointSizeF() * 96.0 / 72.0));
