@@ -3,6 +3,7 @@
 #include <QFontInfo>
 #include <QFontMetrics>
 #include <QPainter>
+#include <QPainterPath>
 #include <algorithm>
 #include <cstdlib>
 
@@ -51,8 +52,6 @@ QPen painterPen(const VectorPen &pen) {
     out.setWidthF(1.0);
     out.setCapStyle(Qt::FlatCap);
     out.setJoinStyle(Qt::MiterJoin);
-    const QVector<qreal> dashes = dashPattern(pen.style);
-    if (!dashes.isEmpty()) out.setDashPattern(dashes);
   } else {
     // Wide pens draw solid, with round ends, whatever their style.
     out.setWidthF(pen.width);
@@ -65,10 +64,10 @@ QPen painterPen(const VectorPen &pen) {
 // A pixel's centre: lines and outlines run through the centres of the pixels they cover.
 QPointF centre(QPoint p) { return QPointF(p.x() + 0.5, p.y() + 0.5); }
 
-// A dashed or dotted one-pixel polyline as its dashes. The screen counts its pattern in pixel
-// steps along the longer axis of each line, not in length, and carries it on from one line
-// to the next; each dash is placed where the screen draws it.
-void paintDashes(QPainter &painter, const QVector<QPoint> &points, PenStyle style) {
+// A dashed or dotted one-pixel polyline as its dashes, added to `path`. The screen counts its
+// pattern in pixel steps along the longer axis of each line, not in length, and carries it on from
+// one line to the next; each dash is placed where the screen draws it.
+void addDashes(QPainterPath &path, const QVector<QPoint> &points, PenStyle style) {
   const QVector<qreal> pattern = dashPattern(style);
   const int on = int(pattern[0]), period = int(pattern[0] + pattern[1]);
   int step = 0;
@@ -81,7 +80,10 @@ void paintDashes(QPainter &painter, const QVector<QPoint> &points, PenStyle styl
     while (n < steps) {
       const int phase = step % period;
       const int run = std::min((phase < on ? on : period) - phase, steps - n);
-      if (phase < on) painter.drawLine(at(n), at(n + run));
+      if (phase < on) {
+        path.moveTo(at(n));
+        path.lineTo(at(n + run));
+      }
       n += run;
       step += run;
     }
@@ -185,26 +187,48 @@ void VectorDrawing::text(QPoint topLeft, const QString &text, const QFont &font,
 
 void VectorDrawing::restart() { items_.clear(); }
 
+namespace {
+
+bool samePen(const VectorPen &a, const VectorPen &b) {
+  return a.color == b.color && a.width == b.width && a.style == b.style;
+}
+
+// The polyline, or its dashes, added to one path of its pen.
+void addPolyline(QPainterPath &path, const VectorDrawing::Item &item) {
+  if (item.pen.width <= 1 && item.pen.style != PenStyle::Solid) {
+    addDashes(path, item.points, item.pen.style);
+    return;
+  }
+  path.moveTo(centre(item.points.front()));
+  for (int k = 1; k < item.points.size(); ++k) path.lineTo(centre(item.points[k]));
+}
+
+}  // namespace
+
 void VectorDrawing::paint(QPainter &painter, QSize picture) const {
   painter.fillRect(QRect(QPoint(0, 0), picture), Qt::white);
-  for (const Item &item : items_) {
+  for (std::size_t at = 0; at < items_.size(); ++at) {
+    const Item &item = items_[at];
+    if (item.kind == Kind::Polyline) {
+      // Polylines that follow one another with one pen are one path: a document of contour
+      // lines or grid lines holds one element per pen instead of one per line.
+      QPainterPath path;
+      addPolyline(path, item);
+      while (at + 1 < items_.size() && items_[at + 1].kind == Kind::Polyline &&
+             samePen(items_[at + 1].pen, item.pen))
+        addPolyline(path, items_[++at]);
+      VectorPen solid = item.pen;
+      solid.style = PenStyle::Solid;  // dashes are in the path
+      painter.setPen(painterPen(solid));
+      painter.setBrush(Qt::NoBrush);
+      painter.drawPath(path);
+      continue;
+    }
     painter.setPen(item.outlined ? painterPen(item.pen) : QPen(Qt::NoPen));
     painter.setBrush(item.filled ? QBrush(QColor::fromRgb(item.fill)) : QBrush(Qt::NoBrush));
     switch (item.kind) {
-      case Kind::Polyline: {
-        if (item.pen.width <= 1 && item.pen.style != PenStyle::Solid) {
-          VectorPen solid = item.pen;
-          solid.style = PenStyle::Solid;
-          painter.setPen(painterPen(solid));
-          paintDashes(painter, item.points, item.pen.style);
-          break;
-        }
-        QPolygonF line;
-        line.reserve(item.points.size());
-        for (const QPoint &p : item.points) line << centre(p);
-        painter.drawPolyline(line);
+      case Kind::Polyline:
         break;
-      }
       case Kind::Polygon: {
         QPolygonF shape;
         shape.reserve(item.points.size());
