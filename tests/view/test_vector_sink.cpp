@@ -133,6 +133,38 @@ class TestVectorSink : public QObject {
     QCOMPARE(items[3].font.family(), QStringLiteral("IPAPGothic"));  // the substitute drawn
   }
 
+  // A mask pen leaves darker ink as it is (the grid's grey over a black outline stays black):
+  // its lines go beneath the lines drawn since the last filled area, above that area.
+  void maskPenGoesBeneathLines() {
+    QImage image(50, 50, QImage::Format_RGB32);
+    VectorDrawing drawing;
+    Canvas canvas(image);
+    canvas.setVectorSink(&drawing);
+    canvas.setPenColor(0xFF000000u);
+    canvas.moveTo(0, 0);
+    canvas.lineTo(10, 0);  // beneath the mask lines: drawn before the fill
+    canvas.setBrushColor(0xFF00FF00u);
+    canvas.fillRect(0, 0, 20, 20);
+    canvas.moveTo(0, 1);
+    canvas.lineTo(10, 1);  // above the mask lines
+    canvas.setPenMode(PenMode::Mask);
+    canvas.setPenColor(0xFFC0C0C0u);
+    canvas.moveTo(0, 2);
+    canvas.lineTo(10, 2);
+    canvas.lineTo(10, 12);  // goes on along the first mask line
+    canvas.moveTo(0, 3);
+    canvas.lineTo(10, 3);
+    canvas.setPenMode(PenMode::Copy);
+    canvas.setPenColor(0xFF000000u);
+    canvas.moveTo(0, 4);
+    canvas.lineTo(10, 4);
+    QList<int> order;  // the first row of each item, -1 for the fill
+    for (const auto &item : drawing.items())
+      order << (item.kind == Kind::Rect ? -1 : item.points.front().y());
+    QCOMPARE(order, (QList<int>{0, -1, 2, 3, 1, 4}));
+    QCOMPARE(drawing.items()[2].points.size(), 3);
+  }
+
   // A replaced picture starts the recording again: only what the final picture shows stays.
   void pictureReplaced() {
     QImage image(50, 50, QImage::Format_RGB32);

@@ -112,15 +112,18 @@ void VectorDrawing::line(QPoint from, QPoint to, const VectorPen &pen) {
       dot.box = QRect(from.x() - r, from.y() - r, 2 * r + 1, 2 * r + 1);
       dot.filled = true;
       dot.fill = shown.color;
-      items_.push_back(std::move(dot));
+      add(std::move(dot), pen.mode == PenMode::Mask);
     }
     return;
   }
-  if (!items_.empty()) {
-    Item &last = items_.back();
+  const bool beneath = pen.mode == PenMode::Mask;
+  // The line drawn last in the same layer, which this one may continue.
+  const std::size_t lastAt = beneath ? underLines_ : items_.size();
+  if (lastAt > 0) {
+    Item &last = items_[lastAt - 1];
     const bool patternGoesOn = shown.style == PenStyle::Solid || !afterMove;
-    if (last.kind == Kind::Polyline && last.points.back() == from && patternGoesOn &&
-        last.pen.color == shown.color && last.pen.width == shown.width &&
+    if (last.kind == Kind::Polyline && last.beneath == beneath && last.points.back() == from &&
+        patternGoesOn && last.pen.color == shown.color && last.pen.width == shown.width &&
         last.pen.style == shown.style) {
       last.points.push_back(to);
       return;
@@ -130,7 +133,19 @@ void VectorDrawing::line(QPoint from, QPoint to, const VectorPen &pen) {
   polyline.points = {from, to};
   polyline.pen = shown;
   polyline.outlined = true;
-  items_.push_back(std::move(polyline));
+  add(std::move(polyline), beneath);
+}
+
+void VectorDrawing::add(Item item, bool beneath) {
+  if (beneath) {
+    item.beneath = true;
+    items_.insert(items_.begin() + static_cast<std::ptrdiff_t>(underLines_), std::move(item));
+    ++underLines_;
+    return;
+  }
+  const bool area = item.filled && item.kind != Kind::Polyline && item.kind != Kind::Text;
+  items_.push_back(std::move(item));
+  if (area) underLines_ = items_.size();
 }
 
 void VectorDrawing::polygon(const QVector<QPoint> &points, const VectorPen *outline,
@@ -145,7 +160,7 @@ void VectorDrawing::polygon(const QVector<QPoint> &points, const VectorPen *outl
   }
   const PenMode mode = outline ? outline->mode : PenMode::Copy;
   if (fill) shape.filled = colourOnWhite(*fill, mode, &shape.fill);
-  if (shape.outlined || shape.filled) items_.push_back(std::move(shape));
+  if (shape.outlined || shape.filled) add(std::move(shape), mode == PenMode::Mask);
 }
 
 void VectorDrawing::ellipse(const QRect &box, const VectorPen *outline, const QRgb *fill) {
@@ -158,7 +173,7 @@ void VectorDrawing::ellipse(const QRect &box, const VectorPen *outline, const QR
   }
   const PenMode mode = outline ? outline->mode : PenMode::Copy;
   if (fill) shape.filled = colourOnWhite(*fill, mode, &shape.fill);
-  if (shape.outlined || shape.filled) items_.push_back(std::move(shape));
+  if (shape.outlined || shape.filled) add(std::move(shape), mode == PenMode::Mask);
 }
 
 void VectorDrawing::fillRect(int left, int top, int right, int bottom, QRgb color) {
@@ -167,7 +182,7 @@ void VectorDrawing::fillRect(int left, int top, int right, int bottom, QRgb colo
   rect.box = QRect(QPoint(left, top), QPoint(right - 1, bottom - 1));
   rect.filled = true;
   rect.fill = color | 0xFF000000u;
-  items_.push_back(std::move(rect));
+  add(std::move(rect), false);
 }
 
 void VectorDrawing::text(QPoint topLeft, const QString &text, const QFont &font, QRgb color) {
@@ -182,10 +197,13 @@ void VectorDrawing::text(QPoint topLeft, const QString &text, const QFont &font,
   // taken at the picture's 96 pixels an inch.
   if (item.font.pixelSize() <= 0) item.font.setPixelSize(qRound(font.pointSizeF() * 96.0 / 72.0));
   item.pen.color = color | 0xFF000000u;
-  items_.push_back(std::move(item));
+  add(std::move(item), false);
 }
 
-void VectorDrawing::restart() { items_.clear(); }
+void VectorDrawing::restart() {
+  items_.clear();
+  underLines_ = 0;
+}
 
 namespace {
 

@@ -95,10 +95,17 @@ class VectorDrawing : public VectorSink {
     QRgb fill = 0;
     QString text;
     QFont font;
+    bool beneath = false;  // drawn with a mask pen (see add)
   };
   const std::vector<Item> &items() const { return items_; }
 
  private:
+  // A mask pen combines with what is drawn (grey over black stays black): its lines and
+  // shapes go beneath the lines and texts drawn since the last filled area, and above
+  // that area, which keeps them visible over a colour fill, in their own colour.
+  void add(Item item, bool beneath);
+
   std::vector<Item> items_;
-  bool moved_ = false;  // a move since the last line
+  std::size_t underLines_ = 0;  // where the next item drawn with a mask pen goes
+  bool moved_ = false;          // a move since the last line
 };
