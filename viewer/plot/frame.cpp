@@ -101,6 +101,7 @@ QImage NewPlotBitmap(int width, int height, int roomHeight) {
 void ClearPlot(Canvas &canvas) {
   // The bits go back to the picture memory for the frame or colour bar that follows.
   canvas.image() = QImage();
+  canvas.pictureReplaced();
 }
 
 void ComputeFrame(QImage &image) {
@@ -169,7 +170,7 @@ namespace {
 // pas::Round without a call where the rounded value is an integer: every node of a drawing
 // is mapped, many several times. Anything else goes to pas::Round, which raises its error.
 inline std::int32_t roundPixel(double value) {
-  const double rounded = std::nearbyint(value);  // halves to even, as pas::Round
+  const double rounded = std::nearbyint(value);             // halves to even, as pas::Round
   if (rounded >= -2147483648.0 && rounded <= 2147483647.0)  // not NaN, not infinite
     return static_cast<std::int32_t>(rounded);
   return pas::Round(value);
@@ -249,6 +250,7 @@ void StartColourBar(Canvas &canvas, int cellCount, const std::function<int(int)>
   // Moved, not copied: a copy left behind would share the bits, and the first cell drawn
   // would then copy the whole picture.
   canvas.image() = std::move(bar);
+  canvas.pictureReplaced();
   canvas.setPalette(ColourRamp(ramp));
   canvas.setPenWidth(1);
   canvas.setPenStyle(PenStyle::Solid);
