@@ -5,6 +5,7 @@
 #include <QPushButton>
 
 #include "batch/follow_setup.h"
+#include "data/interaction_state.h"
 #include "main/controlsets.h"
 #include "main/redraw.h"
 #include "main_window_fixture.h"
@@ -14,7 +15,6 @@
 #include "plot/maxmin_dialog.h"
 #include "plot/ratio_dialog.h"
 #include "test_viewstate_fixture.h"
-#include "view/interaction_state.h"
 
 using namespace fixture;
 

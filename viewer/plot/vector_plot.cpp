@@ -14,11 +14,6 @@ namespace {
 constexpr QRgb kBlack = 0xFF000000u;
 constexpr double kPi = 3.14159265358979323846;
 
-std::function<void()> &projectCloser() {
-  static std::function<void()> closer;
-  return closer;
-}
-
 const ViewInfo &activeEntry() {
   if (current_active_window >= 0 && current_active_window <= kViewInfoCount)
     return ViewInfoTable[static_cast<size_t>(current_active_window)];
@@ -83,10 +78,6 @@ void lineBetween(Canvas &canvas, QPoint from, QPoint to) {
 
 }  // namespace
 
-void SetVectorProjectCloser(std::function<void()> closeProject) {
-  projectCloser() = std::move(closeProject);
-}
-
 void DrawArrow(Canvas &canvas, double x0, double y0, double x1, double y1, double headLength,
                double headWidth) {
   const QPoint tip = GridPixel(x1, y1);
@@ -141,7 +132,7 @@ bool DrawVectors(Canvas &canvas) {
   } catch (const ArithmeticError &) {
     warningBox(
         QStringLiteral("ファイルが正しく読み込めていないぞ！プロジェクトを作り直して下さい｡"));
-    if (projectCloser()) projectCloser()();
+    Host().closeProjectLater();
     return false;
   }
 
