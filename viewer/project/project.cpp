@@ -91,8 +91,9 @@ QByteArray ProjectFileText() {
 bool WriteProjectFile(const QString &path, QString *error) {
   // As with the profile functions, an existing file keeps everything but the keys written:
   // comments, blank lines, keys and sections the viewer does not know, and their order.
+  // A target that is not a regular file is left to the writer, which refuses it.
   IniFile ini;
-  if (QFileInfo::exists(path) && !ini.load(path, error)) return false;
+  if (QFileInfo(path).isFile() && !ini.load(path, error)) return false;
   writeProjectKeys(ini);
   return ini.save(path, error);
 }
