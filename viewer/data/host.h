@@ -2,7 +2,9 @@
 // What the core (tables, readers, drawing, export) needs of the window side. The main window
 // installs itself as the host at start; headless code and tests run with the base host,
 // which has no windows: it keeps the slider positions and the hidden memos in memory, so the
-// core behaves the same with or without a screen.
+// core behaves the same with or without a screen. The core fills the tables and asks for
+// redraws; naming a plot window, tying it to its entry and showing its controls are the main
+// window's own work (main/viewstate, main/controlsets).
 #include <QString>
 #include <QStringList>
 #include <array>
