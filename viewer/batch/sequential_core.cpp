@@ -7,6 +7,8 @@
 
 #include <QHash>
 
+SeriesOutputs Sequence_Outputs;
+
 namespace {
 QString replaceExtension(const QString &name) {
   const int dot = name.lastIndexOf(QLatin1Char('.'));

@@ -14,6 +14,17 @@ QStringList SeriesBitmapNames(const QStringList &seriesPaths, const QString &fol
 // "計算終了 " + elapsed seconds as "%3.2f" + " 秒".
 QString ElapsedTimeText(std::uint32_t elapsedMs);
 
+// What a run writes besides reading the series: the bitmaps (named after the series files, in
+// Path_Sequential_Save) and the whole series as one animation. Kept for the whole program run,
+// like the chosen series.
+struct SeriesOutputs {
+  bool bitmaps = true;
+  bool animate = false;
+  QString animation;  // full path of the GIF or MP4
+  double delaySeconds = 0.5;
+};
+extern SeriesOutputs Sequence_Outputs;
+
 // Re-reads one series file into the slot of the active window, by its kind. Returns false on
 // a format error (the values read until then stay) — the caller warns and goes on.
 bool ReadSeriesValues(const QString &path);
