@@ -25,7 +25,8 @@ bool SeriesAnimation::finish(QLineEdit *progress) {
     Host().processEvents();
   }
   const bool written = writer_->finish();
-  if (!written) ReportGeneralError(AnimationWriteErrorText(writer_->path(), writer_->errorString()));
+  if (!written)
+    ReportGeneralError(AnimationWriteErrorText(writer_->path(), writer_->errorString()));
   writer_.reset();
   return written;
 }

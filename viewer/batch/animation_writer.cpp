@@ -1,18 +1,17 @@
 #include "batch/animation_writer.h"
 
+#include <fcntl.h>
 #include <gif_lib.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QPainter>
 #include <QProcess>
-#include <QStandardPaths>
 #include <QRandomGenerator>
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
+#include <QStandardPaths>
 #include <cerrno>
 #include <cmath>
 #include <cstdio>
@@ -208,8 +207,7 @@ class GifWriter final : public AnimationWriter {
       return false;
     }
     EGifSetGifVersion(gif_, true);
-    if (failed(EGifPutScreenDesc(gif_, size_.width(), size_.height(), 8, 0, nullptr)))
-      return false;
+    if (failed(EGifPutScreenDesc(gif_, size_.width(), size_.height(), 8, 0, nullptr))) return false;
     static const GifByteType loopName[] = "NETSCAPE2.0";
     static const GifByteType loopForEver[] = {1, 0, 0};
     return !failed(EGifPutExtensionLeader(gif_, APPLICATION_EXT_FUNC_CODE)) &&
@@ -360,7 +358,8 @@ class Mp4Writer final : public AnimationWriter {
         if (target.exists()) {
           struct stat existing {};
           if (::stat(QFile::encodeName(target.absoluteFilePath()).constData(), &existing) == 0)
-            [[maybe_unused]] const int kept = ::fchmod(fd, existing.st_mode & 07777);
+              [[maybe_unused]]
+            const int kept = ::fchmod(fd, existing.st_mode & 07777);
         }
         ::close(fd);
         temporary_ = QFile::decodeName(candidate);

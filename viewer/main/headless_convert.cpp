@@ -107,8 +107,8 @@ bool findOpenedFile(const QString &name, const QStringList &vectors, const QStri
   QList<SeriesStart> candidates;
   auto consider = [&](const QString &kind, const QStringList &paths) {
     for (const QString &path : paths)
-      if (!path.isEmpty() && (NamePart(path) == name || path == name ||
-                              absolute(path, base) == absolute(name, base)))
+      if (!path.isEmpty() &&
+          (NamePart(path) == name || path == name || absolute(path, base) == absolute(name, base)))
         candidates << SeriesStart{kind, path};
   };
   consider(QStringLiteral("Vector"), vectors);
