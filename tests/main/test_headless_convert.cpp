@@ -24,18 +24,18 @@ QStringList seriesFiles(int count) {
 }
 
 QStringList gridArguments() {
-  return {"--grid", kSeries + "/VORTEX.GRD", "--vector", kSeries + "/VORTEX01.V",
-          "--open", "VORTEX01.V"};
+  return {"--grid",    kSeries + "/VORTEX.GRD", "--vector", kSeries + "/VORTEX01.V", "--open",
+          "VORTEX01.V"};
 }
 
 QImage rgb(const QImage &image) { return image.convertToFormat(QImage::Format_RGB32); }
 
 QString probe(const QString &path) {
   QProcess ffprobe;
-  ffprobe.start(QStringLiteral("ffprobe"),
-                {"-v", "error", "-count_frames", "-select_streams", "v:0", "-show_entries",
-                 "stream=codec_name,width,height,pix_fmt,nb_read_frames", "-of", "default=nw=1",
-                 path});
+  ffprobe.start(
+      QStringLiteral("ffprobe"),
+      {"-v", "error", "-count_frames", "-select_streams", "v:0", "-show_entries",
+       "stream=codec_name,width,height,pix_fmt,nb_read_frames", "-of", "default=nw=1", path});
   ffprobe.waitForFinished(60000);
   return QString::fromLatin1(ffprobe.readAllStandardOutput()).trimmed();
 }
@@ -88,8 +88,8 @@ class TestHeadlessConvert : public QObject {
         << (grid + QStringList{"--series", "a.V", "--animate", "a.gif", "--animate", "b.gif"})
         << "given twice";
     QTest::newRow("project and vectors")
-        << QStringList{"--project", "p.NMI", "--vector", "a.V", "--open", "a.V", "--series",
-                       "a.V", "--bitmaps", "/tmp"}
+        << QStringList{"--project", "p.NMI",    "--vector", "a.V",       "--open",
+                       "a.V",       "--series", "a.V",      "--bitmaps", "/tmp"}
         << "not with --project";
     QTest::newRow("unknown option")
         << (grid + QStringList{"--series", "a.V", "--bmp", "a.bmp"}) << "unknown option --bmp";
@@ -128,7 +128,8 @@ class TestHeadlessConvert : public QObject {
     QCOMPARE(gif.screen, QSize(640, 480));
     QVERIFY(gif.loopsForEver);
     for (int k = 0; k < 12; ++k) {
-      const QImage bitmap(bitmaps + QStringLiteral("/VORTEX%1.bmp").arg(k + 1, 2, 10, QLatin1Char('0')));
+      const QImage bitmap(bitmaps +
+                          QStringLiteral("/VORTEX%1.bmp").arg(k + 1, 2, 10, QLatin1Char('0')));
       QCOMPARE(bitmap.size(), QSize(640, 480));
       QCOMPARE(gif.frames[k], rgb(bitmap));
       QCOMPARE(gif.delays[k], 50);
@@ -181,16 +182,17 @@ class TestHeadlessConvert : public QObject {
   void unusableRequests_data() {
     QTest::addColumn<QStringList>("arguments");
     const QString gif = QDir::tempPath() + "/nami-never.gif";
-    QTest::newRow("open names no file")
-        << QStringList{"--grid", kSeries + "/VORTEX.GRD", "--vector", kSeries + "/VORTEX01.V",
-                       "--open", "VORTEX02.V", "--series", kSeries + "/VORTEX02.V",
-                       "--animate", gif};
+    QTest::newRow("open names no file") << QStringList{"--grid",    kSeries + "/VORTEX.GRD",
+                                                       "--vector",  kSeries + "/VORTEX01.V",
+                                                       "--open",    "VORTEX02.V",
+                                                       "--series",  kSeries + "/VORTEX02.V",
+                                                       "--animate", gif};
     QTest::newRow("missing bitmap folder")
-        << (gridArguments() + QStringList{"--series", kSeries + "/VORTEX02.V", "--bitmaps",
-                                          "/nonexistent/folder"});
+        << (gridArguments() +
+            QStringList{"--series", kSeries + "/VORTEX02.V", "--bitmaps", "/nonexistent/folder"});
     QTest::newRow("unknown field")
-        << (gridArguments() + QStringList{"--series", kSeries + "/VORTEX02.V", "--set",
-                                          "colour=1", "--animate", gif});
+        << (gridArguments() + QStringList{"--series", kSeries + "/VORTEX02.V", "--set", "colour=1",
+                                          "--animate", gif});
   }
   void unusableRequests() {
     QFETCH(QStringList, arguments);

@@ -88,7 +88,7 @@ TSequential_Dialog::TSequential_Dialog(QWidget *parent) : QDialog(parent) {
   BrowseDialog1->setObjectName(QStringLiteral("BrowseDialog1"));
   BrowseDialog1->Caption = QStringLiteral("連番画像ファイルの保存先");
 
-  AnimationCheckBox = new QCheckBox(QStringLiteral("アニメーションも保存(&A)"), this);
+  AnimationCheckBox = new QCheckBox(QStringLiteral("アニメーションも保存(&M)"), this);
   AnimationCheckBox->setObjectName(QStringLiteral("AnimationCheckBox"));
   AnimationCheckBox->setChecked(Sequence_Outputs.animate);
   AnimationFileEdit = new QLineEdit(Sequence_Outputs.animation, this);
@@ -135,7 +135,7 @@ TSequential_Dialog::TSequential_Dialog(QWidget *parent) : QDialog(parent) {
   animationRow->addWidget(AnimationFileEdit, 1);
   animationRow->addWidget(AnimationDelayLabel);
   animationRow->addWidget(AnimationDelaySpin);
-  grid->addLayout(animationRow, 6, 3, 1, 3);
+  grid->addLayout(animationRow, 6, 0, 1, 6);
   grid->addLayout(CloseButtonColumn(this, OkButton, CancelButton, HelpButton), 1, 5, 3, 1);
   grid->setColumnStretch(0, 2);
   grid->setColumnStretch(1, 2);

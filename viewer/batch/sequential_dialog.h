@@ -51,7 +51,7 @@ class TSequential_Dialog : public QDialog, public FileBrowserControls {
   QPushButton *BMPSaveBrowseBtn = nullptr;
   // The whole series as one animation: GIF, or MP4 where ffmpeg is installed. A name without
   // a folder is taken in the bitmap folder.
-  QCheckBox *AnimationCheckBox = nullptr;  // "アニメーションも保存(&A)"
+  QCheckBox *AnimationCheckBox = nullptr;  // "アニメーションも保存(&M)"
   QLineEdit *AnimationFileEdit = nullptr;
   QLabel *AnimationDelayLabel = nullptr;  // "コマ間隔(秒)："
   QDoubleSpinBox *AnimationDelaySpin = nullptr;
