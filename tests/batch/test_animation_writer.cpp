@@ -5,12 +5,14 @@
 #include <QFile>
 #include <QPainter>
 #include <QProcess>
+#include <QRandomGenerator>
 #include <QTemporaryDir>
 #include <QtTest>
 #include <set>
 
 #include "batch/animation_writer.h"
 #include "batch/gif_decode.h"
+#include "file_size_limit.h"
 
 namespace {
 
@@ -33,6 +35,15 @@ QImage gradient() {
   QImage image(64, 64, QImage::Format_RGB32);
   for (int y = 0; y < 64; ++y)
     for (int x = 0; x < 64; ++x) image.setPixel(x, y, qRgb(x * 4, y * 4, (x + y) * 2));
+  return image;
+}
+
+// Pixels of random colours, which no encoder can squeeze much.
+QImage noise(int seed) {
+  QImage image(320, 240, QImage::Format_RGB32);
+  QRandomGenerator random(quint32(seed + 1));
+  for (int y = 0; y < image.height(); ++y)
+    for (int x = 0; x < image.width(); ++x) image.setPixel(x, y, random.generate() | 0xff000000u);
   return image;
 }
 
@@ -232,6 +243,35 @@ class TestAnimationWriter : public QObject {
     QCOMPARE(leftOver(), QStringList{});
     QDir(path("folder.gif")).removeRecursively();
     QDir(path("folder.mp4")).removeRecursively();
+  }
+
+  // A disk that fills up during the animation: the failure carries the system's reason (or
+  // ffmpeg's words), the old file stays byte for byte and nothing else is left.
+  void fullDisk_data() {
+    QTest::addColumn<QString>("name");
+    QTest::newRow("gif") << "full.gif";
+    QTest::newRow("mp4") << "full.mp4";
+  }
+  void fullDisk() {
+    QFETCH(QString, name);
+    if (name.endsWith(".mp4") && FfmpegProgram().isEmpty()) QSKIP("ffmpeg is not installed");
+    writeOld(path(name));
+    bool written = true;
+    QString reason;
+    {
+      FileSizeLimit limit(4000);
+      auto writer = MakeAnimationWriter(path(name), 0.5);
+      for (int n = 0; n < 4 && written; ++n) written = writer->addFrame(noise(n));
+      written = written && writer->finish();
+      reason = writer->errorString();
+    }
+    QVERIFY(!written);
+    if (name.endsWith(".gif"))
+      QCOMPARE(reason, FileTooLargeReason());
+    else
+      QVERIFY2(reason.endsWith(path(name) + ": " + FileTooLargeReason()), qPrintable(reason));
+    QCOMPARE(contents(path(name)), QByteArray("old animation"));
+    QCOMPARE(leftOver(), QStringList{name});
   }
 
   // ffmpeg makes an H.264 video in yuv420p of the frames given, an odd side rounded up.

@@ -325,9 +325,11 @@ class Mp4Writer final : public AnimationWriter {
 
     const long milliseconds = std::max(1L, std::lround(delaySeconds_ * 1000));
     const QStringList arguments = {
-        QStringLiteral("-hide_banner"), QStringLiteral("-loglevel"), QStringLiteral("error"),
-        QStringLiteral("-y"), QStringLiteral("-f"), QStringLiteral("rawvideo"),
-        QStringLiteral("-pix_fmt"), QStringLiteral("rgb24"), QStringLiteral("-video_size"),
+        // -xerror: without it ffmpeg exits 0 even when the disk refused the video's end.
+        QStringLiteral("-hide_banner"), QStringLiteral("-xerror"), QStringLiteral("-loglevel"),
+        QStringLiteral("error"), QStringLiteral("-y"), QStringLiteral("-f"),
+        QStringLiteral("rawvideo"), QStringLiteral("-pix_fmt"), QStringLiteral("rgb24"),
+        QStringLiteral("-video_size"),
         QStringLiteral("%1x%2").arg(size_.width()).arg(size_.height()),
         QStringLiteral("-framerate"), QStringLiteral("1000/%1").arg(milliseconds),
         QStringLiteral("-i"), QStringLiteral("pipe:0"), QStringLiteral("-an"),
@@ -375,7 +377,8 @@ class Mp4Writer final : public AnimationWriter {
   QString ffmpegFailure() {
     process_.waitForFinished(5000);
     const QString said = QString::fromLocal8Bit(process_.readAllStandardError()).trimmed();
-    if (!said.isEmpty()) return said.section(QLatin1Char('\n'), -1);
+    // ffmpeg names the temporary file; the user knows the animation by its own name.
+    if (!said.isEmpty()) return said.section(QLatin1Char('\n'), -1).replace(temporary_, path_);
     if (process_.exitStatus() == QProcess::CrashExit || process_.state() != QProcess::NotRunning)
       return process_.errorString();
     return QStringLiteral("ffmpeg exit status %1").arg(process_.exitCode());

@@ -5,6 +5,8 @@
 #include <QStringList>
 #include <cstdint>
 
+#include "batch/animation_writer.h"
+
 // Bitmap name of each series entry in `folder`: the entry's name part with its extension
 // replaced by ".bmp". Where two entries would share a bitmap (names that differ only in their
 // extension, such as time-step numbers), every entry of that clash keeps its whole name part
@@ -21,7 +23,7 @@ struct SeriesOutputs {
   bool bitmaps = true;
   bool animate = false;
   QString animation;  // full path of the GIF or MP4
-  double delaySeconds = 0.5;
+  double delaySeconds = kAnimationDelayDefault;
 };
 extern SeriesOutputs Sequence_Outputs;
 

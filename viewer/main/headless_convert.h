@@ -18,6 +18,8 @@
 #include <QString>
 #include <QStringList>
 
+#include "batch/animation_writer.h"
+
 // Whether the command line asks for the headless conversion (its first argument is --convert).
 bool IsHeadlessConvert(int argc, char **argv);
 
@@ -40,7 +42,7 @@ struct HeadlessConvertRequest {
   QStringList sets;  // FIELD=VALUE
   QString bitmaps;   // folder
   QString animate;   // .gif or .mp4
-  double delaySeconds = 0.5;
+  double delaySeconds = kAnimationDelayDefault;
 };
 
 // Parses the arguments after --convert; false with *error set when they cannot be used.
