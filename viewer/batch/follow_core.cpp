@@ -191,6 +191,7 @@ int FollowController::repeatIntervalMs() const {
 }
 
 void FollowController::restartTimers(int intervalMs) {
+  ++restarts_;
   checkIntervalMs_ = intervalMs;
   putOff_ = false;
   view_.setTimersRunning(true, intervalMs);
@@ -209,11 +210,13 @@ void FollowController::start() {
   RecordFileAges();
   restartTimers(kFirstCheckMs);
   follow_countdown = checkIntervalMs_ / 1000;
+  view_.setWatching(Follow_Watch);
 }
 
 void FollowController::finish() {
   finished_ = true;
   view_.setTimersRunning(false, checkIntervalMs_);
+  view_.setWatching(false);
   view_.setFollowInfoText(kFollowEnded);
 }
 
@@ -288,4 +291,21 @@ void FollowController::stop() {
   follow_mode = false;
   putOff_ = false;
   view_.setTimersRunning(false, checkIntervalMs_);
+  view_.setWatching(false);
+}
+
+bool FollowController::settledCheck() {
+  // After the time or round limit (or the end) no check runs any more; the change is dropped.
+  if (!follow_mode || finished_) return true;
+  if (inCheck_) return false;
+  const int run = run_;
+  const int restarts = restarts_;
+  const std::int32_t countdown = follow_countdown;
+  followTimerTick();
+  if (run == run_ && restarts == restarts_ && !finished_) follow_countdown = countdown;
+  return true;
+}
+
+void FollowController::watchSettingChanged() {
+  if (follow_mode && !finished_) view_.setWatching(Follow_Watch);
 }
