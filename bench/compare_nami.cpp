@@ -43,6 +43,7 @@
 #include "samples/ogrid_sample.h"
 #include "view/gra_export.h"
 #include "view/subform.h"
+#include "view/vector_export.h"
 
 namespace {
 
@@ -188,6 +189,29 @@ void timeRedraw(const QString &key) {
   if (onlyRows.isEmpty() || key.contains(onlyRows)) writePictureHash(key);
 }
 
+// The SVG and PDF files of the 100-level contour window and of the 255-band fill, each with
+// the redraw that records the drawing, as the File menu writes them.
+void timeVectorExports(const Case &c, const QString &work) {
+  ViewInfo &v = activeEntry();
+  const std::pair<const char *, ScalarViewType> views[] = {{"contour100", ScalarViewType::Contour},
+                                                           {"fill255", ScalarViewType::Fill}};
+  for (const auto &[name, type] : views) {
+    v.ScalarViewType = type;
+    v.Color = false;
+    v.line_num = 100;
+    v.SB_divided = 255;
+    RedrawActive();
+    for (const auto &[suffix, format] :
+         {std::pair{"svg", PictureFormat::Svg}, std::pair{"pdf", PictureFormat::Pdf}}) {
+      const QString file = work + "/" + c.name + "-" + name + "." + suffix;
+      timeRow(c.name + "/" + suffix + "-" + name, [&, format = format] {
+        QString error;
+        if (!WriteActivePlot(format, file, &error)) std::fprintf(stderr, "%s\n", qPrintable(error));
+      });
+    }
+  }
+}
+
 void timeCase(const Case &c, const QString &work) {
   TNami_Main_Form &main = *Nami_Main_Form;
   // The readers.
@@ -254,6 +278,7 @@ void timeCase(const Case &c, const QString &work) {
         QString error;
         if (!ExportGraToFile(gra, size, &error)) std::fprintf(stderr, "%s\n", qPrintable(error));
       });
+      timeVectorExports(c, work);
     }
   }
   CloseAllPlotWindows();

@@ -310,6 +310,7 @@ def main():
     for spec in args.case:
         name, grid, vector, scalar = spec.split(":")
         time_case(Case(name, grid, vector, scalar), args.work)
+        time_vector_exports(Case(name, grid, vector, scalar), args.work)
     if args.series:
         time_series(args.series, args.work)
         time_series_animation(args.series, os.path.join(args.work, "animation"))
@@ -356,6 +357,25 @@ def time_series_animation(folder, work):
     times.sort()
     print("series/animate-gif-per-frame\t%.9f\t%.9f\t%d" % (times[0], times[len(times) // 2], len(times)),
           flush=True)
+
+
+def time_vector_exports(c, work):
+    """savefig to SVG and PDF of the 100-level contour plot and of the 255-band fill at 100 %,
+    drawing included, against Nami's SVG and PDF files of the same windows."""
+    plain = Picture(c, 100)
+    barred = Picture(c, 100, bar=True)
+    for name, picture, draw in (("contour100", plain, lambda: draw_contour_black(plain, c)),
+                                ("fill255", barred, lambda: draw_fill(barred, c))):
+        for fmt in ("svg", "pdf"):
+            path = os.path.join(work, "%s-%s.%s" % (c.name, name, fmt))
+
+            def export(picture=picture, draw=draw, path=path, fmt=fmt):
+                draw()
+                picture.fig.savefig(path, format=fmt)
+
+            time_row("%s/%s-%s" % (c.name, fmt, name), export)
+    plt.close(plain.fig)
+    plt.close(barred.fig)
 
 
 if __name__ == "__main__":

@@ -385,6 +385,39 @@ class TestFollowRun : public QObject {
     QCOMPARE(QDir(out).entryList(QDir::Files, QDir::Name).size(), 3);
   }
 
+  // A solver that ends its last line without a line end: the file looks cut at the first
+  // check, and taken whole at the next one when it has not changed meanwhile.
+  void fileWithoutFinalLineEndIsTakenWhenItStaysTheSame() {
+    activate(PlotWindows()[3]);
+    SwitchViewType(ScalarViewType::Fill);
+    TNami_Sub_Form *pressure = PlotWindows()[2];
+    Auto_Bitmap = true;
+    const QString out = dir_->filePath(QStringLiteral("pictures"));
+    QVERIFY(QDir().mkpath(out));
+    Path_Sequential_Save = out;
+    MessageRecorder messages;
+    startFollowing(1, 10, 100, false);
+    const QImage pictureBefore = rgb(pressure->Image1->picture());
+
+    for (const char *name : {"FLOW.V", "PRES.P", "TEMP.K"}) rewrite(QString::fromLatin1(name));
+    const QString pres = path("PRES.P");
+    QFile file(pres);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    const QByteArray whole = file.readAll();
+    file.close();
+    writeText(pres, whole.chopped(1));
+    setStamp(pres, base_.addSecs(900));
+    check();
+    QCOMPARE(rgb(pressure->Image1->picture()), pictureBefore);
+    QCOMPARE(main_->Follow_Info_Edit->text(), QStringLiteral("計算出力結果書き込み中!"));
+
+    check();  // nothing written since: the file is whole
+    QVERIFY(rgb(pressure->Image1->picture()) != pictureBefore);
+    QVERIFY(QFileInfo::exists(out + "/Cnt00001.bmp"));
+    QCOMPARE(ScalarData[1].S[6][1], 0.1 * 2 * 5);
+    QVERIFY(messages.empty());
+  }
+
   // Watched, the solver's rewrite is drawn within two seconds of its last write, long before
   // the next timed check (ten minutes on). The solver writes FLOW.V in place, writes TEMP.K
   // anew and renames it over the old one, and writes PRES.P in two parts with a pause between;

@@ -17,6 +17,8 @@
 #include <vector>
 
 class QPainter;
+class VectorSink;
+struct VectorPen;
 
 enum class PenMode { Copy, Mask, Xor, NotXor };
 enum class PenStyle { Solid, Dash, Dot, Clear };
@@ -90,6 +92,15 @@ class Canvas {
   void setPixel(int x, int y, QRgb color);
   QRgb pixel(int x, int y) const;
 
+  // The sink that receives every primitive as well (see vector_sink.h): the one installed
+  // by a VectorCapture when the canvas was made, else none.
+  VectorSink *vectorSink() const { return sink_; }
+  void setVectorSink(VectorSink *sink) { sink_ = sink; }
+  // Tells the sink that the picture was replaced by a new, white one.
+  void pictureReplaced();
+  // The pen as the sink receives it.
+  VectorPen vectorPen() const;
+
  private:
   void thinLine(int x0, int y0, int x1, int y1);
   void wideLine(int x0, int y0, int x1, int y1);
@@ -128,6 +139,7 @@ class Canvas {
   };
   mutable std::vector<QueuedLine> queued_;
   bool batching_ = false;
+  VectorSink *sink_ = nullptr;
 };
 
 // A line batch for the lifetime of the object: the lines are drawn when it ends, also when

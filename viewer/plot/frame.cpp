@@ -9,6 +9,8 @@
 #include "platform/errors.h"
 #include "platform/numbers.h"
 #include "platform/picture_memory.h"
+#include "plot/fill_geometry.h"
+#include "plot/grid_geometry.h"
 
 namespace {
 
@@ -99,6 +101,7 @@ QImage NewPlotBitmap(int width, int height, int roomHeight) {
 void ClearPlot(Canvas &canvas) {
   // The bits go back to the picture memory for the frame or colour bar that follows.
   canvas.image() = QImage();
+  canvas.pictureReplaced();
 }
 
 void ComputeFrame(QImage &image) {
@@ -167,7 +170,7 @@ namespace {
 // pas::Round without a call where the rounded value is an integer: every node of a drawing
 // is mapped, many several times. Anything else goes to pas::Round, which raises its error.
 inline std::int32_t roundPixel(double value) {
-  const double rounded = std::nearbyint(value);  // halves to even, as pas::Round
+  const double rounded = std::nearbyint(value);             // halves to even, as pas::Round
   if (rounded >= -2147483648.0 && rounded <= 2147483647.0)  // not NaN, not infinite
     return static_cast<std::int32_t>(rounded);
   return pas::Round(value);
@@ -208,32 +211,18 @@ void DrawAreaOutline(Canvas &canvas) {
   canvas.setPenWidth(3);
   canvas.setPenMode(PenMode::Copy);
 
-  // The first and the last i line of a closed grid shown whole are one cut through the flow
-  // field, not a boundary.
-  const bool skipIEnds =
-      closed_grid_show && cur_x_start == file_i_first + 1 && cur_x_end == file_i_last + 1;
-
-  auto jLine = [&canvas](int j) {
-    const QPoint start = NodePixel(cur_x_start, j);
-    canvas.moveTo(start.x(), start.y());
-    for (int i = cur_x_start + 1; i <= cur_x_end; ++i) {
+  struct CanvasPath {
+    Canvas &canvas;
+    void moveTo(int i, int j) {
+      const QPoint p = NodePixel(i, j);
+      canvas.moveTo(p.x(), p.y());
+    }
+    void lineTo(int i, int j) {
       const QPoint p = NodePixel(i, j);
       canvas.lineTo(p.x(), p.y());
     }
   };
-  auto iLine = [&canvas](int i) {
-    const QPoint start = NodePixel(i, cur_y_start);
-    canvas.moveTo(start.x(), start.y());
-    for (int j = cur_y_start + 1; j <= cur_y_end; ++j) {
-      const QPoint p = NodePixel(i, j);
-      canvas.lineTo(p.x(), p.y());
-    }
-  };
-
-  jLine(cur_y_start);
-  if (!skipIEnds) iLine(cur_x_end);
-  jLine(cur_y_end);
-  if (!skipIEnds) iLine(cur_x_start);
+  WalkAreaOutline(CanvasPath{canvas});
 }
 
 void StartColourBar(Canvas &canvas, int cellCount, const std::function<int(int)> &cellColour,
@@ -261,19 +250,19 @@ void StartColourBar(Canvas &canvas, int cellCount, const std::function<int(int)>
   // Moved, not copied: a copy left behind would share the bits, and the first cell drawn
   // would then copy the whole picture.
   canvas.image() = std::move(bar);
+  canvas.pictureReplaced();
   canvas.setPalette(ColourRamp(ramp));
   canvas.setPenWidth(1);
   canvas.setPenStyle(PenStyle::Solid);
   canvas.setPenMode(PenMode::Copy);
   canvas.setBrushStyle(BrushStyle::Solid);
 
-  const double w = pas::Divide(W * 0.9, cellCount);
   for (int k = 0; k <= cellCount; ++k) {
-    const double x = w * k;
+    const BarCell cell = ColourBarCell(W, H, cellCount, k);
     const int colour = cellColour(k);
     canvas.setBrushIndex(colour);
     canvas.setPenIndex(colour);
-    canvas.rectangle(pas::Round(x + W * 0.05), pas::Round(H * 0.85), pas::Round(x + W * 0.05 + w),
-                     pas::Round(H * 0.9));
+    canvas.rectangle(static_cast<int>(cell.left), static_cast<int>(cell.top),
+                     static_cast<int>(cell.right), static_cast<int>(cell.bottom));
   }
 }
