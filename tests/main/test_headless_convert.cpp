@@ -150,6 +150,33 @@ class TestHeadlessConvert : public QObject {
     QCOMPARE(QDir(dir_.path()).entryList({"*.bmp"}, QDir::Files), QStringList{});
   }
 
+  // A project names the grid and the file the window opens on; the pictures are 640 × 480.
+  void fromAProject() {
+    const QString cylinder = QStringLiteral(NAMI_SOURCE_DIR "/samples/cylinder/");
+    const QString gifPath = dir_.filePath("cylinder.gif");
+    QCOMPARE(run({"--project", cylinder + "CYLINDER.NMI", "--open", "CYLINDER.V", "--series",
+                  cylinder + "CYLINDER.V", cylinder + "CYLINDER.V", "--animate", gifPath}),
+             0);
+    const gifdecode::Animation gif = gifdecode::read(gifPath);
+    QCOMPARE(gif.frames.size(), 2);
+    QCOMPARE(gif.screen, QSize(640, 480));
+    QCOMPARE(gif.frames[0], gif.frames[1]);
+  }
+
+  // --set changes the window before the run: every frame is drawn with it.
+  void setAppliesToEveryFrame() {
+    const QString plain = dir_.filePath("plain.gif"), longer = dir_.filePath("longer.gif");
+    const QStringList series = QStringList{"--series"} + seriesFiles(2);
+    QCOMPARE(run(gridArguments() + series + QStringList{"--animate", plain}), 0);
+    QCOMPARE(run(gridArguments() + series + QStringList{"--set", "length=60", "--animate", longer}),
+             0);
+    const gifdecode::Animation a = gifdecode::read(plain), b = gifdecode::read(longer);
+    QCOMPARE(a.frames.size(), 2);
+    QCOMPARE(b.frames.size(), 2);
+    QVERIFY(a.frames[0] != b.frames[0]);
+    QVERIFY(a.frames[1] != b.frames[1]);
+  }
+
   // A series file that cannot be opened ends the run there: the animation keeps the frames
   // before it and plays; the exit status says an output is missing.
   void missingFileEndsWithAShorterAnimation() {
