@@ -89,18 +89,13 @@ void timeRow(const QString &key, const std::function<void()> &work,
 class QuietHost : public ViewerHost {
  public:
   explicit QuietHost(ViewerHost &inner) : inner_(inner) {}
-  void setActivePlotCaption(const QString &caption) override {
-    inner_.setActivePlotCaption(caption);
-  }
   void setPositionBarRanges(int a, int b, int c, int d) override {
     inner_.setPositionBarRanges(a, b, c, d);
   }
   void showMagnification(int magni) override { inner_.showMagnification(magni); }
-  void showVectorControlSet() override { inner_.showVectorControlSet(); }
-  void showScalarControlSet() override { inner_.showScalarControlSet(); }
-  void showContourControlSet() override { inner_.showContourControlSet(); }
   void redrawActive() override { inner_.redrawActive(); }
   void resetMainCaption() override { inner_.resetMainCaption(); }
+  void closeProjectLater() override { inner_.closeProjectLater(); }
   int trackBarPosition(TrackBar bar) const override { return inner_.trackBarPosition(bar); }
   void setTrackBarPosition(TrackBar bar, int position) override {
     inner_.setTrackBarPosition(bar, position);

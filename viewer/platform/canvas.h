@@ -1,6 +1,6 @@
 #pragma once
-// A drawing surface over a QImage that behaves like the canvas the plot routines were
-// designed for: MoveTo/LineTo leave out the last pixel of a line, a zero-length line with a
+// A drawing surface over a QImage with the drawing rules the plot routines rely on:
+// MoveTo/LineTo leave out the last pixel of a line, a zero-length line with a
 // pen wider than one pixel paints a round dot, dashed and dotted pens wider than one pixel
 // draw solid at their width, pens draw in copy, mask, exclusive-or or
 // not-xor mode, rectangles leave out their right and bottom edge, and text is placed by the
