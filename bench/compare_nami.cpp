@@ -6,10 +6,10 @@
 //   compare_nami --case NAME:GRID:VECTOR:SCALAR ... [--series DIR] --work DIR [--min-time S]
 //       times, for every case, the file reads, the full redraw of each plot kind at 100 % and
 //       800 % and the GRA export, then the sequential conversion of the series in DIR (its
-//       *.GRD and *.V files). Prints one line per row: key, TAB, best time in seconds, TAB,
-//       median time in seconds, TAB, repetitions. --only times just the rows whose key
-//       contains the text (for profiling one row); --hashes FILE writes a fingerprint of
-//       each redrawn picture, to check that a change leaves every pixel as it was;
+//       *.GRD and *.V files), and that series as one animated GIF. Prints one line per row: key,
+//       TAB, best time in seconds, TAB, median time in seconds, TAB, repetitions. --only times just
+//       the rows whose key contains the text (for profiling one row); --hashes FILE writes a
+//       fingerprint of each redrawn picture, to check that a change leaves every pixel as it was;
 //       --quiet-host 1 times the redraws without progress bar steps and with the hidden memos
 //       as plain lists (an experiment, to show what those two cost).
 //
@@ -28,6 +28,7 @@
 #include <memory>
 #include <vector>
 
+#include "batch/sequential_core.h"
 #include "batch/sequential_info.h"
 #include "batch/sequential_run.h"
 #include "data/batch_tables.h"
@@ -328,6 +329,57 @@ void timeSeries(const QString &folder, const QString &work) {
   video_mode = false;
 }
 
+// The same series written as one animated GIF only (no bitmaps), through the conversion
+// window's start button; the time is per frame. matplotlib's peer is FuncAnimation with the
+// Pillow GIF writer.
+void timeSeriesAnimation(const QString &folder, const QString &work) {
+  const QString key = QStringLiteral("series/animate-gif-per-frame");
+  if (!onlyRows.isEmpty() && !key.contains(onlyRows)) return;
+  const QDir dir(folder);
+  const QStringList grids = dir.entryList({"*.GRD"}, QDir::Files, QDir::Name);
+  const QStringList series = dir.entryList({"*.V"}, QDir::Files, QDir::Name);
+  if (grids.isEmpty() || series.isEmpty()) return;
+  CloseAllPlotWindows();
+  flushEvents();
+  ResetProject();
+  ClearData();
+  Sequence_Kind = QStringLiteral("Vector");
+  Sequence_Grid_Number = 1;
+  Sequence_File_Number = static_cast<std::int32_t>(series.size());
+  Sequence_File_Name[0] = dir.absoluteFilePath(grids.first());
+  for (int k = 0; k < series.size(); ++k)
+    Sequence_File_Name[size_t(k + 1)] = dir.absoluteFilePath(series[k]);
+  QDir().mkpath(work);
+  const SeriesOutputs before = Sequence_Outputs;
+  Sequence_Outputs.bitmaps = false;
+  Sequence_Outputs.animate = true;
+  Sequence_Outputs.animation = work + "/series.gif";
+  Sequence_Outputs.delaySeconds = 0.5;
+  SetUpSequentialConversion();
+  flushEvents();
+  TSequential_Info info(Nami_Main_Form);
+  const double frames = static_cast<double>(series.size());
+  std::vector<double> times;
+  QElapsedTimer total;
+  total.start();
+  info.Sq_StartClick();
+  while (times.size() < 3 || (total.elapsed() < minTime * 1000 * 2 && times.size() < 200)) {
+    QElapsedTimer one;
+    one.start();
+    info.Sq_StartClick();
+    times.push_back(static_cast<double>(one.nsecsElapsed()) * 1e-9 / frames);
+  }
+  std::sort(times.begin(), times.end());
+  std::printf("%s\t%.9f\t%.9f\t%zu\n", qPrintable(key), times.front(), times[times.size() / 2],
+              times.size());
+  std::fflush(stdout);
+  Sequence_Outputs = before;
+  CloseAllPlotWindows();
+  flushEvents();
+  sequential_mode = false;
+  video_mode = false;
+}
+
 int usage() {
   std::fprintf(stderr,
                "usage: compare_nami --generate DIR\n"
@@ -389,6 +441,7 @@ int main(int argc, char **argv) {
   flushEvents();
   for (const Case &c : cases) timeCase(c, work);
   if (!series.isEmpty()) timeSeries(series, work);
+  if (!series.isEmpty()) timeSeriesAnimation(series, work + "/animation");
   CloseAllPlotWindows();
   flushEvents();
   delete main;

@@ -383,6 +383,50 @@ def main():
         time_vector_exports(Case(name, grid, vector, scalar), args.work)
     if args.series:
         time_series(args.series, args.work)
+        time_series_animation(args.series, os.path.join(args.work, "animation"))
+
+
+def time_series_animation(folder, work):
+    """The series as one animated GIF: FuncAnimation redrawing the quiver of each file, saved
+    with the Pillow writer at 2 frames a second; the time is per frame."""
+    from matplotlib.animation import FuncAnimation, PillowWriter
+
+    grids = sorted(glob.glob(os.path.join(folder, "*.GRD")))
+    series = sorted(glob.glob(os.path.join(folder, "*.V")))
+    if not grids or not series:
+        return
+    os.makedirs(work, exist_ok=True)
+    target = os.path.join(work, "series-mpl.gif")
+
+    def animate():
+        g = read_nodes(grids[0])
+        x, y = g[:, :, 0], g[:, :, 1]
+        fig = plt.figure(figsize=(640 / DPI, 480 / DPI), dpi=DPI)
+        dmax = max(x.max() - x.min(), y.max() - y.min())
+        ax = fig.add_axes([0.1, 0.2, 0.8, 0.8])
+
+        def frame(k):
+            v = read_nodes(series[k])
+            u, w = v[:, :, 0], v[:, :, 1]
+            ax.clear()
+            ax.set_axis_off()
+            ax.set_aspect("equal", adjustable="datalim")
+            ax.quiver(x, y, u, w, angles="xy", scale_units="xy",
+                      scale=np.hypot(u, w).max() / (0.05 * dmax), width=0.002)
+
+        FuncAnimation(fig, frame, frames=len(series)).save(target, writer=PillowWriter(fps=2), dpi=DPI)
+        plt.close(fig)
+
+    animate()
+    times = []
+    start = time.perf_counter()
+    while len(times) < 3 or (time.perf_counter() - start < 2 * MIN_TIME and len(times) < 200):
+        t0 = time.perf_counter()
+        animate()
+        times.append((time.perf_counter() - t0) / len(series))
+    times.sort()
+    print("series/animate-gif-per-frame\t%.9f\t%.9f\t%d" % (times[0], times[len(times) // 2], len(times)),
+          flush=True)
 
 
 def time_vector_exports(c, work):

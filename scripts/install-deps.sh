@@ -8,7 +8,7 @@ set -euo pipefail
 run_packages=(
   build-essential cmake ninja-build pkg-config
   qt6-base-dev qt6-base-dev-tools qt6-qpa-plugins qt6-svg-dev libgl-dev
-  qt6-translations-l10n fonts-ipafont-gothic
+  qt6-translations-l10n fonts-ipafont-gothic libgif-dev
   xvfb xauth imagemagick
 )
 test_packages=(
@@ -16,6 +16,7 @@ test_packages=(
   ngraph-gtk poppler-utils
   libbenchmark-dev
   python3-matplotlib python3-numpy
+  ffmpeg
 )
 
 case "${1:-}" in

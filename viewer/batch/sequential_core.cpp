@@ -1,11 +1,13 @@
 #include "batch/sequential_core.h"
 
+#include <QHash>
+
 #include "data/readers.h"
 #include "data/tables.h"
 #include "platform/namepart.h"
 #include "platform/numbers.h"
 
-#include <QHash>
+SeriesOutputs Sequence_Outputs;
 
 namespace {
 QString replaceExtension(const QString &name) {
@@ -29,14 +31,17 @@ QStringList SeriesBitmapNames(const QStringList &seriesPaths, const QString &fol
 }
 
 QString ElapsedTimeText(std::uint32_t elapsedMs) {
-  return QStringLiteral("計算終了 ") + pas::CFormat("%3.2f", elapsedMs * 0.001) + QStringLiteral(" 秒");
+  return QStringLiteral("計算終了 ") + pas::CFormat("%3.2f", elapsedMs * 0.001) +
+         QStringLiteral(" 秒");
 }
 
 bool ReadSeriesValues(const QString &path) {
   if (current_active_window < 1 || current_active_window > kViewInfoCount) return true;
   const ViewInfo &info = ViewInfoTable[size_t(current_active_window)];
   if (data_slot < 1 || data_slot > kDataSlotCount) return true;
-  if (info.FileType == FileType::Vector) return ReadVectorValues(path, VectorData[size_t(data_slot)]);
-  if (info.FileType == FileType::Scalar) return ReadScalarValues(path, ScalarData[size_t(data_slot)]);
+  if (info.FileType == FileType::Vector)
+    return ReadVectorValues(path, VectorData[size_t(data_slot)]);
+  if (info.FileType == FileType::Scalar)
+    return ReadScalarValues(path, ScalarData[size_t(data_slot)]);
   return true;
 }

@@ -5,6 +5,8 @@
 #include <QStringList>
 #include <cstdint>
 
+#include "batch/animation_writer.h"
+
 // Bitmap name of each series entry in `folder`: the entry's name part with its extension
 // replaced by ".bmp". Where two entries would share a bitmap (names that differ only in their
 // extension, such as time-step numbers), every entry of that clash keeps its whole name part
@@ -13,6 +15,17 @@ QStringList SeriesBitmapNames(const QStringList &seriesPaths, const QString &fol
 
 // "計算終了 " + elapsed seconds as "%3.2f" + " 秒".
 QString ElapsedTimeText(std::uint32_t elapsedMs);
+
+// What a run writes besides reading the series: the bitmaps (named after the series files, in
+// Path_Sequential_Save) and the whole series as one animation. Kept for the whole program run,
+// like the chosen series.
+struct SeriesOutputs {
+  bool bitmaps = true;
+  bool animate = false;
+  QString animation;  // full path of the GIF or MP4
+  double delaySeconds = kAnimationDelayDefault;
+};
+extern SeriesOutputs Sequence_Outputs;
 
 // Re-reads one series file into the slot of the active window, by its kind. Returns false on
 // a format error (the values read until then stay) — the caller warns and goes on.

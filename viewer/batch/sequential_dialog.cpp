@@ -1,8 +1,10 @@
 #include "batch/sequential_dialog.h"
 
+#include <QCheckBox>
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QDir>
+#include <QDoubleSpinBox>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -13,7 +15,9 @@
 #include <QVBoxLayout>
 #include <algorithm>
 
+#include "batch/animation_writer.h"
 #include "batch/browsedialog.h"
+#include "batch/sequential_core.h"
 #include "batch/sequential_run.h"
 #include "data/tables.h"
 #include "main/mainform.h"
@@ -84,6 +88,27 @@ TSequential_Dialog::TSequential_Dialog(QWidget *parent) : QDialog(parent) {
   BrowseDialog1->setObjectName(QStringLiteral("BrowseDialog1"));
   BrowseDialog1->Caption = QStringLiteral("連番画像ファイルの保存先");
 
+  AnimationCheckBox = new QCheckBox(QStringLiteral("アニメーションも保存(&M)"), this);
+  AnimationCheckBox->setObjectName(QStringLiteral("AnimationCheckBox"));
+  AnimationCheckBox->setChecked(Sequence_Outputs.animate);
+  AnimationFileEdit = new QLineEdit(Sequence_Outputs.animation, this);
+  AnimationFileEdit->setObjectName(QStringLiteral("AnimationFileEdit"));
+  AnimationFileEdit->setPlaceholderText(QStringLiteral("SERIES.gif / SERIES.mp4"));
+  AnimationDelaySpin = new QDoubleSpinBox(this);
+  AnimationDelaySpin->setObjectName(QStringLiteral("AnimationDelaySpin"));
+  AnimationDelaySpin->setDecimals(2);
+  AnimationDelaySpin->setRange(kAnimationDelayMin, kAnimationDelayMax);
+  AnimationDelaySpin->setSingleStep(0.1);
+  AnimationDelaySpin->setValue(Sequence_Outputs.delaySeconds);
+  AnimationDelayLabel = BuddyLabel(QStringLiteral("コマ間隔(秒)："), AnimationDelaySpin, this);
+  auto enableAnimation = [this](bool on) {
+    AnimationFileEdit->setEnabled(on);
+    AnimationDelaySpin->setEnabled(on);
+    AnimationDelayLabel->setEnabled(on);
+  };
+  enableAnimation(Sequence_Outputs.animate);
+  connect(AnimationCheckBox, &QCheckBox::toggled, this, enableAnimation);
+
   // Enter belongs to the lists (add or remove the selected files), not to a default button.
   BMPSaveBrowseBtn->setAutoDefault(false);
 
@@ -105,13 +130,19 @@ TSequential_Dialog::TSequential_Dialog(QWidget *parent) : QDialog(parent) {
   saveRow->addWidget(BMPSaveDirEdit, 1);
   saveRow->addWidget(BMPSaveBrowseBtn);
   grid->addLayout(saveRow, 5, 3, 1, 3);
+  auto *animationRow = new QHBoxLayout;
+  animationRow->addWidget(AnimationCheckBox);
+  animationRow->addWidget(AnimationFileEdit, 1);
+  animationRow->addWidget(AnimationDelayLabel);
+  animationRow->addWidget(AnimationDelaySpin);
+  grid->addLayout(animationRow, 6, 0, 1, 6);
   grid->addLayout(CloseButtonColumn(this, OkButton, CancelButton, HelpButton), 1, 5, 3, 1);
   grid->setColumnStretch(0, 2);
   grid->setColumnStretch(1, 2);
   grid->setColumnStretch(3, 3);
   grid->setRowStretch(2, 1);
   setLayout(grid);
-  setFixedSize(833, 370);
+  setFixedSize(833, 400);
 
   connect(DriveComboBox1, &QComboBox::activated, this, &TSequential_Dialog::DriveComboBox1Change);
   connect(browser_, &FileBrowser::directoryChanged, this,
@@ -377,6 +408,7 @@ void TSequential_Dialog::OkButtonClick() {
     errorBox(kSeqSaveFolderText);
     return;
   }
+  if (!takeAnimationSettings(folder)) return;
   Path_Sequential_Save = folder;
   WriteRegistryPaths();
   // Every series file is taken from the folder shown now.
@@ -386,6 +418,28 @@ void TSequential_Dialog::OkButtonClick() {
   QDialog::accept();
   QCoreApplication::processEvents();
   SetUpSequentialConversion();
+}
+
+bool TSequential_Dialog::takeAnimationSettings(const QString &bitmapFolder) {
+  const bool animate = AnimationCheckBox->isChecked();
+  const QString name = AnimationFileEdit->text().trimmed();
+  QString path;
+  if (animate) {
+    AnimationFormat format = AnimationFormat::Gif;
+    if (name.isEmpty() || !AnimationFormatOf(name, &format)) {
+      errorBox(kSeqAnimationNameText);
+      return false;
+    }
+    if (format == AnimationFormat::Mp4 && FfmpegProgram().isEmpty()) {
+      errorBox(kSeqNoFfmpegText);
+      return false;
+    }
+    path = QDir(bitmapFolder).absoluteFilePath(name);
+  }
+  Sequence_Outputs.animate = animate;
+  Sequence_Outputs.animation = animate ? path : name;
+  Sequence_Outputs.delaySeconds = AnimationDelaySpin->value();
+  return true;
 }
 
 void ShowSequentialDialog() {

@@ -18,6 +18,8 @@ class QLineEdit;
 class QListWidget;
 class QPushButton;
 class TBrowseDialog;
+class QCheckBox;
+class QDoubleSpinBox;
 
 using SequenceFileKind = FileKind;
 
@@ -27,6 +29,10 @@ inline const QString kSeqOneKindText =
     QStringLiteral("ベクトルまたはスカラー1種類しか選択できません");
 inline const QString kSeqSaveFolderText =
     QStringLiteral("連番画像ファイル保存先が正しくありません");
+inline const QString kSeqAnimationNameText =
+    QStringLiteral("アニメーションファイル名は .gif か .mp4 で指定して下さい");
+inline const QString kSeqNoFfmpegText =
+    QStringLiteral("MP4 の作成には ffmpeg が必要です。GIF を選んで下さい");
 
 class TSequential_Dialog : public QDialog, public FileBrowserControls {
   Q_OBJECT
@@ -43,6 +49,12 @@ class TSequential_Dialog : public QDialog, public FileBrowserControls {
   QLabel *BMPSaveDirLabel = nullptr;  // "連番画像の保存先(&I)："
   QLineEdit *BMPSaveDirEdit = nullptr;
   QPushButton *BMPSaveBrowseBtn = nullptr;
+  // The whole series as one animation: GIF, or MP4 where ffmpeg is installed. A name without
+  // a folder is taken in the bitmap folder.
+  QCheckBox *AnimationCheckBox = nullptr;  // "アニメーションも保存(&M)"
+  QLineEdit *AnimationFileEdit = nullptr;
+  QLabel *AnimationDelayLabel = nullptr;  // "コマ間隔(秒)："
+  QDoubleSpinBox *AnimationDelaySpin = nullptr;
   QPushButton *OkButton = nullptr;
   QPushButton *CancelButton = nullptr;
   QPushButton *HelpButton = nullptr;
@@ -92,6 +104,8 @@ class TSequential_Dialog : public QDialog, public FileBrowserControls {
   void fillSequenceLists();
   void takeSnapshot();
   void restoreSnapshot();
+  // Checks the animation's name and stores the animation settings; false after a refusal.
+  bool takeAnimationSettings(const QString &bitmapFolder);
   void addSeries(const QString &kind, const QString &kindText);
   // Selects in `to` the rows selected in `from`.
   static void mirrorSelection(QListWidget *from, QListWidget *to);

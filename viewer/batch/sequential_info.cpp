@@ -9,6 +9,7 @@
 #include <QPushButton>
 #include <QTimer>
 
+#include "batch/animation_series.h"
 #include "batch/sequential_core.h"
 #include "batch/sequential_run.h"
 #include "data/batch_tables.h"
@@ -113,6 +114,7 @@ void TSequential_Info::Sq_StartClick() {
   // that failed ends the run before the next file is read, or at the latest with the file
   // drawn meanwhile; it is the one error reported.
   SeriesBitmapWriter writer;
+  SeriesAnimation animation;
   for (int k = 0; k < series.size() && !sq_abort; ++k) {
     Sq_FileName_Edit->setText(bitmaps[k]);
     Host().processEvents();
@@ -129,7 +131,8 @@ void TSequential_Info::Sq_StartClick() {
       if (writer.finish().isEmpty()) ReportGeneralError(BitmapWriteErrorText(bitmaps[k]));
       break;
     }
-    if (!writer.submit(converted->Image1->picture(), bitmaps[k])) break;
+    animation.addFrame(converted->Image1->picture());
+    if (Sequence_Outputs.bitmaps && !writer.submit(converted->Image1->picture(), bitmaps[k])) break;
     Host().processEvents();
   }
   const QString failed = writer.finish();
@@ -139,6 +142,7 @@ void TSequential_Info::Sq_StartClick() {
     Sq_FileName_Edit->setText(failed);
     ReportGeneralError(BitmapWriteErrorText(failed, writer.failureReason()));
   }
+  animation.finish(Sq_FileName_Edit);
 
   Sq_Info_Timer->stop();
   sq_running = false;

@@ -5,6 +5,7 @@
 
 #include "batch/follow_setup.h"
 #include "batch/sequential_info.h"
+#include "main/headless_convert.h"
 #include "main/headless_export.h"
 #include "main/mainform.h"
 #include "main/mainform_icons.h"
@@ -24,6 +25,9 @@ const char kUsage[] =
     "       Nami --export (--project P.NMI | --grid G [--vector V]... [--scalar S]...)\n"
     "                     --open NAME [--set FIELD=VALUE]... [--bmp OUT.bmp] [--gra OUT.gra]\n"
     "                     [--dump]\n"
+    "       Nami --convert (--project P.NMI | --grid G [--vector V]... [--scalar S]...)\n"
+    "                      --open NAME --series FILE... [--set FIELD=VALUE]...\n"
+    "                      [--bitmaps DIR] [--animate OUT.gif|OUT.mp4] [--delay SECONDS]\n"
     "       Nami --help | --version\n"
     "\n"
     "Shows the grid, vector and scalar files of a 2-D flow calculation, each in its own plot\n"
@@ -32,6 +36,10 @@ const char kUsage[] =
     "  --export   write one plot window's picture (BMP), Ngraph GRA drawing or state dump\n"
     "             without a display; exit status 0 written, 2 unusable command line or\n"
     "             project, 3 the redraw stopped on an error, 4 an output not written\n"
+    "  --convert  run the sequential conversion of a series without a display: a bitmap per\n"
+    "             file in DIR and / or the whole series as one animation, each frame shown\n"
+    "             SECONDS (0.5); exit status 0 written, 2 unusable command line or project,\n"
+    "             3 a series file in a bad format, 4 a file not opened or not written\n"
     "  --help     print this text and exit\n"
     "  --version  print the version and exit\n";
 
@@ -66,6 +74,7 @@ int main(int argc, char **argv) {
 
   // Without a screen: one picture, GRA file or state dump written from the command line.
   if (IsHeadlessExport(argc, argv)) return RunHeadlessExport(argc, argv);
+  if (IsHeadlessConvert(argc, argv)) return RunHeadlessConvert(argc, argv);
 
   // Paths on the command line are relative to the folder the program was started in; the
   // main window changes the current folder while it checks the remembered folders.

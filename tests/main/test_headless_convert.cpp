@@ -1,0 +1,232 @@
+// The headless sequential conversion run in this process: the bitmaps and the animation it
+// writes from the bundled vortex series, what a stopped or failing run leaves, and the command
+// lines it refuses.
+#include <QDir>
+#include <QFile>
+#include <QImage>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include "batch/animation_writer.h"
+#include "batch/gif_decode.h"
+#include "main/headless_convert.h"
+
+namespace {
+
+const QString kSeries = QStringLiteral(NAMI_SOURCE_DIR "/samples/series");
+
+QStringList seriesFiles(int count) {
+  QStringList files;
+  for (int k = 1; k <= count; ++k)
+    files << kSeries + QStringLiteral("/VORTEX%1.V").arg(k, 2, 10, QLatin1Char('0'));
+  return files;
+}
+
+QStringList gridArguments() {
+  return {"--grid",    kSeries + "/VORTEX.GRD", "--vector", kSeries + "/VORTEX01.V", "--open",
+          "VORTEX01.V"};
+}
+
+QImage rgb(const QImage &image) { return image.convertToFormat(QImage::Format_RGB32); }
+
+QString probe(const QString &path) {
+  QProcess ffprobe;
+  ffprobe.start(
+      QStringLiteral("ffprobe"),
+      {"-v", "error", "-count_frames", "-select_streams", "v:0", "-show_entries",
+       "stream=codec_name,width,height,pix_fmt,nb_read_frames", "-of", "default=nw=1", path});
+  ffprobe.waitForFinished(60000);
+  return QString::fromLatin1(ffprobe.readAllStandardOutput()).trimmed();
+}
+
+}  // namespace
+
+class TestHeadlessConvert : public QObject {
+  Q_OBJECT
+  QTemporaryDir dir_;
+
+  int run(const QStringList &arguments) {
+    HeadlessConvertRequest request;
+    QString error;
+    if (!ParseHeadlessConvertArguments(arguments, &request, &error)) {
+      qWarning("%s", qPrintable(error));
+      return -1;
+    }
+    return RunHeadlessConvertRequest(request);
+  }
+
+  // A fresh folder for the bitmaps of one run.
+  QString folder(const QString &name) {
+    QDir(dir_.path()).mkpath(name);
+    return dir_.filePath(name);
+  }
+
+ private slots:
+  void initTestCase() { QVERIFY(dir_.isValid()); }
+
+  void refusals_data() {
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<QString>("reason");
+    const QStringList grid = gridArguments();
+    QTest::newRow("no series") << (grid + QStringList{"--bitmaps", "/tmp"}) << "--series";
+    QTest::newRow("series without files")
+        << (grid + QStringList{"--series", "--bitmaps", "/tmp"}) << "at least one file";
+    QTest::newRow("no output") << (grid + QStringList{"--series", "a.V"}) << "--bitmaps DIR";
+    QTest::newRow("animation of another kind")
+        << (grid + QStringList{"--series", "a.V", "--animate", "a.avi"}) << ".gif or .mp4";
+    QTest::newRow("delay too short")
+        << (grid + QStringList{"--series", "a.V", "--animate", "a.gif", "--delay", "0"})
+        << "--delay needs seconds";
+    QTest::newRow("delay not a number")
+        << (grid + QStringList{"--series", "a.V", "--animate", "a.gif", "--delay", "fast"})
+        << "--delay needs seconds";
+    QTest::newRow("delay without an animation")
+        << (grid + QStringList{"--series", "a.V", "--bitmaps", "/tmp", "--delay", "1"})
+        << "--delay goes with --animate";
+    QTest::newRow("two animations")
+        << (grid + QStringList{"--series", "a.V", "--animate", "a.gif", "--animate", "b.gif"})
+        << "given twice";
+    QTest::newRow("project and vectors")
+        << QStringList{"--project", "p.NMI",    "--vector", "a.V",       "--open",
+                       "a.V",       "--series", "a.V",      "--bitmaps", "/tmp"}
+        << "not with --project";
+    QTest::newRow("unknown option")
+        << (grid + QStringList{"--series", "a.V", "--bmp", "a.bmp"}) << "unknown option --bmp";
+  }
+  void refusals() {
+    QFETCH(QStringList, arguments);
+    QFETCH(QString, reason);
+    HeadlessConvertRequest request;
+    QString error;
+    QVERIFY(!ParseHeadlessConvertArguments(arguments, &request, &error));
+    QVERIFY2(error.contains(reason), qPrintable(error));
+  }
+
+  void seriesRunsUpToTheNextOption() {
+    HeadlessConvertRequest request;
+    QString error;
+    QVERIFY(ParseHeadlessConvertArguments(
+        gridArguments() + QStringList{"--series", "a.V", "b.V", "--set", "length=5", "--series",
+                                      "c.V", "--animate", "x.GIF", "--delay", "1.5"},
+        &request, &error));
+    QCOMPARE(request.series, (QStringList{"a.V", "b.V", "c.V"}));
+    QCOMPARE(request.sets, QStringList{"length=5"});
+    QCOMPARE(request.delaySeconds, 1.5);
+  }
+
+  // The animation of the twelve files has twelve frames, each the bitmap of its file.
+  void gifOfTheSampleSeries() {
+    const QString bitmaps = folder("gif");
+    const QString gifPath = dir_.filePath("vortex.gif");
+    QCOMPARE(run(gridArguments() + QStringList{"--series"} + seriesFiles(12) +
+                 QStringList{"--bitmaps", bitmaps, "--animate", gifPath}),
+             0);
+    const gifdecode::Animation gif = gifdecode::read(gifPath);
+    QVERIFY2(gif.error.isEmpty(), qPrintable(gif.error));
+    QCOMPARE(gif.frames.size(), 12);
+    QCOMPARE(gif.screen, QSize(640, 480));
+    QVERIFY(gif.loopsForEver);
+    for (int k = 0; k < 12; ++k) {
+      const QImage bitmap(bitmaps +
+                          QStringLiteral("/VORTEX%1.bmp").arg(k + 1, 2, 10, QLatin1Char('0')));
+      QCOMPARE(bitmap.size(), QSize(640, 480));
+      QCOMPARE(gif.frames[k], rgb(bitmap));
+      QCOMPARE(gif.delays[k], 50);
+    }
+    // The series moves: the frames are not all the first one.
+    QVERIFY(gif.frames[0] != gif.frames[11]);
+  }
+
+  void mp4OfTheSampleSeries() {
+    if (FfmpegProgram().isEmpty()) QSKIP("ffmpeg is not installed");
+    const QString mp4 = dir_.filePath("vortex.mp4");
+    QCOMPARE(run(gridArguments() + QStringList{"--series"} + seriesFiles(12) +
+                 QStringList{"--animate", mp4, "--delay", "0.2"}),
+             0);
+    QCOMPARE(probe(mp4), QStringLiteral("codec_name=h264\nwidth=640\nheight=480\npix_fmt=yuv420p\n"
+                                        "nb_read_frames=12"));
+    // Only the animation was asked for.
+    QCOMPARE(QDir(dir_.path()).entryList({"*.bmp"}, QDir::Files), QStringList{});
+  }
+
+  // A project names the grid and the file the window opens on; the pictures are 640 × 480.
+  void fromAProject() {
+    const QString cylinder = QStringLiteral(NAMI_SOURCE_DIR "/samples/cylinder/");
+    const QString gifPath = dir_.filePath("cylinder.gif");
+    QCOMPARE(run({"--project", cylinder + "CYLINDER.NMI", "--open", "CYLINDER.V", "--series",
+                  cylinder + "CYLINDER.V", cylinder + "CYLINDER.V", "--animate", gifPath}),
+             0);
+    const gifdecode::Animation gif = gifdecode::read(gifPath);
+    QCOMPARE(gif.frames.size(), 2);
+    QCOMPARE(gif.screen, QSize(640, 480));
+    QCOMPARE(gif.frames[0], gif.frames[1]);
+  }
+
+  // --set changes the window before the run: every frame is drawn with it.
+  void setAppliesToEveryFrame() {
+    const QString plain = dir_.filePath("plain.gif"), longer = dir_.filePath("longer.gif");
+    const QStringList series = QStringList{"--series"} + seriesFiles(2);
+    QCOMPARE(run(gridArguments() + series + QStringList{"--animate", plain}), 0);
+    QCOMPARE(run(gridArguments() + series + QStringList{"--set", "length=60", "--animate", longer}),
+             0);
+    const gifdecode::Animation a = gifdecode::read(plain), b = gifdecode::read(longer);
+    QCOMPARE(a.frames.size(), 2);
+    QCOMPARE(b.frames.size(), 2);
+    QVERIFY(a.frames[0] != b.frames[0]);
+    QVERIFY(a.frames[1] != b.frames[1]);
+  }
+
+  // A series file that cannot be opened ends the run there: the animation keeps the frames
+  // before it and plays; the exit status says an output is missing.
+  void missingFileEndsWithAShorterAnimation() {
+    const QString gifPath = dir_.filePath("short.gif");
+    QStringList series = seriesFiles(4);
+    series[2] = dir_.filePath("NOSUCH.V");
+    QCOMPARE(run(gridArguments() + QStringList{"--series"} + series +
+                 QStringList{"--animate", gifPath, "--delay", "1"}),
+             4);
+    const gifdecode::Animation gif = gifdecode::read(gifPath);
+    QVERIFY2(gif.error.isEmpty(), qPrintable(gif.error));
+    QCOMPARE(gif.frames.size(), 2);
+    QCOMPARE(gif.delays[0], 100);
+  }
+
+  // A file in a bad format is drawn with what was read: every frame is there, status 3.
+  void badFormatStillGivesEveryFrame() {
+    const QString bad = dir_.filePath("BAD.V");
+    QFile file(bad);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write("0 1 0 1\n0.5 x\n");
+    file.close();
+    const QString gifPath = dir_.filePath("bad.gif");
+    QCOMPARE(run(gridArguments() + QStringList{"--series", seriesFiles(1)[0], bad} +
+                 QStringList{"--animate", gifPath}),
+             3);
+    QCOMPARE(gifdecode::read(gifPath).frames.size(), 2);
+  }
+
+  void unusableRequests_data() {
+    QTest::addColumn<QStringList>("arguments");
+    const QString gif = QDir::tempPath() + "/nami-never.gif";
+    QTest::newRow("open names no file") << QStringList{"--grid",    kSeries + "/VORTEX.GRD",
+                                                       "--vector",  kSeries + "/VORTEX01.V",
+                                                       "--open",    "VORTEX02.V",
+                                                       "--series",  kSeries + "/VORTEX02.V",
+                                                       "--animate", gif};
+    QTest::newRow("missing bitmap folder")
+        << (gridArguments() +
+            QStringList{"--series", kSeries + "/VORTEX02.V", "--bitmaps", "/nonexistent/folder"});
+    QTest::newRow("unknown field")
+        << (gridArguments() + QStringList{"--series", kSeries + "/VORTEX02.V", "--set", "colour=1",
+                                          "--animate", gif});
+  }
+  void unusableRequests() {
+    QFETCH(QStringList, arguments);
+    QCOMPARE(run(arguments), 2);
+    QVERIFY(!QFile::exists(QDir::tempPath() + "/nami-never.gif"));
+  }
+};
+
+QTEST_MAIN(TestHeadlessConvert)
+#include "test_headless_convert.moc"
