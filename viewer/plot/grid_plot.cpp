@@ -42,8 +42,6 @@ void DrawGrid(Canvas &canvas) {
 
   {
     LineProgress progress((cur_x_end - cur_x_start) + (cur_y_end - cur_y_start) + 1);
-    // Nothing reads the picture until the grid is done: its lines are drawn in one batch.
-    LineBatch batch(canvas);
 
     // Lines of constant j.
     moveTo(nodes.at(cur_x_start, cur_y_start));

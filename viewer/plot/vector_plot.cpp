@@ -160,9 +160,6 @@ bool DrawVectors(Canvas &canvas) {
   // carry over from one row to the next.
   double accX = 0;
   double accY = 0;
-  // Nothing reads the picture until the arrows are done: their lines are drawn in one batch
-  // (also when a mapping error ends the drawing early).
-  LineBatch batch(canvas);
 
   for (int r = cur_y_start; r <= cur_y_end; ++r) {
     int j = r;
