@@ -22,10 +22,10 @@ bool writeBytes(const QString &path, const char *data, qint64 size) {
   return true;
 }
 
-// The numbers are -1 (no list) up to the ten slots the name tables have.
+// The numbers are 0 up to the ten slots the name tables have.
 void checkNumbers() {
-  if (Vector_File_Number < -1 || Vector_File_Number > 10) std::abort();
-  if (Scalar_File_Number < -1 || Scalar_File_Number > 10) std::abort();
+  if (Vector_File_Number < 0 || Vector_File_Number > 10) std::abort();
+  if (Scalar_File_Number < 0 || Scalar_File_Number > 10) std::abort();
 }
 }  // namespace
 

@@ -1,11 +1,14 @@
 // Follow mode's stamps, change test, names, window lookup and check timing, driven by an
 // injected clock, and the sequential conversion's bitmap names and time text.
 #include <QFile>
+#include <QFileSystemWatcher>
 #include <QTemporaryDir>
 #include <QtTest>
+#include <filesystem>
 
 #include "batch/file_stamp.h"
 #include "batch/follow_core.h"
+#include "batch/follow_watch.h"
 #include "batch/sequential_core.h"
 #include "data/batch_tables.h"
 #include "data/tables.h"
@@ -40,8 +43,10 @@ class FakeView : public FollowView {
   QString waitingNotice() const override { return waiting ? notice : QString(); }
   void forgetWaitingWindows() override { waiting = false; }
   std::int64_t nowMs() const override { return clock; }
+  void setWatching(bool on) override { watching = on; }
 
   QString info, time;
+  bool watching = false;
   bool running = false;
   int intervalMs = 0;
   int rounds = 0;
@@ -58,6 +63,7 @@ class TestFollowCore : public QObject {
   void init() {
     ResetProject();
     for (auto &info : ViewInfoTable) info = ViewInfo{};
+    Follow_Watch = false;
   }
 
   void dosStampHasTwoSecondSteps() {
@@ -268,6 +274,222 @@ class TestFollowCore : public QObject {
     QCOMPARE(view.rounds, 2);
     QCOMPARE(follow_round, 3);
     QCOMPARE(view.info, QStringLiteral("追尾終了"));
+  }
+
+  // A settled change runs the check of the check timer: a round when every file changed, and
+  // then the interval starts again; without a change the timer and its countdown stay.
+  void settledCheck_data() {
+    QTest::addColumn<bool>("rewritten");
+    QTest::addColumn<int>("rounds");
+    QTest::addColumn<int>("countdown");  // after three countdown ticks and the check
+    QTest::addColumn<int>("checks");     // times the check timer was set
+    QTest::newRow("rewritten") << true << 1 << 600 << 1;
+    QTest::newRow("unchanged") << false << 0 << 597 << 0;
+  }
+  void settledCheck() {
+    QFETCH(bool, rewritten);
+    QFETCH(int, rounds);
+    QFETCH(int, countdown);
+    QFETCH(int, checks);
+    QTemporaryDir dir;
+    Vector_File_Number = 1;
+    Vector_File_Name[1] = dir.filePath(QStringLiteral("V.V"));
+    writeFile(Vector_File_Name[1], "0 0 0 0\n1 1\n");
+    const QDateTime base(QDate(2026, 1, 1), QTime(10, 0, 0));
+    setStamp(Vector_File_Name[1], base);
+    FakeView view;
+    Repeat_Time = 10;
+    Time_Limit = 1;
+    Repeat_Number = 5;
+    Read_Forced = true;
+    Follow_Watch = true;
+    FollowController controller(view);
+    controller.start();
+    QVERIFY(view.watching);
+    view.clock = 1000;
+    controller.followTimerTick();  // the first round: checks every ten minutes from now on
+    Read_Forced = false;
+    QCOMPARE(view.rounds, 1);
+    for (int s = 0; s < 3; ++s) controller.progressTimerTick();
+    view.intervalMs = 0;
+    if (rewritten) setStamp(Vector_File_Name[1], base.addSecs(60));
+    view.clock = 4000;
+    QVERIFY(controller.settledCheck());
+    QCOMPARE(view.rounds, 1 + rounds);
+    QCOMPARE(follow_round, 2 + rounds);
+    QCOMPARE(follow_countdown, countdown);
+    QCOMPARE(view.intervalMs, checks ? 600000 : 0);
+    QVERIFY(view.running);
+    QVERIFY(view.watching);
+  }
+
+  // Past the round limit or the time limit no settled change runs a check; the time limit is
+  // also met by a settled check.
+  void settledCheckKeepsTheLimits() {
+    FakeView view;
+    Repeat_Time = 1;
+    Time_Limit = 1;
+    Repeat_Number = 2;
+    Read_Forced = true;
+    Follow_Watch = true;
+    FollowController controller(view);
+    controller.start();
+    view.clock = 1000;
+    QVERIFY(controller.settledCheck());
+    QCOMPARE(view.rounds, 1);
+    QVERIFY(controller.finished());  // round limit: Repeat_Number - 1 rounds
+    QVERIFY(!view.watching);
+    QVERIFY(controller.settledCheck());
+    QCOMPARE(view.rounds, 1);
+
+    Repeat_Number = 100;
+    controller.start();
+    QVERIFY(view.watching);
+    view.clock = 1000 + 3600 * 1000;
+    QVERIFY(controller.settledCheck());
+    QCOMPARE(view.rounds, 1);
+    QVERIFY(controller.finished());
+    QCOMPARE(view.info, QStringLiteral("追尾終了"));
+    QVERIFY(!view.watching);
+    controller.stop();
+    QVERIFY(!view.watching);
+  }
+
+  // A settled change that comes during a round is asked for again, not lost; switching the
+  // watch while following starts or stops it at once.
+  void settledCheckDuringARoundIsAskedAgain() {
+    struct ReentrantView : FakeView {
+      FollowController *controller = nullptr;
+      QList<bool> answers;
+      void refreshAllWindows() override {
+        FakeView::refreshAllWindows();
+        answers << controller->settledCheck();
+      }
+    } view;
+    Repeat_Time = 1;
+    Time_Limit = 1;
+    Repeat_Number = 100;
+    Read_Forced = true;
+    FollowController controller(view);
+    view.controller = &controller;
+    controller.start();
+    QVERIFY(!view.watching);
+    Follow_Watch = true;
+    controller.watchSettingChanged();
+    QVERIFY(view.watching);
+    view.clock = 1000;
+    controller.followTimerTick();
+    QCOMPARE(view.answers, QList<bool>{false});
+    QCOMPARE(view.rounds, 1);
+    Follow_Watch = false;
+    controller.watchSettingChanged();
+    QVERIFY(!view.watching);
+  }
+
+  // The watch asks for a check once the followed files have been quiet for the settle time;
+  // each change starts the settle time again. A followed file replaced by a rename is watched
+  // again, and other files written in the folder do not count. The clock is the test's: the
+  // settle timer's expiry is played by calling its handler at each step of the clock.
+  void watchAsksWhenTheFilesHaveSettled() {
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("V.V"));
+    writeFile(file, "0 0 0 0\n1 1\n");
+    std::int64_t clock = 0;
+    int asked = 0;
+    FollowWatch watch([&] { return clock; },
+                      [&] {
+                        ++asked;
+                        return true;
+                      });
+    watch.watch({file, dir.filePath(QStringLiteral("MISSING.P"))}, 1000);
+    QCOMPARE(watch.watchedPaths(), (QStringList{file, dir.path()}));
+    const QDateTime base(QDate(2026, 1, 1), QTime(10, 0, 0));
+    // The solver writes files of one size; each write has a stamp of its own.
+    int writes = 0;
+    auto solverWrite = [&](const QString &path, const QByteArray &bytes) {
+      writeFile(path, bytes);
+      setStamp(path, base.addSecs(++writes));
+    };
+    // The steps at which the clock stands when the check is asked for.
+    auto stepUntilAsked = [&](std::int64_t until) {
+      const int before = asked;
+      while (asked == before && clock < until) {
+        clock += 100;
+        watch.settleTimerTimeout();
+      }
+      return asked > before ? clock : -1;
+    };
+
+    clock = 1000;
+    solverWrite(file, "0 0 0 0\n2 2\n");
+    QTRY_COMPARE(watch.lastChangeMs(), std::int64_t(1000));
+    QVERIFY(watch.changePending());
+    clock = 1600;  // written again within the settle time
+    solverWrite(file, "0 0 0 0\n3 3\n");
+    QTRY_COMPARE(watch.lastChangeMs(), std::int64_t(1600));
+    QCOMPARE(stepUntilAsked(5000), std::int64_t(2600));
+    QVERIFY(!watch.changePending());
+    QCOMPARE(stepUntilAsked(4000), std::int64_t(-1));  // asked once per change
+
+    // Written anew and renamed over the followed file.
+    clock = 10000;
+    const QString fresh = dir.filePath(QStringLiteral("V.V.new"));
+    solverWrite(fresh, "0 0 0 0\n4 4\n");
+    std::filesystem::rename(fresh.toStdString(), file.toStdString());
+    QTRY_COMPARE(watch.lastChangeMs(), std::int64_t(10000));
+    QCOMPARE(stepUntilAsked(15000), std::int64_t(11000));
+    QTRY_VERIFY(watch.watchedPaths().contains(file));
+    clock = 20000;
+    solverWrite(file, "0 0 0 0\n5 5\n");
+    QTRY_COMPARE(watch.lastChangeMs(), std::int64_t(20000));
+    QCOMPARE(stepUntilAsked(25000), std::int64_t(21000));
+
+    // A bitmap written beside the followed file: the folder changes, the followed file not.
+    QFileSystemWatcher folder({dir.path()});
+    QSignalSpy folderChanges(&folder, &QFileSystemWatcher::directoryChanged);
+    clock = 30000;
+    writeFile(dir.filePath(QStringLiteral("Vec00001.bmp")), "BM");
+    QTRY_VERIFY(!folderChanges.isEmpty());
+    QTest::qWait(100);
+    QVERIFY(!watch.changePending());
+    QCOMPARE(watch.lastChangeMs(), std::int64_t(20000));
+
+    // The missing file appears: it is a change, and it is watched from then on.
+    writeFile(dir.filePath(QStringLiteral("MISSING.P")), "0 0 0 0\n1\n");
+    QTRY_COMPARE(watch.lastChangeMs(), std::int64_t(30000));
+    QTRY_VERIFY(watch.watchedPaths().contains(dir.filePath(QStringLiteral("MISSING.P"))));
+
+    watch.stopWatching();
+    QVERIFY(watch.watchedPaths().isEmpty());
+    QVERIFY(!watch.changePending());
+  }
+
+  // A check that cannot run yet (a round is in progress) is asked for again.
+  void watchAsksAgainWhenTheCheckCannotRun() {
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("S.P"));
+    writeFile(file, "0 0 0 0\n1\n");
+    std::int64_t clock = 0;
+    QList<bool> answers{false, true};
+    int asked = 0;
+    FollowWatch watch([&] { return clock; }, [&] { return answers.value(asked++, true); });
+    watch.watch({file}, 500);
+    writeFile(file, "0 0 0 0\n2.5\n");
+    QTRY_VERIFY(watch.changePending());
+    clock = 500;
+    watch.settleTimerTimeout();
+    QCOMPARE(asked, 1);
+    QVERIFY(watch.changePending());
+    watch.settleTimerTimeout();
+    QCOMPARE(asked, 2);
+    QVERIFY(!watch.changePending());
+  }
+
+  void settleTimeMs() {
+    QCOMPARE(SettleTimeMs(1), 1000);
+    QCOMPARE(SettleTimeMs(0.25), 250);
+    QCOMPARE(SettleTimeMs(0), 1);
+    QCOMPARE(SettleTimeMs(1e9), 60000);
   }
 
   void seriesBitmapNames_data() {

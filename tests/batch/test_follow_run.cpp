@@ -5,6 +5,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTimer>
+#include <filesystem>
 
 #include "batch/file_stamp.h"
 #include "batch/follow_core.h"
@@ -124,6 +125,8 @@ class TestFollowRun : public QObject {
   void cleanup() {
     FollowRun().controller().stop();
     follow_mode = false;
+    Follow_Watch = false;
+    Settle_Time = 1.0;
   }
 
   // A check refreshes only when every project file has a new stamp (or when reading is
@@ -380,6 +383,152 @@ class TestFollowRun : public QObject {
     // Nothing waits now: the check after reads nothing.
     check();
     QCOMPARE(QDir(out).entryList(QDir::Files, QDir::Name).size(), 3);
+  }
+
+  // A solver that ends its last line without a line end: the file looks cut at the first
+  // check, and taken whole at the next one when it has not changed meanwhile.
+  void fileWithoutFinalLineEndIsTakenWhenItStaysTheSame() {
+    activate(PlotWindows()[3]);
+    SwitchViewType(ScalarViewType::Fill);
+    TNami_Sub_Form *pressure = PlotWindows()[2];
+    Auto_Bitmap = true;
+    const QString out = dir_->filePath(QStringLiteral("pictures"));
+    QVERIFY(QDir().mkpath(out));
+    Path_Sequential_Save = out;
+    MessageRecorder messages;
+    startFollowing(1, 10, 100, false);
+    const QImage pictureBefore = rgb(pressure->Image1->picture());
+
+    for (const char *name : {"FLOW.V", "PRES.P", "TEMP.K"}) rewrite(QString::fromLatin1(name));
+    const QString pres = path("PRES.P");
+    QFile file(pres);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    const QByteArray whole = file.readAll();
+    file.close();
+    writeText(pres, whole.chopped(1));
+    setStamp(pres, base_.addSecs(900));
+    check();
+    QCOMPARE(rgb(pressure->Image1->picture()), pictureBefore);
+    QCOMPARE(main_->Follow_Info_Edit->text(), QStringLiteral("計算出力結果書き込み中!"));
+
+    check();  // nothing written since: the file is whole
+    QVERIFY(rgb(pressure->Image1->picture()) != pictureBefore);
+    QVERIFY(QFileInfo::exists(out + "/Cnt00001.bmp"));
+    QCOMPARE(ScalarData[1].S[6][1], 0.1 * 2 * 5);
+    QVERIFY(messages.empty());
+  }
+
+  // Watched, the solver's rewrite is drawn within two seconds of its last write, long before
+  // the next timed check (ten minutes on). The solver writes FLOW.V in place, writes TEMP.K
+  // anew and renames it over the old one, and writes PRES.P in two parts with a pause between;
+  // a pause longer than the settle time lets the round read PRES.P half written, and its
+  // window then waits for the rest: no picture of a half-written file is drawn or saved. The
+  // clock is the test's, in steps of 100 ms, and the settle timer's expiry is played at each
+  // step; every write is seen by the watch before the clock goes on.
+  void watchedRewriteIsDrawnAtOnce_data() {
+    QTest::addColumn<int>("pauseMs");
+    QTest::addColumn<bool>("halfRead");  // the round came in the pause
+    QTest::newRow("written at one go") << 300 << false;
+    QTest::newRow("pause longer than the settle time") << 1500 << true;
+  }
+  void watchedRewriteIsDrawnAtOnce() {
+    QFETCH(int, pauseMs);
+    QFETCH(bool, halfRead);
+    activate(PlotWindows()[3]);
+    SwitchViewType(ScalarViewType::Fill);  // TEMP.K: "Bet", so that PRES.P alone is "Cnt"
+    TNami_Sub_Form *pressure = PlotWindows()[2];
+    Auto_Bitmap = true;
+    const QString out = dir_->filePath(QStringLiteral("pictures"));
+    QVERIFY(QDir().mkpath(out));
+    Path_Sequential_Save = out;
+    Follow_Watch = true;
+    Settle_Time = 1;
+    MessageRecorder messages;
+    startFollowing(10, 10, 100, false);
+    QVERIFY(FollowRun().watch().watching());
+    for (const char *name : {"FLOW.V", "PRES.P", "TEMP.K"}) rewrite(QString::fromLatin1(name));
+    check();  // the first round comes at a timed check
+    QCOMPARE(follow_round, 2);
+    QCOMPARE(main_->Follow_Timer->interval(), 600000);
+
+    QTemporaryDir scratch;
+    const QString pres = path("PRES.P");
+    const double tilt = 0.7;
+    writeScalars(scratch.filePath(QStringLiteral("PRES.P")), tilt);
+    QFile source(scratch.filePath(QStringLiteral("PRES.P")));
+    QVERIFY(source.open(QIODevice::ReadOnly));
+    const QByteArray whole = source.readAll();
+    const QImage before = rgb(pressure->Image1->picture());
+    FollowWatch &watch = FollowRun().watch();
+    QList<QImage> seen;         // the pressure window's picture at every step
+    std::int64_t roundAt = -1;  // when the round ran
+    std::int64_t drawnAt = -1;  // when the pressure window showed the new file
+    auto advance = [&](std::int64_t ms) {
+      for (std::int64_t t = 0; t < ms; t += 100) {
+        clock_ += 100;
+        watch.settleTimerTimeout();
+        seen << rgb(pressure->Image1->picture());
+        if (roundAt < 0 && follow_round == 3) roundAt = clock_;
+        if (drawnAt < 0 && seen.last() != before) drawnAt = clock_;
+      }
+    };
+    auto seenByTheWatch = [&] { QTRY_COMPARE(watch.lastChangeMs(), clock_); };
+
+    rewrite(QStringLiteral("FLOW.V"));
+    seenByTheWatch();
+    advance(100);
+    const QString fresh = path("TEMP.K.new");
+    writeScalars(fresh, 0.9);
+    setStamp(fresh, base_.addSecs(10 * ++step_));
+    std::filesystem::rename(fresh.toStdString(), path("TEMP.K").toStdString());
+    seenByTheWatch();
+    advance(100);
+    writeText(pres, whole.left(whole.indexOf('\n', whole.size() / 2) + 1));
+    setStamp(pres, base_.addSecs(10 * ++step_));
+    seenByTheWatch();
+    advance(pauseMs);
+    writeText(pres, whole);
+    setStamp(pres, base_.addSecs(10 * ++step_));
+    seenByTheWatch();
+    const std::int64_t lastWrite = clock_;
+    advance(5000);
+
+    QVERIFY2(drawnAt > 0, "the rewrite was not drawn");
+    QVERIFY2(drawnAt - lastWrite <= 2000, qPrintable(QString::number(drawnAt - lastWrite)));
+    QCOMPARE(halfRead, roundAt < lastWrite);
+    QCOMPARE(follow_round, 3);  // one round; a catch-up is not a round of its own
+    QCOMPARE(ScalarData[1].S[6][1], tilt * 5);
+    const QImage drawn = rgb(pressure->Image1->picture());
+    for (const QImage &picture : seen) QVERIFY(picture == before || picture == drawn);
+    QCOMPARE(QDir(out).entryList(QDir::Files, QDir::Name),
+             (QStringList{"Bet00001.bmp", "Bet00002.bmp", "Cnt00001.bmp", "Cnt00002.bmp",
+                          "Vec00001.bmp", "Vec00002.bmp"}));
+    QCOMPARE(QImage(out + "/Cnt00002.bmp").convertToFormat(QImage::Format_RGB32), drawn);
+    QVERIFY(messages.empty());
+    // The timed checks go on: the round started their interval again.
+    QVERIFY(main_->Follow_Timer->isActive());
+    QCOMPARE(main_->Follow_Timer->interval(), 600000);
+    QCOMPARE(follow_countdown, 600);
+    // The numbered bitmaps written beside the files are no change: nothing waits.
+    QVERIFY(!watch.changePending());
+  }
+
+  // Without the watch (the default) a rewrite waits for the timed check.
+  void unwatchedRewriteWaitsForTheCheck() {
+    startFollowing(10, 10, 100, true);
+    check();  // the first round: the next timed check is ten minutes on
+    Read_Forced = false;
+    QVERIFY(!FollowRun().watch().watching());
+    QVERIFY(FollowRun().watch().watchedPaths().isEmpty());
+    for (const char *name : {"FLOW.V", "PRES.P", "TEMP.K"}) rewrite(QString::fromLatin1(name));
+    for (int step = 0; step < 50; ++step) {
+      clock_ += 100;
+      FollowRun().watch().settleTimerTimeout();
+      QCoreApplication::processEvents();
+    }
+    QCOMPARE(follow_round, 2);
+    check();
+    QCOMPARE(follow_round, 3);
   }
 
   // Two windows on one file keep their own entries after another window closed before the

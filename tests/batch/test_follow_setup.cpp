@@ -93,6 +93,20 @@ class TestFollowSetup : public QObject {
     QVERIFY(Auto_RTime);
     QVERIFY(!Read_Forced);
     QVERIFY(!Auto_Bitmap);
+    // Watching the files is off at first, its settle time one second.
+    QCOMPARE(setup_->Follow_Watch_Box->text(),
+             QStringLiteral("ファイル書き込み監視による即時読み込み(&W)"));
+    QVERIFY(!setup_->Follow_Watch_Box->isChecked());
+    QCOMPARE(setup_->Settle_Label->text(), QStringLiteral("書き込み完了待ち時間 (&T)   [秒] "));
+    QCOMPARE(setup_->Settle_Label->buddy(), setup_->Settle_Edit);
+    QCOMPARE(setup_->Settle_Edit->text(), QStringLiteral("1"));
+    QCOMPARE(setup_->Settle_Range->text(), QStringLiteral("0 < Settle Time < 60"));
+    for (QWidget *control :
+         {static_cast<QWidget *>(setup_->Settle_Label), static_cast<QWidget *>(setup_->Settle_Edit),
+          static_cast<QWidget *>(setup_->Settle_Range)})
+      QVERIFY(!control->isEnabled());
+    QVERIFY(!Follow_Watch);
+    QCOMPARE(Settle_Time, 1.0);
   }
 
   // Enter in an edit takes its value when it lies in range; the interval follows the time
@@ -259,6 +273,98 @@ class TestFollowSetup : public QObject {
     QCOMPARE(setup_->Follow_Alert_Panel->palette().color(QPalette::WindowText), QColor(Qt::black));
     QVERIFY(!setup_->Follow_Alert_Panel->font().bold());
     QVERIFY(setup_->Follow_Alert_Panel->font().italic());
+  }
+
+  // The watch box switches the settle time's controls with it; Enter in the settle time takes
+  // a value in range.
+  void watchSwitchAndSettleTime_data() {
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<double>("settle");
+    QTest::addColumn<bool>("refused");
+    QTest::newRow("half a second") << "0.5" << 0.5 << false;
+    QTest::newRow("a minute") << "60" << 60.0 << false;
+    QTest::newRow("zero") << "0" << 1.0 << true;
+    QTest::newRow("over a minute") << "61" << 1.0 << true;
+    QTest::newRow("negative") << "-2" << 1.0 << true;
+  }
+  void watchSwitchAndSettleTime() {
+    QFETCH(QString, text);
+    QFETCH(double, settle);
+    QFETCH(bool, refused);
+    clickBox(setup_->Follow_Watch_Box);
+    QVERIFY(Follow_Watch);
+    QVERIFY(setup_->Settle_Edit->isEnabled());
+    QVERIFY(setup_->Settle_Label->isEnabled());
+    MessageRecorder messages;
+    typeAndEnter(setup_->Settle_Edit, text);
+    QCOMPARE(messages.texts(),
+             refused ? QStringList{"範囲内の数値を入力してください。"} : QStringList());
+    QCOMPARE(Settle_Time, settle);
+    clickBox(setup_->Follow_Watch_Box);
+    QVERIFY(!Follow_Watch);
+    QVERIFY(!setup_->Settle_Edit->isEnabled());
+    // Shown again, the window shows the settings in force.
+    setup_->hide();
+    setup_->show();
+    QVERIFY(!setup_->Follow_Watch_Box->isChecked());
+    QCOMPARE(setup_->Settle_Edit->text(), QString::number(settle));
+  }
+
+  // Start takes the watch and a settle time typed without Enter, and holds that time to its
+  // range; without the watch the settle time is not looked at.
+  void startWithTheWatch_data() {
+    QTest::addColumn<bool>("watch");
+    QTest::addColumn<QString>("settle");
+    QTest::addColumn<QString>("message");  // empty: follow mode starts
+    QTest::newRow("watched") << true << "2"
+                             << "";
+    QTest::newRow("not watched, settle time ignored") << false << "abc"
+                                                      << "";
+    QTest::newRow("zero settle time") << true << "0"
+                                      << "全ての項目を入力してください｡";
+    QTest::newRow("settle time over a minute") << true << "90"
+                                               << "範囲内の数値を入力してください。";
+  }
+  void startWithTheWatch() {
+    QFETCH(bool, watch);
+    QFETCH(QString, settle);
+    QFETCH(QString, message);
+    if (watch) clickBox(setup_->Follow_Watch_Box);
+    setup_->Settle_Edit->setText(settle);
+    MessageRecorder messages;
+    QTest::mouseClick(setup_->Follow_Start, Qt::LeftButton);
+    QCOMPARE(messages.texts(), message.isEmpty() ? QStringList() : QStringList{message});
+    QCOMPARE(follow_mode, message.isEmpty());
+    QCOMPARE(FollowRun().watch().watching(), message.isEmpty() && watch);
+    if (message.isEmpty() && watch) {
+      QCOMPARE(Settle_Time, 2.0);
+      QCOMPARE(FollowRun().watch().settleMs(), 2000);
+    } else {
+      QCOMPARE(Settle_Time, 1.0);
+    }
+    FollowRun().controller().stop();
+  }
+
+  // While following, the watch box starts and stops the watch at once, and a settle time
+  // entered applies to the watch in progress.
+  void watchSwitchedWhileFollowing() {
+    MessageRecorder messages;
+    QTest::mouseClick(setup_->Follow_Start, Qt::LeftButton);
+    QVERIFY(follow_mode);
+    QVERIFY(!FollowRun().watch().watching());
+    clickBox(setup_->Follow_Watch_Box);
+    QVERIFY(FollowRun().watch().watching());
+    typeAndEnter(setup_->Settle_Edit, QStringLiteral("0.25"));
+    QCOMPARE(FollowRun().watch().settleMs(), 250);
+    clickBox(setup_->Follow_Watch_Box);
+    QVERIFY(!FollowRun().watch().watching());
+    QVERIFY(messages.empty());
+    // Ended, follow mode watches nothing.
+    clickBox(setup_->Follow_Watch_Box);
+    QVERIFY(FollowRun().watch().watching());
+    QTest::mouseClick(setup_->Follow_End, Qt::LeftButton);
+    QVERIFY(!follow_mode);
+    QVERIFY(!FollowRun().watch().watching());
   }
 
   // Start refuses what it cannot run with, and changes nothing then.

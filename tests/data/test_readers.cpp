@@ -1,3 +1,5 @@
+#include <sys/stat.h>
+
 #include <QtTest>
 
 #include "data/readers.h"
@@ -182,6 +184,57 @@ class TestReaders : public QObject {
     QCOMPARE(messages.texts(), QStringList{kGridWarning});
     QCOMPARE(header(), QList<int>({5, 6, 7, 8}));
     QCOMPARE(host.calls, QStringList{"bars 6..7 8..9"});
+  }
+
+  // Only a regular file within the size limit is read. A FIFO (which would wait for a writer),
+  // a device (which may never end) and a file beyond the limit get the kind's warning without
+  // being loaded; a file exactly at the limit is read. The large files are sparse: a valid file
+  // followed by zero bytes up to the size.
+  void onlyRegularFilesAreRead_data() {
+    QTest::addColumn<QString>("what");
+    QTest::addColumn<int>("kind");
+    QTest::addColumn<bool>("read");
+    const QList<QPair<const char *, FileType>> kinds = {
+        {"grid", FileType::Grid}, {"vector", FileType::Vector}, {"scalar", FileType::Scalar}};
+    for (const auto &[label, kind] : kinds) {
+      for (const char *what : {"fifo", "/dev/zero", "beyond the limit"})
+        QTest::newRow(qPrintable(QStringLiteral("%1, %2").arg(label, what)))
+            << QString(what) << int(kind) << false;
+    }
+    QTest::newRow("grid at the limit") << "at the limit" << int(FileType::Grid) << true;
+  }
+  void onlyRegularFilesAreRead() {
+    QFETCH(QString, what);
+    QFETCH(int, kind);
+    QFETCH(bool, read);
+    const FileType type = FileType(kind);
+    QString path = what;
+    if (what == "fifo") {
+      path = dir_.filePath("PIPE.DAT");
+      QFile::remove(path);
+      QCOMPARE(mkfifo(QFile::encodeName(path).constData(), 0600), 0);
+    } else if (!what.startsWith('/')) {
+      path = write("LARGE.DAT", type == FileType::Scalar ? "0 0 0 0\n3\n" : "0 0 0 0\n3 4\n");
+      QFile file(path);
+      QVERIFY(file.resize(kDataFileSizeLimit + (what == "at the limit" ? 0 : 1)));
+    }
+    MessageRecorder messages;
+    RecordingHost host;
+    const QString warning = type == FileType::Grid     ? kGridWarning
+                            : type == FileType::Vector ? kVectorWarning
+                                                       : kScalarWarning;
+    double value = 0;
+    if (type == FileType::Grid) {
+      QCOMPARE(ReadGridFile(path), read);
+      value = grid_x[1][1];
+    } else {
+      const bool isVector = type == FileType::Vector;
+      QCOMPARE(isVector ? openVector(path) : openScalar(path), OpenResult::Opened);
+      value = isVector ? VectorData[1].Vx[1][1] : ScalarData[1].S[1][1];
+    }
+    QCOMPARE(messages.texts(), read ? QStringList{} : QStringList{warning});
+    QCOMPARE(value, read ? 3.0 : 0.0);
+    QFile::remove(path);
   }
 
   void coincidentNodeFlags_data() {
@@ -387,12 +440,34 @@ class TestReaders : public QObject {
 
   // ---- Full tables ----
 
+  // The largest project the project dialog allows: a grid, ten vector and ten scalar files.
+  // A window opens on every one of them.
+  void fullProjectShowsEveryFile() {
+    MessageRecorder messages;
+    RecordingHost host;
+    countNewWindow();
+    QCOMPARE(CanOpenWindow(write("G.GRD", "0 0 0 0\n0 0\n"), FileType::Grid, true), QString());
+    const int gridWindow = FindViewSlot(dir_.filePath("G.GRD"));
+    QCOMPARE(gridWindow, 1);
+    ViewInfoTable[gridWindow].Caption = QStringLiteral("G.GRD");
+    for (int k = 1; k <= kProjectFileCount; ++k) {
+      QCOMPARE(openVector(write(QStringLiteral("V%1.V").arg(k), "0 0 0 0\n1 1\n")),
+               OpenResult::Opened);
+      QCOMPARE(openScalar(write(QStringLiteral("S%1.P").arg(k), "0 0 0 0\n1\n")),
+               OpenResult::Opened);
+    }
+    QVERIFY(messages.empty());
+    QCOMPARE(info_number_max, 21);
+    QCOMPARE(ViewInfoTable[21].Caption, QStringLiteral("S10.P"));
+    QCOMPARE(OpenedFile[21].Name, QStringLiteral("S10.P"));
+  }
+
   void fullTablesRefuseReader_data() {
     QTest::addColumn<int>("windows");
     QTest::addColumn<bool>("isVector");
     QTest::addColumn<QString>("refusal");
     QTest::newRow("101st window") << 100 << true << QString::fromUtf8(kTooManyWindowsText);
-    QTest::newRow("21st file name") << 20 << false << QString::fromUtf8(kTooManyFileNamesText);
+    QTest::newRow("22nd file name") << 21 << false << QString::fromUtf8(kTooManyFileNamesText);
     QTest::newRow("11th vector name") << 10 << true << QString::fromUtf8(kTooManyVectorFilesText);
     QTest::newRow("11th scalar name") << 10 << false << QString::fromUtf8(kTooManyScalarFilesText);
   }

@@ -385,10 +385,12 @@ class TestTables : public QObject {
     QTest::newRow("100th window") << 99 << 0 << 0 << "/c/N1.V" << vector << none;
     QTest::newRow("101st window") << 100 << 0 << 0 << "/c/N1.V" << vector << windows;
     QTest::newRow("101st grid window") << 100 << 0 << 0 << "/c/N1.V" << grid << windows;
-    QTest::newRow("20th name") << 19 << 0 << 0 << "/c/NEW.V" << vector << none;
-    QTest::newRow("21st name") << 20 << 0 << 0 << "/c/NEW.V" << vector << names;
-    QTest::newRow("21st name, grid") << 20 << 0 << 0 << "/c/NEW.GRD" << grid << names;
-    QTest::newRow("known name, names full") << 20 << 0 << 0 << "/x/N3.V" << vector << none;
+    // A project names up to 21 files (a grid, ten vector and ten scalar files): each of them
+    // can be shown.
+    QTest::newRow("21st name") << 20 << 0 << 0 << "/c/NEW.V" << vector << none;
+    QTest::newRow("22nd name") << 21 << 0 << 0 << "/c/NEW.V" << vector << names;
+    QTest::newRow("22nd name, grid") << 21 << 0 << 0 << "/c/NEW.GRD" << grid << names;
+    QTest::newRow("known name, names full") << 21 << 0 << 0 << "/x/N3.V" << vector << none;
     QTest::newRow("11th vector") << 10 << 10 << 0 << "/c/NEW.V" << vector << vectors;
     QTest::newRow("11th scalar") << 10 << 0 << 10 << "/c/NEW.P" << scalar << scalars;
     QTest::newRow("scalar, vectors full") << 10 << 10 << 0 << "/c/NEW.P" << scalar << none;
@@ -404,7 +406,7 @@ class TestTables : public QObject {
     QFETCH(int, kind);
     QFETCH(QString, refusal);
     for (int w = 1; w <= windows; ++w) {
-      // Names repeat after 20, so 100 windows use 20 names.
+      // Names repeat after 21, so 100 windows use 21 names.
       const QString name = QStringLiteral("/c/N%1.V").arg((w - 1) % kOpenedFileCount + 1);
       QVERIFY(openWindowOn(name, FileType::Vector) == w);
       if (w <= vectorSlots) FindDataSlot(name, true);

@@ -1,6 +1,8 @@
 // The main window: its controls as designed, the project commands driven through its menus
 // and real file dialogs, the save question, the file lists, the slider groups and the keys
 // it passes on to the active plot window.
+#include <sys/stat.h>
+
 #include <QAction>
 #include <QApplication>
 #include <QFileDialog>
@@ -518,6 +520,38 @@ class TestMainform : public QObject {
     QCOMPARE(listItems(form_->VectorListBox), QStringList({"TINY.V"}));
   }
 
+  // A FIFO or a file far too large for a project is refused with the cannot-read message
+  // before anything is closed; the FIFO is never opened for reading, so nothing waits.
+  void openRefusesWhatIsNoProjectFile_data() {
+    QTest::addColumn<QString>("name");
+    QTest::newRow("FIFO") << "PIPE.NMI";
+    QTest::newRow("over 16 MB") << "HUGE.NMI";
+  }
+  void openRefusesWhatIsNoProjectFile() {
+    QFETCH(QString, name);
+    loadProject();
+    const QString path = file("calc/" + name);
+    QFile::remove(path);
+    if (name == "PIPE.NMI") {
+      QCOMPARE(mkfifo(QFile::encodeName(path).constData(), 0600), 0);
+    } else {
+      writeFile(path, "[FileName]\r\n");
+      QVERIFY(QFile(path).resize(16 * 1024 * 1024 + 1));
+    }
+    MessageRecorder messages;
+    DialogAnswers dialogs({path});
+    form_->OpenProject1->trigger();
+    QFile::remove(path);
+    QCOMPARE(dialogs.remaining(), 0);
+    QCOMPARE(messages.texts().size(), 1);
+    QVERIFY2(messages.texts()[0].startsWith(
+                 QStringLiteral("プロジェクトファイル %1 を読み込めません。\n").arg(path)),
+             qPrintable(messages.texts()[0]));
+    QCOMPARE(messages.messages()[0].icon, MessageIcon::Error);
+    QCOMPARE(ProjectFileName, project_);
+    QCOMPARE(listItems(form_->VectorListBox), QStringList({"TINY.V"}));
+  }
+
   void saveWritesTheProjectFile() {
     const QString copy = file("calc/COPY.NMI");
     QFile::remove(copy);
@@ -560,7 +594,8 @@ class TestMainform : public QObject {
     QCOMPARE(messages.texts(), QStringList({target + " は既に存在します。\n上書きしますか?",
                                             target + " は既に存在します。\n上書きしますか?"}));
     QCOMPARE(ProjectFileName, target);
-    QCOMPARE(fileLines(target).value(0), QStringLiteral("[FileType]"));
+    // Saved over: the file's own lines stay and the project's sections follow them.
+    QCOMPARE(fileLines(target).mid(0, 3), QStringList({"old", "", "[FileType]"}));
     // The caption stays the loaded project's.
     QCOMPARE(form_->windowTitle(), QStringLiteral("NAMI - ") + project_);
   }

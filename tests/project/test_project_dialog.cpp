@@ -17,6 +17,7 @@
 #include "platform/helpwindow.h"
 #include "platform/messages.h"
 #include "platform/settings.h"
+#include "project/project.h"
 #include "project/project_dialog.h"
 
 namespace {
@@ -416,6 +417,36 @@ class TestProjectDialog : public QObject {
     QCOMPARE(grid_y[2][3], 2.5);
     QCOMPARE(grid_count, 1);
     QCOMPARE(Vector_File_Number, 0);
+  }
+
+  // A project file without file numbers lists no vector or scalar files; a file added in the
+  // dialog then comes after the grid, stays after OK and is saved and read back.
+  void fileAddedToAProjectWithoutNumbersIsKept() {
+    const QString project = folder_ + QStringLiteral("/NONUMBERS.NMI");
+    writeFile(project, "[FileName]\r\nGrid_File_Name=G.GRD\r\nVector_File_Name_1=V2.V\r\n");
+    ResetProject();
+    ReadProjectFile(project);
+    ProjectFileName = project;
+    grid_count = 1;  // as loading the project sets it
+    TProject_Dialog dialog;
+    dialog.show();
+    QCOMPARE(itemsOf(dialog.ProjectFileList), QStringList{"G.GRD"});
+    selectFile(dialog, QStringLiteral("V1.V"));
+    dialog.setKind(ProjectFileKind::Vector);
+    QTest::mouseClick(dialog.AddButton, Qt::LeftButton);
+    QCOMPARE(itemsOf(dialog.ProjectFileList), (QStringList{"G.GRD", "V1.V"}));
+    QCOMPARE(itemsOf(dialog.FileKindList), (QStringList{"グリッド", "ベクトル"}));
+    MessageRecorder recorder;
+    QTest::mouseClick(dialog.OkButton, Qt::LeftButton);
+    QVERIFY(recorder.empty());
+    QCOMPARE(namesInUse(), (QStringList{folder_ + "/G.GRD", folder_ + "/V1.V"}));
+
+    QVERIFY(WriteProjectFile(project));
+    ResetProject();
+    ReadProjectFile(project);
+    QCOMPARE(Vector_File_Number, 1);
+    QCOMPARE(Vector_File_Name[1], folder_ + "/V1.V");
+    QCOMPARE(Scalar_File_Number, 0);
   }
 
   void driveNotReadyKeepsTheFolder() {

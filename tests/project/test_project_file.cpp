@@ -1,5 +1,7 @@
 // The project file: its exact written form, tolerant reading, the lookup of files of a
 // calculation folder copied from another machine, and the command-line scan.
+#include <sys/stat.h>
+
 #include <QtTest>
 
 #include "data/tables.h"
@@ -70,21 +72,64 @@ class TestProjectFile : public QObject {
     QVERIFY(ProjectFileText().contains("\r\n"));
   }
 
-  void writesThroughTheFileAndKeepsForeignSections() {
-    const QString path = write("keep.NMI",
-                               "[Notes]\r\nAuthor=someone\r\n\r\n[FileNumber]\r\n"
-                               "Vector_File_Number=7\r\n");
+  // A project file edited by hand: its comments, blank lines, unknown keys and sections stay
+  // as they were, in their order; only the project's keys change, and those it lacked are
+  // added at the end of their sections. Quoted names are read without their quotes.
+  void savingOverAFileKeepsItsOtherLines() {
+    const QString path = dir_.filePath("edited.NMI");
+    QFile::remove(path);
+    QVERIFY(QFile::copy(QStringLiteral(NAMI_TEST_DIR "/fixtures/edited.NMI"), path));
+    QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner);
+    QVERIFY(ReadProjectFile(path));
+    QCOMPARE(Grid_File_Name, QStringLiteral("C:\\DATA\\OLD.GRD"));
+    QCOMPARE(Vector_File_Name[1], QStringLiteral("C:\\DATA\\OLD.V"));
+    QCOMPARE(Grid_File_Type, QStringLiteral("*.GRD"));
+    QCOMPARE(Vector_File_Number, 0);  // no FileNumber section: no files listed
+
     SetNewProjectMasks();
     Grid_File_Name = QStringLiteral("/calc/CYL.GRD");
     Vector_File_Number = 1;
     Vector_File_Name[1] = QStringLiteral("/calc/CYL.V");
+    Scalar_File_Number = 0;
     QString error;
-    QVERIFY(WriteProjectFile(path, &error));
+    QVERIFY2(WriteProjectFile(path, &error), qPrintable(error));
     QFile file(path);
     QVERIFY(file.open(QIODevice::ReadOnly));
-    const QStringList written = lines(file.readAll());
-    QCOMPARE(written.mid(0, 3), QStringList({"[Notes]", "Author=someone", ""}));
-    QCOMPARE(written.mid(3), expectedOneVectorFile("/calc/CYL.GRD", "/calc/CYL.V"));
+    QStringList expected = {"; Cylinder wake, run 3",
+                            "; names edited by hand",
+                            "",
+                            "[Notes]",
+                            "Author=someone",
+                            "Run=3",
+                            "",
+                            "[FileName]",
+                            "; the grid of run 1 is reused",
+                            "Grid_File_Name=/calc/CYL.GRD",
+                            "Vector_File_Name_1=/calc/CYL.V",
+                            "Comment=keep me"};
+    for (int k = 2; k <= 10; ++k) expected << QStringLiteral("Vector_File_Name_%1=").arg(k);
+    for (int k = 1; k <= 10; ++k) expected << QStringLiteral("Scalar_File_Name_%1=").arg(k);
+    expected << ""
+             << "[FileType]"
+             << "grid_file_type=*.DAT;*.D;*.GRD"
+             << "Vector_File_Type=*.DAT;*.D;*.V"
+             << "Scalar_File_Type=*.DAT;*.D;*.P;*.K;*.E"
+             << ""
+             << "[FileNumber]"
+             << "Vector_File_Number=1"
+             << "Scalar_File_Number=0";
+    QCOMPARE(lines(file.readAll()), expected);
+  }
+
+  // A file that exists but cannot be read is not replaced by one holding only the project.
+  void anUnreadableFileIsNotWrittenOver() {
+    const QString path = dir_.filePath("pipe.NMI");
+    QFile::remove(path);
+    QCOMPARE(mkfifo(QFile::encodeName(path).constData(), 0600), 0);
+    QString error;
+    QVERIFY(!WriteProjectFile(path, &error));
+    QVERIFY(!error.isEmpty());
+    QVERIFY(!QFileInfo(path).isFile());
   }
 
   void reportsAFileThatCannotBeWritten_data() {
@@ -142,10 +187,23 @@ class TestProjectFile : public QObject {
         << "/v1"
         << "*.G";
     QTest::newRow("numbers missing: nothing listed")
-        << QByteArray("[FileName]\nGrid_File_Name=/g\nVector_File_Name_1=/v1\n") << -1 << -1 << "/g"
+        << QByteArray("[FileName]\nGrid_File_Name=/g\nVector_File_Name_1=/v1\n") << 0 << 0 << "/g"
         << "/v1"
         << "";
-    QTest::newRow("empty file") << QByteArray() << -1 << -1 << ""
+    QTest::newRow("negative numbers: nothing listed")
+        << QByteArray("[FileNumber]\nVector_File_Number=-1\nScalar_File_Number=-7\n") << 0 << 0
+        << ""
+        << ""
+        << "";
+    QTest::newRow("quoted values")
+        << QByteArray(
+               "[FileNumber]\nVector_File_Number=\"2\"\n[FileName]\n"
+               "Grid_File_Name=\"/calc/G.GRD\"\nVector_File_Name_1='/calc/A B.V'\n"
+               "[FileType]\nGrid_File_Type=\"*.GRD\"")
+        << 2 << 0 << "/calc/G.GRD"
+        << "/calc/A B.V"
+        << "*.GRD";
+    QTest::newRow("empty file") << QByteArray() << 0 << 0 << ""
                                 << ""
                                 << "";
     QTest::newRow("more than ten kept at ten")
@@ -168,10 +226,10 @@ class TestProjectFile : public QObject {
   void missingProjectFileReadsAsDefaults() {
     Grid_File_Name = QStringLiteral("/stale");
     Vector_File_Number = 3;
-    ReadProjectFile(dir_.filePath("absent.NMI"));
+    QVERIFY(!ReadProjectFile(dir_.filePath("absent.NMI")));
     QCOMPARE(Grid_File_Name, QString());
-    QCOMPARE(Vector_File_Number, -1);
-    QCOMPARE(Scalar_File_Number, -1);
+    QCOMPARE(Vector_File_Number, 0);
+    QCOMPARE(Scalar_File_Number, 0);
   }
 
   // A calculation folder copied from Windows: the names still carry the old drive and

@@ -25,10 +25,10 @@ class TestProjectFuzzRegressions : public QObject {
     const QString first = dir.filePath(QStringLiteral("A.NMI"));
     QVERIFY(QFile::copy(input, first));
     ReadProjectFile(first);
-    // -1 means "no list"; the tables have slots 1..10 and the dialog adds at number + 1.
-    QVERIFY2(Vector_File_Number >= -1 && Vector_File_Number <= 10,
+    // The tables have slots 1..10 and the dialog adds at number + 1.
+    QVERIFY2(Vector_File_Number >= 0 && Vector_File_Number <= 10,
              qPrintable(QString::number(Vector_File_Number)));
-    QVERIFY2(Scalar_File_Number >= -1 && Scalar_File_Number <= 10,
+    QVERIFY2(Scalar_File_Number >= 0 && Scalar_File_Number <= 10,
              qPrintable(QString::number(Scalar_File_Number)));
 
     const QByteArray written = ProjectFileText();

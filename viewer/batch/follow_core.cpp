@@ -1,6 +1,7 @@
 #include "batch/follow_core.h"
 
 #include <cmath>
+#include <map>
 #include <memory>
 
 #include "batch/file_stamp.h"
@@ -126,6 +127,13 @@ struct HeaderRange {
 template <typename Slot>
 using ValuesReader = bool (*)(const QString &, Slot &, TextEnd *);
 
+// Files whose text ended inside a number, as they looked then. A solver may end its last line
+// without a line end: such a file that has not changed by the next check is whole.
+std::map<QString, FileLook> &cutFiles() {
+  static std::map<QString, FileLook> files;
+  return files;
+}
+
 // Reads one file into `values`; true when it was being written meanwhile.
 template <typename Slot>
 bool readBeingWritten(const QString &path, Slot &values, ValuesReader<Slot> read) {
@@ -133,7 +141,18 @@ bool readBeingWritten(const QString &path, Slot &values, ValuesReader<Slot> read
   if (readProbe()) readProbe()(path);
   TextEnd end = TextEnd::Whole;
   read(path, values, &end);
-  return end != TextEnd::Whole || LookAtFile(path) != before;
+  if (LookAtFile(path) != before) return true;
+  if (end != TextEnd::CutNumber) {
+    cutFiles().erase(path);
+    return end != TextEnd::Whole;
+  }
+  const auto seen = cutFiles().find(path);
+  if (seen != cutFiles().end() && seen->second == before) {
+    cutFiles().erase(seen);
+    return false;
+  }
+  cutFiles()[path] = before;
+  return true;
 }
 
 template <typename Slot>
@@ -191,6 +210,7 @@ int FollowController::repeatIntervalMs() const {
 }
 
 void FollowController::restartTimers(int intervalMs) {
+  ++restarts_;
   checkIntervalMs_ = intervalMs;
   putOff_ = false;
   view_.setTimersRunning(true, intervalMs);
@@ -209,11 +229,13 @@ void FollowController::start() {
   RecordFileAges();
   restartTimers(kFirstCheckMs);
   follow_countdown = checkIntervalMs_ / 1000;
+  view_.setWatching(Follow_Watch);
 }
 
 void FollowController::finish() {
   finished_ = true;
   view_.setTimersRunning(false, checkIntervalMs_);
+  view_.setWatching(false);
   view_.setFollowInfoText(kFollowEnded);
 }
 
@@ -288,4 +310,21 @@ void FollowController::stop() {
   follow_mode = false;
   putOff_ = false;
   view_.setTimersRunning(false, checkIntervalMs_);
+  view_.setWatching(false);
+}
+
+bool FollowController::settledCheck() {
+  // After the time or round limit (or the end) no check runs any more; the change is dropped.
+  if (!follow_mode || finished_) return true;
+  if (inCheck_) return false;
+  const int run = run_;
+  const int restarts = restarts_;
+  const std::int32_t countdown = follow_countdown;
+  followTimerTick();
+  if (run == run_ && restarts == restarts_ && !finished_) follow_countdown = countdown;
+  return true;
+}
+
+void FollowController::watchSettingChanged() {
+  if (follow_mode && !finished_) view_.setWatching(Follow_Watch);
 }

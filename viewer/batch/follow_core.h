@@ -71,6 +71,9 @@ class FollowView {
   virtual void forgetWaitingWindows() = 0;
   // Milliseconds of a monotonic clock; tests inject their own.
   virtual std::int64_t nowMs() const = 0;
+  // Starts watching the project's vector and scalar files (Follow_Watch), or stops it: a
+  // rewritten file that has settled makes the watch call FollowController::settledCheck.
+  virtual void setWatching(bool on) = 0;
 };
 
 // Timing of the checks, in one time base: seconds of the view's clock. Until the first refresh
@@ -93,6 +96,14 @@ class FollowController {
   void progressTimerTick();
   // Stops the timers (follow mode ended by the user).
   void stop();
+  // A watched file has been quiet for the settle time: the check runs now, the same check as
+  // a tick of the check timer (put off while a box is open, the same stamps, waiting windows
+  // and limits). A check that finds no change leaves the check timer and its countdown as
+  // they were; a round starts the interval again. False when a check is running already and
+  // this one must be asked for again.
+  bool settledCheck();
+  // Follow_Watch was switched: watching starts or stops at once while follow mode runs.
+  void watchSettingChanged();
 
   // Repeat_Time in milliseconds, within the longest interval a timer can wait.
   int repeatIntervalMs() const;
@@ -116,5 +127,6 @@ class FollowController {
   bool inCheck_ = false;
   bool putOff_ = false;
   int checkIntervalMs_ = kFirstCheckMs;
-  int run_ = 0;  // counts the starts, so that a round can tell that it was overtaken
+  int run_ = 0;       // counts the starts, so that a round can tell that it was overtaken
+  int restarts_ = 0;  // counts the restarts of the check timer at a new interval
 };

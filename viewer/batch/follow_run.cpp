@@ -51,7 +51,11 @@ QString clashKey(int n) {
 }  // namespace
 
 TFollowRun::TFollowRun(TNami_Main_Form &main)
-    : QObject(&main), main_(main), controller_(std::make_unique<FollowController>(*this)) {
+    : QObject(&main),
+      main_(main),
+      controller_(std::make_unique<FollowController>(*this)),
+      watch_(std::make_unique<FollowWatch>([this] { return nowMs(); },
+                                           [this] { return controller_->settledCheck(); })) {
   setObjectName(QStringLiteral("FollowRun"));
   connect(main_.Follow_Timer, &QTimer::timeout, this, &TFollowRun::Follow_TimerTimer);
   connect(main_.Progress_Timer, &QTimer::timeout, this, &TFollowRun::Progress_TimerTimer);
@@ -76,6 +80,21 @@ void TFollowRun::setTimersRunning(bool running, int followIntervalMs) {
 }
 
 std::int64_t TFollowRun::nowMs() const { return Clock ? Clock() : monotonicMs(); }
+
+void TFollowRun::setWatching(bool on) {
+  if (!on) {
+    watch_->stopWatching();
+    return;
+  }
+  QStringList files;
+  for (int k = 1; k <= Vector_File_Number && k <= kProjectFileCount; ++k)
+    files << Vector_File_Name[size_t(k)];
+  for (int k = 1; k <= Scalar_File_Number && k <= kProjectFileCount; ++k)
+    files << Scalar_File_Name[size_t(k)];
+  watch_->watch(files, SettleTimeMs(Settle_Time));
+}
+
+void TFollowRun::settleTimeChanged() { watch_->setSettleMs(SettleTimeMs(Settle_Time)); }
 
 void TFollowRun::Follow_TimerTimer() { controller_->followTimerTick(); }
 

@@ -14,6 +14,7 @@
 #include <memory>
 
 #include "batch/follow_core.h"
+#include "batch/follow_watch.h"
 
 class TNami_Main_Form;
 class TNami_Sub_Form;
@@ -27,6 +28,8 @@ class TFollowRun : public QObject, public FollowView {
   ~TFollowRun() override;
 
   FollowController &controller() { return *controller_; }
+  // The watch of the project's files while follow mode runs with Follow_Watch.
+  FollowWatch &watch() { return *watch_; }
 
   // The clock of the checks in milliseconds; tests put in their own.
   std::function<std::int64_t()> Clock;
@@ -41,6 +44,9 @@ class TFollowRun : public QObject, public FollowView {
   QString waitingNotice() const override;
   void forgetWaitingWindows() override;
   std::int64_t nowMs() const override;
+  void setWatching(bool on) override;
+  // Settle_Time was changed: a watch in progress waits that long from now on.
+  void settleTimeChanged();
 
   // The view entry of the plot window at `position` among the main window's plot windows (in
   // the frame's order); 0 when there is no such window.
@@ -83,6 +89,7 @@ class TFollowRun : public QObject, public FollowView {
 
   TNami_Main_Form &main_;
   std::unique_ptr<FollowController> controller_;
+  std::unique_ptr<FollowWatch> watch_;
   // Prefix and number that more than one window of the current round would use.
   QSet<QString> clashingNames_;
   QList<WaitingWindow> waiting_;

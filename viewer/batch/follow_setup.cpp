@@ -16,6 +16,7 @@
 #include "batch/browsedialog.h"
 #include "batch/follow_core.h"
 #include "batch/follow_run.h"
+#include "batch/follow_watch.h"
 #include "batch/sequential_run.h"
 #include "data/batch_tables.h"
 #include "data/tables.h"
@@ -119,6 +120,12 @@ TFollow_Mode_Setup::TFollow_Mode_Setup(QWidget *parent) : QDialog(parent) {
       checkBox(QStringLiteral("変更チェック間隔の自動設定(&A)"), "Auto_RTime_CheckBox", this);
   Read_Forced_Box =
       checkBox(QStringLiteral("変更チェック時に強制読み込み(&F)"), "Read_Forced_Box", this);
+  Follow_Watch_Box = checkBox(QString::fromUtf8(kFollowWatchCaption), "Follow_Watch_Box", this);
+  Settle_Edit = numberEdit("Settle_Edit", this);
+  Settle_Label = new QLabel(QString::fromUtf8(kFollowSettleCaption), this);
+  Settle_Label->setObjectName(QStringLiteral("Settle_Label"));
+  Settle_Label->setBuddy(Settle_Edit);
+  Settle_Range = rangeLabel(QString::fromUtf8(kFollowSettleRange), "Settle_Range", this);
   Auto_Bitmap_Box =
       checkBox(QStringLiteral("ビットマップ画像の自動生成(&B)"), "Auto_Bitmap_Box", this);
   Follow_DirEdit = new QLineEdit(this);
@@ -164,6 +171,15 @@ TFollow_Mode_Setup::TFollow_Mode_Setup(QWidget *parent) : QDialog(parent) {
   layout->addLayout(limits);
   layout->addWidget(Auto_RTime_CheckBox);
   layout->addWidget(Read_Forced_Box);
+  layout->addWidget(Follow_Watch_Box);
+  auto *settleRow = new QHBoxLayout;
+  settleRow->addSpacing(24);
+  settleRow->addWidget(Settle_Label);
+  settleRow->addWidget(Settle_Edit);
+  settleRow->addSpacing(12);
+  settleRow->addWidget(Settle_Range);
+  settleRow->addStretch();
+  layout->addLayout(settleRow);
   layout->addWidget(Auto_Bitmap_Box);
   auto *folderRow = new QHBoxLayout;
   folderRow->addSpacing(24);
@@ -181,13 +197,15 @@ TFollow_Mode_Setup::TFollow_Mode_Setup(QWidget *parent) : QDialog(parent) {
   layout->addWidget(Follow_Alert_Panel);
   setFixedSize(587, 408);
 
-  for (QLineEdit *edit : {TLimit_Edit, RNumber_Edit, RTime_Edit}) edit->installEventFilter(this);
+  for (QLineEdit *edit : {TLimit_Edit, RNumber_Edit, RTime_Edit, Settle_Edit})
+    edit->installEventFilter(this);
   connect(TLimit_UpDown, &TUpDown::clicked, this, &TFollow_Mode_Setup::TLimit_UpDownClick);
   connect(RNumber_UpDown, &TUpDown::clicked, this, &TFollow_Mode_Setup::RNumber_UpDownClick);
   connect(RTime_UpDown, &TUpDown::clicked, this, &TFollow_Mode_Setup::RTime_UpDownClick);
   connect(Auto_RTime_CheckBox, &QCheckBox::clicked, this,
           &TFollow_Mode_Setup::Auto_RTime_CheckBoxClick);
   connect(Read_Forced_Box, &QCheckBox::clicked, this, &TFollow_Mode_Setup::Read_Forced_BoxClick);
+  connect(Follow_Watch_Box, &QCheckBox::clicked, this, &TFollow_Mode_Setup::Follow_Watch_BoxClick);
   connect(Auto_Bitmap_Box, &QCheckBox::clicked, this, &TFollow_Mode_Setup::Auto_Bitmap_BoxClick);
   connect(Video_Mode_Box, &QCheckBox::clicked, this, &TFollow_Mode_Setup::Video_Mode_BoxClick);
   connect(Forrow_BrowseBtn, &QPushButton::clicked, this,
@@ -201,6 +219,7 @@ TFollow_Mode_Setup::TFollow_Mode_Setup(QWidget *parent) : QDialog(parent) {
   Auto_RTime_CheckBox->setChecked(true);
   enableManualInterval(false);
   enableFolderControls(false);
+  enableSettleControls(false);
   showAlert(false);
 }
 
@@ -208,6 +227,8 @@ void TFollow_Mode_Setup::FormCreate() {
   Auto_RTime = true;
   Read_Forced = false;
   Auto_Bitmap = false;
+  Follow_Watch = false;
+  Settle_Time = 1.0;
 }
 
 void TFollow_Mode_Setup::showEvent(QShowEvent *event) {
@@ -228,6 +249,9 @@ void TFollow_Mode_Setup::FormShow() {
   }
   Auto_RTime_CheckBox->setChecked(Auto_RTime);
   Read_Forced_Box->setChecked(Read_Forced);
+  Follow_Watch_Box->setChecked(Follow_Watch);
+  Settle_Edit->setText(QString::number(Settle_Time));
+  enableSettleControls(Follow_Watch);
   Auto_Bitmap_Box->setChecked(Auto_Bitmap);
   // The video mode box shows the mode in force (sequential conversion sets it too).
   Video_Mode_Box->setChecked(video_mode);
@@ -256,6 +280,8 @@ bool TFollow_Mode_Setup::eventFilter(QObject *watched, QEvent *event) {
         RNumber_EditKeyDown(key);
       else if (watched == RTime_Edit)
         RTime_EditKeyDown(key);
+      else if (watched == Settle_Edit)
+        Settle_EditKeyDown(key);
       else
         return QDialog::eventFilter(watched, event);
       return true;
@@ -331,6 +357,18 @@ void TFollow_Mode_Setup::RTime_EditKeyDown(int key) {
   }
 }
 
+void TFollow_Mode_Setup::Settle_EditKeyDown(int key) {
+  if (key != Qt::Key_Return && key != Qt::Key_Enter) return;
+  double value = 0;
+  if (!ConvertReal(Settle_Edit->text(), &value)) return;
+  if (value > 0 && value <= kSettleTimeMax) {
+    Settle_Time = value;
+    if (Nami_Main_Form) FollowRun().settleTimeChanged();
+  } else {
+    errorBox(QString::fromUtf8(kFollowRangeText));
+  }
+}
+
 void TFollow_Mode_Setup::TLimit_UpDownClick() {
   TLimit_RadioButton->setChecked(true);
   Time_Limit = TLimit_UpDown->Position();
@@ -360,6 +398,12 @@ void TFollow_Mode_Setup::enableFolderControls(bool on) {
   Follow_SaveLabel->setEnabled(on);
   Follow_DirEdit->setEnabled(on);
   Forrow_BrowseBtn->setEnabled(on);
+}
+
+void TFollow_Mode_Setup::enableSettleControls(bool on) {
+  Settle_Label->setEnabled(on);
+  Settle_Edit->setEnabled(on);
+  Settle_Range->setEnabled(on);
 }
 
 void TFollow_Mode_Setup::showAlert(bool warning) {
@@ -393,6 +437,13 @@ void TFollow_Mode_Setup::Auto_RTime_CheckBoxClick() {
 }
 
 void TFollow_Mode_Setup::Read_Forced_BoxClick() { Read_Forced = Read_Forced_Box->isChecked(); }
+
+// Takes effect at once: a running follow mode starts or stops watching its files.
+void TFollow_Mode_Setup::Follow_Watch_BoxClick() {
+  Follow_Watch = Follow_Watch_Box->isChecked();
+  enableSettleControls(Follow_Watch);
+  if (Nami_Main_Form) FollowRun().controller().watchSettingChanged();
+}
 
 void TFollow_Mode_Setup::Video_Mode_BoxClick() { video_mode = Video_Mode_Box->isChecked(); }
 
@@ -432,20 +483,26 @@ void TFollow_Mode_Setup::Follow_StartClick() {
   if (!ConvertReal(RTime_Edit->text(), &interval) || !ConvertReal(TLimit_Edit->text(), &hours) ||
       !ConvertInt(RNumber_Edit->text(), &repeats))
     return;
-  if (interval == 0 || hours == 0 || repeats == 0) {
+  // The settle time counts only while the files are watched.
+  const bool watching = Follow_Watch_Box->isChecked();
+  double settle = Settle_Time;
+  if (watching && !ConvertReal(Settle_Edit->text(), &settle)) return;
+  if (interval == 0 || hours == 0 || repeats == 0 || settle == 0) {
     errorBox(QString::fromUtf8(kFollowAllFieldsText));
     return;
   }
   // Values typed without Enter are held to the same ranges as entered ones: a negative
   // interval would never run the timer, a negative limit would end at once.
   if (interval < 0 || hours < 0 || hours > kTimeLimitMax || repeats < 1 ||
-      repeats > kRepeatNumberMax) {
+      repeats > kRepeatNumberMax || settle < 0 || settle > kSettleTimeMax) {
     errorBox(QString::fromUtf8(kFollowRangeText));
     return;
   }
   Repeat_Time = interval;
   Time_Limit = hours;
   Repeat_Number = repeats;
+  Follow_Watch = watching;
+  Settle_Time = settle;
 
   Follow_Start->setText(QString::fromUtf8(kFollowStartRunning));
   if (Nami_Main_Form) {

@@ -23,6 +23,9 @@ inline constexpr char kFollowCloseText[] =
 inline constexpr char kFollowSaveFolderText[] = "連番画像ファイル保存先が正しくありません";
 inline constexpr char kFollowAlertPlain[] = "保存する場合は、ディスク空き容量に注意してください。";
 inline constexpr char kFollowAlertWarning[] = "<<警告>> ディスク空き容量に十分注意してください。";
+inline constexpr char kFollowWatchCaption[] = "ファイル書き込み監視による即時読み込み(&W)";
+inline constexpr char kFollowSettleCaption[] = "書き込み完了待ち時間 (&T)   [秒] ";
+inline constexpr char kFollowSettleRange[] = "0 < Settle Time < 60";
 inline constexpr char kFollowStartIdle[] = "追尾開始(&S)";
 inline constexpr char kFollowStartRunning[] = "追尾中";
 
@@ -46,6 +49,12 @@ class TFollow_Mode_Setup : public QDialog {
   QButtonGroup *LimitRadioGroup = nullptr;
   QCheckBox *Auto_RTime_CheckBox = nullptr;
   QCheckBox *Read_Forced_Box = nullptr;
+  // Watching the files: a rewritten file is read as soon as it has been quiet for the settle
+  // time, besides the timed checks.
+  QCheckBox *Follow_Watch_Box = nullptr;
+  QLabel *Settle_Label = nullptr;
+  QLineEdit *Settle_Edit = nullptr;
+  QLabel *Settle_Range = nullptr;
   QCheckBox *Auto_Bitmap_Box = nullptr;
   QLabel *Follow_SaveLabel = nullptr;
   QLineEdit *Follow_DirEdit = nullptr;
@@ -68,11 +77,13 @@ class TFollow_Mode_Setup : public QDialog {
   void TLimit_EditKeyDown(int key);
   void RNumber_EditKeyDown(int key);
   void RTime_EditKeyDown(int key);
+  void Settle_EditKeyDown(int key);
   void TLimit_UpDownClick();
   void RNumber_UpDownClick();
   void RTime_UpDownClick();
   void Auto_RTime_CheckBoxClick();
   void Read_Forced_BoxClick();
+  void Follow_Watch_BoxClick();
   void Auto_Bitmap_BoxClick();
   void Video_Mode_BoxClick();
   void Forrow_BrowseBtnClick();
@@ -91,6 +102,7 @@ class TFollow_Mode_Setup : public QDialog {
   void showAlert(bool warning);
   void enableFolderControls(bool on);
   void enableManualInterval(bool on);
+  void enableSettleControls(bool on);
   // The numbers typed in the time limit and repetition edits, without any message; the
   // settings in force stand in for a text that is not a number.
   double typedTimeLimit() const;

@@ -16,6 +16,7 @@
 #include "main/viewstate.h"
 #include "platform/messages.h"
 #include "platform/namepart.h"
+#include "platform/regularfile.h"
 #include "platform/trackbarex.h"
 #include "view/subform.h"
 
@@ -73,10 +74,8 @@ void SetUpSequentialConversion() {
 }
 
 SeriesReadResult ReadSeriesFile(const QString &path) {
-  {
-    QFile probe(path);
-    if (!probe.open(QIODevice::ReadOnly)) return SeriesReadResult::NotOpened;
-  }
+  // Checked without opening it for reading: a FIFO named in the series would block the run.
+  if (!CheckRegularFile(path, kDataFileSizeLimit)) return SeriesReadResult::NotOpened;
   const bool whole = ReadSeriesValues(path);
   if (!whole) warningBox(QString::fromUtf8(kSeriesFormatWarning));
 

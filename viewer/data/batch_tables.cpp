@@ -16,3 +16,5 @@ double Repeat_Time = 0;
 bool Auto_RTime = true;
 bool Read_Forced = false;
 bool Auto_Bitmap = false;
+bool Follow_Watch = false;
+double Settle_Time = 1.0;

@@ -23,9 +23,11 @@ extern std::uint32_t sq_start_tick;  // milliseconds at the start of the run
 // ---- Follow mode --------------------------------------------------------------------------
 
 extern bool follow_mode;
-extern double Time_Limit;         // hours, 0 < value <= 720
+extern double Time_Limit;           // hours, 0 < value <= 720
 extern std::int32_t Repeat_Number;  // 1..1000
-extern double Repeat_Time;        // minutes between two checks
-extern bool Auto_RTime;           // interval computed from the time limit and repetitions
-extern bool Read_Forced;          // re-read at every check
-extern bool Auto_Bitmap;          // save a numbered bitmap of every refreshed window
+extern double Repeat_Time;          // minutes between two checks
+extern bool Auto_RTime;             // interval computed from the time limit and repetitions
+extern bool Read_Forced;            // re-read at every check
+extern bool Auto_Bitmap;            // save a numbered bitmap of every refreshed window
+extern bool Follow_Watch;           // also check as soon as a rewritten file has settled
+extern double Settle_Time;          // seconds a rewritten file stays quiet before that check

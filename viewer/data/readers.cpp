@@ -1,22 +1,19 @@
 #include "data/readers.h"
 
 #include <QByteArray>
-#include <QFile>
 
 #include "data/host.h"
 #include "data/textscanner.h"
 #include "data/viewinfo.h"
 #include "platform/messages.h"
 #include "platform/namepart.h"
+#include "platform/regularfile.h"
 
 namespace {
 
+// Only a regular file within the size limit is read; anything else is an open error.
 bool loadWholeFile(const QString &path, QByteArray &bytes) {
-  if (path.isEmpty()) return false;
-  QFile file(path);
-  if (!file.open(QIODevice::ReadOnly)) return false;
-  bytes = file.readAll();
-  return file.error() == QFileDevice::NoError;
+  return ReadRegularFile(path, kDataFileSizeLimit, bytes);
 }
 
 // Reads one header index; an index outside the tables is a bad number like any other, so that

@@ -12,6 +12,11 @@ inline constexpr char kGridReadWarning[] = "ファイル書き込み中かグリ
 inline constexpr char kVectorReadWarning[] = "計算出力結果書き込み中";
 inline constexpr char kScalarReadWarning[] = "計算出力結果書き込み中!";
 
+// The largest file a reader reads. A 150 x 150 file takes about half a megabyte, and a few
+// megabytes with 64-character numbers and further columns on every line; a larger file is
+// refused with the kind's warning instead of being loaded whole.
+inline constexpr qint64 kDataFileSizeLimit = 64 * 1024 * 1024;
+
 // Reads the grid into grid_x / grid_y and derives the working range, the extents, the
 // closed-strip flags and the position bar ranges from it. After a read error (warned about)
 // the derived values are computed from what was read. Returns false after a read error.

@@ -1,7 +1,7 @@
 #pragma once
 // The viewer's global tables. Every part of the viewer reads and writes its data here, under
 // these names; nothing is allocated per plot window. All storage is static and sized for the
-// full limits (150 x 150 nodes, 10 vector and 10 scalar slots, 100 windows, 20 file names),
+// full limits (150 x 150 nodes, 10 vector and 10 scalar slots, 100 windows, 21 file names),
 // and every table is addressed from 1 as the rest of the viewer counts: element 0 is unused.
 #include <QString>
 #include <array>
@@ -12,8 +12,10 @@
 constexpr int kMaxNodes = 150;         // nodes per index direction
 constexpr int kDataSlotCount = 10;     // vector slots, and as many scalar slots
 constexpr int kViewInfoCount = 100;    // plot windows open at once
-constexpr int kOpenedFileCount = 20;   // distinct file names shown in windows per project
 constexpr int kProjectFileCount = 10;  // vector files, and as many scalar files, per project
+// Distinct file names shown in windows per project: every file a project can name, its grid
+// and its vector and scalar files, can be shown.
+constexpr int kOpenedFileCount = 1 + 2 * kProjectFileCount;
 // The largest magnitude a stored real may have; also the start of the extreme-value scans.
 constexpr double kRealLimit = 1.7e38;
 
@@ -165,7 +167,7 @@ struct OpenedFileEntry {
   std::int32_t Count = 0;  // further windows opened on the name
 };
 
-extern std::array<OpenedFileEntry, kOpenedFileCount + 1> OpenedFile;  // entries 1..20
+extern std::array<OpenedFileEntry, kOpenedFileCount + 1> OpenedFile;  // entries 1..21
 extern bool new_file;  // the last FindViewSlot met a name not yet in OpenedFile
 
 // ---- Project state -----------------------------------------------------------------------

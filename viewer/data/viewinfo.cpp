@@ -50,6 +50,39 @@ const char *readWarningOf(FileType kind) {
   }
 }
 
+// The drawing settings an entry opens with, the same for a new window and a freed entry.
+void setOpeningSettings(ViewInfo &v) {
+  v.ScalarViewType = ScalarViewType::Contour;
+  v.Color = false;
+  v.Broken = false;
+  v.Beta_Gray = false;
+  v.Cntr_Overlap = false;
+  v.Vector_Overlap = false;
+  v.show_grid = false;
+  v.magni = 100;
+  v.grid_x_mode = true;
+  v.grid_y_mode = true;
+  v.x_grid_step = 1;
+  v.y_grid_step = 1;
+  v.x_dot_step = 1;
+  v.y_dot_step = 1;
+  v.length = 5;
+  v.arrow_width = 0.15;
+  v.arrow_span = 0.25;
+  v.line_num = 20;
+  v.line_width = 1;
+  v.SB_divided = 255;
+  v.Detail_Axis = true;
+  v.Detail_Axis_Location = 0;
+  v.Detail_Point = false;
+  v.Auto_Scale = false;
+  v.Y_Scale = false;
+  v.Y_Axis = false;
+  v.ratio_set = false;
+  v.min_changed = false;
+  v.max_changed = false;
+}
+
 }  // namespace
 
 QString CanOpenWindow(const QString &path, FileType kind, bool alreadyCounted) {
@@ -113,12 +146,7 @@ DataSlotResult FindDataSlot(const QString &path, bool isVector) {
 void InitViewInfo(int n) {
   if (!validEntry(n)) return;
   ViewInfo &v = ViewInfoTable[n];
-  v.ScalarViewType = ScalarViewType::Contour;
-  v.Color = false;
-  v.Broken = false;
-  v.Beta_Gray = false;
-  v.Cntr_Overlap = false;
-  v.Vector_Overlap = false;
+  setOpeningSettings(v);
   v.x_start = file_i_first + 1;
   v.y_start = file_j_first + 1;
   v.x_end = file_i_last + 1;
@@ -127,31 +155,8 @@ void InitViewInfo(int n) {
   v.pre_y_start = v.y_start;
   v.pre_x_end = v.x_end;
   v.pre_y_end = v.y_end;
-  v.show_grid = false;
-  v.magni = 100;
-  v.grid_x_mode = true;
-  v.grid_y_mode = true;
-  v.x_grid_step = 1;
-  v.y_grid_step = 1;
-  v.x_dot_step = 1;
-  v.y_dot_step = 1;
-  v.length = 5;
-  v.arrow_width = 0.15;
-  v.arrow_span = 0.25;
-  v.line_num = 20;
-  v.line_width = 1;
-  v.SB_divided = 255;
   v.XPos = v.x_start;
   v.YPos = v.y_start;
-  v.Detail_Axis = true;
-  v.Detail_Axis_Location = 0;
-  v.Detail_Point = false;
-  v.Auto_Scale = false;
-  v.Y_Scale = false;
-  v.Y_Axis = false;
-  v.ratio_set = false;
-  v.min_changed = false;
-  v.max_changed = false;
 
   cur_x_start = v.x_start;
   cur_y_start = v.y_start;
@@ -167,18 +172,5 @@ void ResetViewInfo(int n) {
   v = ViewInfo();
   v.map_scale_xy = keptScaleXY;
   v.FileType = FileType::Freed;
-  v.grid_x_mode = true;
-  v.grid_y_mode = true;
-  v.Detail_Axis = true;
-  v.magni = 100;
-  v.x_grid_step = 1;
-  v.y_grid_step = 1;
-  v.x_dot_step = 1;
-  v.y_dot_step = 1;
-  v.length = 5;
-  v.arrow_width = 0.15;
-  v.arrow_span = 0.25;
-  v.line_num = 20;
-  v.line_width = 1;
-  v.SB_divided = 255;
+  setOpeningSettings(v);
 }

@@ -11,7 +11,7 @@
 inline constexpr char kTooManyWindowsText[] =
     "これ以上ウィンドウを開けません。ほかのウィンドウを閉じてから開いて下さい。";
 inline constexpr char kTooManyFileNamesText[] =
-    "1つのプロジェクトで表示できるファイルは20種類までです。プロジェクトを開き直して下さい。";
+    "1つのプロジェクトで表示できるファイルは21種類までです。プロジェクトを開き直して下さい。";
 inline constexpr char kTooManyVectorFilesText[] =
     "1つのプロジェクトで読み込めるベクトルファイルは10種類までです。プロジェクトを開き直して下さい"
     "。";

@@ -4,6 +4,7 @@
 #include "platform/errors.h"
 #include "platform/numbers.h"
 #include "plot/colour_ramp.h"
+#include "plot/fill_geometry.h"
 #include "plot/frame.h"
 #include "plot/scalar_common.h"
 
@@ -19,17 +20,16 @@ void DrawEndValues(Canvas &canvas, double Smin, double Smax) {
   canvas.setBrushColor(scalar::kWhite);
   canvas.setBrushStyle(BrushStyle::Solid);
   canvas.setFont(PlotFont(pas::Trunc(draw_magni * 6 * 0.01)));
-  const int width = canvas.width();
-  const int height = canvas.height();
-  const int top = pas::Round(height * 0.92);
-  canvas.textOut(pas::Round(width * 0.05), top, pas::Format7(Smin));
-  canvas.textOut(pas::Round(width * 0.85), top, pas::Format7(Smax));
+  const BarLabels labels = ColourBarLabels(canvas.width(), canvas.height());
+  const int top = static_cast<int>(labels.row);
+  canvas.textOut(static_cast<int>(labels.minColumn), top, pas::Format7(Smin));
+  canvas.textOut(static_cast<int>(labels.maxColumn), top, pas::Format7(Smax));
 }
 
 }  // namespace
 
 int FillColourIndex(double value, double Smin, double Smax, int divisions, double step) {
-  if (Smax == Smin) throw ArithmeticError("colour fill: division by zero (Smax = Smin)");
+  if (Smax == Smin) throw ArithmeticError("スカラーの最大値と最小値が等しいです。");
   const double division = (((value - Smin) / (Smax - Smin)) * 255) / step;
   if (!(division > 0)) return 0;
   if (division >= divisions) return divisions;
@@ -51,25 +51,22 @@ void DrawColourFill(Canvas &canvas) {
   DrawEndValues(canvas, ends.Smin, ends.Smax);
 
   scalar::Progress progress(cur_y_end - 1);
-  const double step = pas::Divide(255.0, divisions);
   nodePixels.map();
   canvas.setPenWidth(0);
   canvas.setPenStyle(PenStyle::Solid);
   canvas.setBrushStyle(BrushStyle::Solid);
   scalar::CellPainter cells(canvas);
   QPoint corners[4];
-  for (int j = cur_y_start; j < cur_y_end; ++j) {
-    for (int i = cur_x_start; i < cur_x_end; ++i) {
-      if (scalar::CellHidden(i, j)) continue;
-      const int index = FillColourIndex(S[i][j], ends.Smin, ends.Smax, divisions, step);
-      canvas.setPenIndex(index);
-      canvas.setBrushIndex(index);
-      corners[0] = nodePixels.at(i, j);
-      corners[1] = nodePixels.at(i + 1, j);
-      corners[2] = nodePixels.at(i + 1, j + 1);
-      corners[3] = nodePixels.at(i, j + 1);
-      cells.fill(corners);
-    }
-    progress.step();
-  }
+  WalkFillCells(
+      S, ends, divisions,
+      [&](int i, int j, int index) {
+        canvas.setPenIndex(index);
+        canvas.setBrushIndex(index);
+        corners[0] = nodePixels.at(i, j);
+        corners[1] = nodePixels.at(i + 1, j);
+        corners[2] = nodePixels.at(i + 1, j + 1);
+        corners[3] = nodePixels.at(i, j + 1);
+        cells.fill(corners);
+      },
+      [&progress] { progress.step(); });
 }

@@ -9,6 +9,8 @@
 #include "platform/errors.h"
 #include "platform/numbers.h"
 #include "platform/picture_memory.h"
+#include "plot/fill_geometry.h"
+#include "plot/grid_geometry.h"
 
 namespace {
 
@@ -197,32 +199,18 @@ void DrawAreaOutline(Canvas &canvas) {
   canvas.setPenWidth(3);
   canvas.setPenMode(PenMode::Copy);
 
-  // The first and the last i line of a closed grid shown whole are one cut through the flow
-  // field, not a boundary.
-  const bool skipIEnds =
-      closed_grid_show && cur_x_start == file_i_first + 1 && cur_x_end == file_i_last + 1;
-
-  auto jLine = [&canvas](int j) {
-    const QPoint start = NodePixel(cur_x_start, j);
-    canvas.moveTo(start.x(), start.y());
-    for (int i = cur_x_start + 1; i <= cur_x_end; ++i) {
+  struct CanvasPath {
+    Canvas &canvas;
+    void moveTo(int i, int j) {
+      const QPoint p = NodePixel(i, j);
+      canvas.moveTo(p.x(), p.y());
+    }
+    void lineTo(int i, int j) {
       const QPoint p = NodePixel(i, j);
       canvas.lineTo(p.x(), p.y());
     }
   };
-  auto iLine = [&canvas](int i) {
-    const QPoint start = NodePixel(i, cur_y_start);
-    canvas.moveTo(start.x(), start.y());
-    for (int j = cur_y_start + 1; j <= cur_y_end; ++j) {
-      const QPoint p = NodePixel(i, j);
-      canvas.lineTo(p.x(), p.y());
-    }
-  };
-
-  jLine(cur_y_start);
-  if (!skipIEnds) iLine(cur_x_end);
-  jLine(cur_y_end);
-  if (!skipIEnds) iLine(cur_x_start);
+  WalkAreaOutline(CanvasPath{canvas});
 }
 
 void StartColourBar(Canvas &canvas, int cellCount, const std::function<int(int)> &cellColour,
@@ -247,13 +235,12 @@ void StartColourBar(Canvas &canvas, int cellCount, const std::function<int(int)>
   canvas.setPenMode(PenMode::Copy);
   canvas.setBrushStyle(BrushStyle::Solid);
 
-  const double w = pas::Divide(W * 0.9, cellCount);
   for (int k = 0; k <= cellCount; ++k) {
-    const double x = w * k;
+    const BarCell cell = ColourBarCell(W, H, cellCount, k);
     const int colour = cellColour(k);
     canvas.setBrushIndex(colour);
     canvas.setPenIndex(colour);
-    canvas.rectangle(pas::Round(x + W * 0.05), pas::Round(H * 0.85), pas::Round(x + W * 0.05 + w),
-                     pas::Round(H * 0.9));
+    canvas.rectangle(static_cast<int>(cell.left), static_cast<int>(cell.top),
+                     static_cast<int>(cell.right), static_cast<int>(cell.bottom));
   }
 }

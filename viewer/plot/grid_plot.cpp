@@ -3,6 +3,7 @@
 #include "data/host.h"
 #include "data/tables.h"
 #include "plot/frame.h"
+#include "plot/grid_geometry.h"
 
 namespace {
 
@@ -23,9 +24,21 @@ class LineProgress {
   int position_ = 0;
 };
 
-bool stripShown(const NodeFlags &closed, int k) {
-  return !closed[static_cast<size_t>(k)] || closed_grid_show;
-}
+// The grid's path drawn on the canvas through the node pixels of this drawing.
+struct CanvasGridPath {
+  Canvas &canvas;
+  const NodePixelTable &nodes;
+  LineProgress &progress;
+  void moveTo(int i, int j) {
+    const QPoint p = nodes.at(i, j);
+    canvas.moveTo(p.x(), p.y());
+  }
+  void lineTo(int i, int j) {
+    const QPoint p = nodes.at(i, j);
+    canvas.lineTo(p.x(), p.y());
+  }
+  void lineDone() { progress.step(); }
+};
 
 }  // namespace
 
@@ -37,37 +50,9 @@ void DrawGrid(Canvas &canvas) {
 
   static NodePixelTable nodes;
   nodes.map();
-  auto moveTo = [&canvas](QPoint p) { canvas.moveTo(p.x(), p.y()); };
-  auto lineTo = [&canvas](QPoint p) { canvas.lineTo(p.x(), p.y()); };
-
   {
-    LineProgress progress((cur_x_end - cur_x_start) + (cur_y_end - cur_y_start) + 1);
-
-    // Lines of constant j.
-    moveTo(nodes.at(cur_x_start, cur_y_start));
-    for (int j = cur_y_start; j <= cur_y_end; ++j) {
-      for (int i = cur_x_start + 1; i <= cur_x_end; ++i) {
-        if (stripShown(grid_i_closed, i - 1))
-          lineTo(nodes.at(i, j));
-        else
-          moveTo(nodes.at(i, j));
-      }
-      if (j < cur_y_end) moveTo(nodes.at(cur_x_start, j + 1));
-      progress.step();
-    }
-
-    // Lines of constant i.
-    moveTo(nodes.at(cur_x_start, cur_y_start));
-    for (int i = cur_x_start; i <= cur_x_end; ++i) {
-      for (int j = cur_y_start + 1; j <= cur_y_end; ++j) {
-        if (stripShown(grid_j_closed, j - 1))
-          lineTo(nodes.at(i, j));
-        else
-          moveTo(nodes.at(i, j));
-      }
-      if (i < cur_x_end) moveTo(nodes.at(i + 1, cur_y_start));
-      progress.step();
-    }
+    LineProgress progress(GridLineCount());
+    WalkGridLines(closed_grid_show, CanvasGridPath{canvas, nodes, progress});
   }
 
   canvas.setPenMode(PenMode::Copy);

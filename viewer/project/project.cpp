@@ -32,6 +32,13 @@ QString findByNameIn(const QString &folder, const QString &name) {
     if (entry.fileName().compare(name, Qt::CaseInsensitive) == 0) return entry.absoluteFilePath();
   return {};
 }
+
+// A number of files of one kind. A missing or negative number means no files of the kind, so
+// that files added later are counted from the first; more than the name tables hold is kept
+// at their size.
+std::int32_t fileNumber(const IniFile &ini, const QString &key) {
+  return std::clamp(ini.readInt(kFileNumber, key, 0), 0, kProjectFileCount);
+}
 }  // namespace
 
 void SetNewProjectMasks() {
@@ -40,23 +47,21 @@ void SetNewProjectMasks() {
   Scalar_File_Type = kNewScalarFileType;
 }
 
-void ReadProjectFile(const QString &path) {
+bool ReadProjectFile(const QString &path, QString *error) {
   IniFile ini;
-  ini.load(path);  // a missing file reads as all defaults
+  const bool read = ini.load(path, error);  // an unreadable file reads as all defaults
   Grid_File_Type = ini.readString(kFileType, QStringLiteral("Grid_File_Type"));
   Vector_File_Type = ini.readString(kFileType, QStringLiteral("Vector_File_Type"));
   Scalar_File_Type = ini.readString(kFileType, QStringLiteral("Scalar_File_Type"));
-  // -1 (missing) lists no files; a number outside -1..10 would reach outside the name tables.
-  Vector_File_Number = std::clamp(
-      ini.readInt(kFileNumber, QStringLiteral("Vector_File_Number"), -1), -1, kProjectFileCount);
-  Scalar_File_Number = std::clamp(
-      ini.readInt(kFileNumber, QStringLiteral("Scalar_File_Number"), -1), -1, kProjectFileCount);
+  Vector_File_Number = fileNumber(ini, QStringLiteral("Vector_File_Number"));
+  Scalar_File_Number = fileNumber(ini, QStringLiteral("Scalar_File_Number"));
   Grid_File_Name =
       LocateProjectFile(ini.readString(kFileName, QStringLiteral("Grid_File_Name")), path);
   for (int k = 1; k <= kProjectFileCount; ++k) {
     Vector_File_Name[k] = LocateProjectFile(ini.readString(kFileName, vectorKey(k)), path);
     Scalar_File_Name[k] = LocateProjectFile(ini.readString(kFileName, scalarKey(k)), path);
   }
+  return read;
 }
 
 namespace {
@@ -84,15 +89,11 @@ QByteArray ProjectFileText() {
 }
 
 bool WriteProjectFile(const QString &path, QString *error) {
-  // Sections of an existing file that the viewer does not know are kept, as the profile
-  // functions would keep them; the viewer's own sections are written afresh in their order.
+  // As with the profile functions, an existing file keeps everything but the keys written:
+  // comments, blank lines, keys and sections the viewer does not know, and their order.
+  // A target that is not a regular file is left to the writer, which refuses it.
   IniFile ini;
-  if (QFileInfo(path).isFile()) {
-    ini.load(path);
-    ini.eraseSection(kFileType);
-    ini.eraseSection(kFileNumber);
-    ini.eraseSection(kFileName);
-  }
+  if (QFileInfo(path).isFile() && !ini.load(path, error)) return false;
   writeProjectKeys(ini);
   return ini.save(path, error);
 }

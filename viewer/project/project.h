@@ -18,16 +18,20 @@ extern const QString kNewScalarFileType;  // "*.DAT;*.D;*.P;*.K;*.E"
 void SetNewProjectMasks();
 
 // Reads the project file at `path` into the project state: the three masks, the two numbers
-// (-1 when missing) and the twenty-one names (empty when missing). Keys and sections are
-// matched without regard to letter case and order. A file that does not exist reads as all
-// defaults. Each name is then located (LocateProjectFile). The number of files is kept
-// within 0..10 so a damaged file cannot reach past the tables.
-void ReadProjectFile(const QString &path);
+// and the twenty-one names (empty when missing). Keys and sections are matched without regard
+// to letter case and order; a value in quotes is read without them. A file that does not exist
+// or cannot be read reads as all defaults; false, with `error` filled when given, in that case.
+// A missing or negative number of files means none of the kind; more than ten counts as ten,
+// so a damaged file cannot reach past the tables. Each name is then located
+// (LocateProjectFile).
+bool ReadProjectFile(const QString &path, QString *error = nullptr);
 
 // The file text of the current project state, in the order the format gives.
 QByteArray ProjectFileText();
 // Writes the project state to `path` through a temporary file, so that a failed write leaves
-// the old file as it was. False with `error` filled when it could not be written.
+// the old file as it was. An existing file keeps its other lines: only the project's keys are
+// changed, or added at the end of their sections. False with `error` filled when the file
+// could not be written, or exists but could not be read (it is then left as it was).
 bool WriteProjectFile(const QString &path, QString *error = nullptr);
 
 // Where a file named in a project is found. A name written on Windows is read with "\" as

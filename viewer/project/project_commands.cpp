@@ -1,7 +1,6 @@
 #include "project/project_commands.h"
 
 #include <QDir>
-#include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
 
@@ -10,8 +9,10 @@
 #include "main/mainform.h"
 #include "main/registry_paths.h"
 #include "main/viewstate.h"
+#include "platform/inifile.h"
 #include "platform/messages.h"
 #include "platform/namepart.h"
+#include "platform/regularfile.h"
 #include "project/project.h"
 #include "project/project_dialog.h"
 
@@ -22,11 +23,12 @@ QStringList commandLineArguments;
 QString commandLineStartDir;
 
 // A project file that exists but cannot be read is refused before anything is closed.
+// Only a regular file of sensible size is read: a FIFO or a device named as the project is
+// refused here without being opened for reading.
 bool projectFileReadable(const QString &path) {
-  QFile file(path);
-  if (file.open(QIODevice::ReadOnly)) return true;
-  errorBox(QStringLiteral("プロジェクトファイル %1 を読み込めません。\n%2")
-               .arg(path, file.errorString()));
+  QString error;
+  if (CheckRegularFile(path, IniFile::kFileSizeLimit, &error)) return true;
+  errorBox(QStringLiteral("プロジェクトファイル %1 を読み込めません。\n%2").arg(path, error));
   return false;
 }
 }  // namespace

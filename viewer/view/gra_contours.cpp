@@ -6,6 +6,7 @@
 #include "data/tables.h"
 #include "platform/numbers.h"
 #include "plot/contour_plot.h"
+#include "plot/scalar_common.h"
 #include "view/gra_writers.h"
 
 namespace {
@@ -28,11 +29,8 @@ void colourBar(GraStream &gra, GraValues &values, int n) {
 }  // namespace
 
 GraScalarRange GraContourRange(const ViewInfo &view) {
-  const NodeArray &S = ScalarData[GraDataSlot()].S;
-  GraScalarRange range;
-  range.Smin = view.min_changed ? view.Scalar_min : ArrayMin(S);
-  range.Smax = view.max_changed ? view.Scalar_max : ArrayMax(S);
-  return range;
+  const scalar::ScaleEnds ends = scalar::ScalarScaleEnds(view, ScalarData[GraDataSlot()].S);
+  return {ends.Smin, ends.Smax};
 }
 
 void GraContours(GraStream &gra, GraValues &values, const ViewInfo &view) {

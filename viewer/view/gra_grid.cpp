@@ -1,5 +1,6 @@
 // Header and trailer of the GRA file, the grid lines and the outline of the shown range.
 #include "data/tables.h"
+#include "plot/grid_geometry.h"
 #include "view/gra_writers.h"
 
 void GraHeader(GraStream &gra) {
@@ -17,63 +18,34 @@ void GraTrailer(GraStream &gra) {
   gra.flush();
 }
 
+namespace {
+
+// A path of the grid or the outline written as M and T commands through the node points.
+struct GraGridPath {
+  GraStream &gra;
+  const GraValues &values;
+  GraProgress *progress;
+  void moveTo(int i, int j) { gra.moveTo(GraNodePoint(values, i, j)); }
+  void lineTo(int i, int j) { gra.lineTo(GraNodePoint(values, i, j)); }
+  void lineDone() {
+    if (progress) progress->stepIt();
+  }
+};
+
+}  // namespace
+
 void GraGrid(GraStream &gra, GraValues &values) {
   gra.attributes(GraWidth::Thin);
   gra.colour(0, 0, 0);
-  GraProgress progress((cur_x_end - cur_x_start) + (cur_y_end - cur_y_start) + 1, 1);
-
-  // Lines of constant j; a strip whose i lines coincide is stepped over, not drawn.
-  gra.moveTo(GraNodePoint(values, cur_x_start, cur_y_start));
-  for (int j = cur_y_start; j <= cur_y_end; ++j) {
-    for (int i = cur_x_start + 1; i <= cur_x_end; ++i) {
-      const GraPoint p = GraNodePoint(values, i, j);
-      if (grid_i_closed[i - 1])
-        gra.moveTo(p);
-      else
-        gra.lineTo(p);
-    }
-    if (j < cur_y_end) gra.moveTo(GraNodePoint(values, cur_x_start, j + 1));
-    progress.stepIt();
-  }
-
-  // Lines of constant i.
-  gra.moveTo(GraNodePoint(values, cur_x_start, cur_y_start));
-  for (int i = cur_x_start; i <= cur_x_end; ++i) {
-    for (int j = cur_y_start + 1; j <= cur_y_end; ++j) {
-      const GraPoint p = GraNodePoint(values, i, j);
-      if (grid_j_closed[j - 1])
-        gra.moveTo(p);
-      else
-        gra.lineTo(p);
-    }
-    if (i < cur_x_end) gra.moveTo(GraNodePoint(values, i + 1, cur_y_start));
-    progress.stepIt();
-  }
+  GraProgress progress(GridLineCount(), 1);
+  // Strips between coincident lines are stepped over, not drawn, whatever the screen shows.
+  WalkGridLines(false, GraGridPath{gra, values, &progress});
   gra.flush();
 }
 
 void GraOutline(GraStream &gra, GraValues &values) {
   gra.attributes(GraWidth::Thick);
   gra.colour(0, 0, 0);
-  // A closed grid shown whole has its first and last i line on the cut through the flow,
-  // which is no boundary.
-  const bool skipIEnds =
-      closed_grid_show && cur_x_start == file_i_first + 1 && cur_x_end == file_i_last + 1;
-
-  gra.moveTo(GraNodePoint(values, cur_x_start, cur_y_start));
-  for (int i = cur_x_start + 1; i <= cur_x_end; ++i)
-    gra.lineTo(GraNodePoint(values, i, cur_y_start));
-  if (!skipIEnds) {
-    gra.moveTo(GraNodePoint(values, cur_x_end, cur_y_start));
-    for (int j = cur_y_start + 1; j <= cur_y_end; ++j)
-      gra.lineTo(GraNodePoint(values, cur_x_end, j));
-  }
-  gra.moveTo(GraNodePoint(values, cur_x_start, cur_y_end));
-  for (int i = cur_x_start + 1; i <= cur_x_end; ++i) gra.lineTo(GraNodePoint(values, i, cur_y_end));
-  if (!skipIEnds) {
-    gra.moveTo(GraNodePoint(values, cur_x_start, cur_y_start));
-    for (int j = cur_y_start + 1; j <= cur_y_end; ++j)
-      gra.lineTo(GraNodePoint(values, cur_x_start, j));
-  }
+  WalkAreaOutline(GraGridPath{gra, values, nullptr});
   gra.flush();
 }

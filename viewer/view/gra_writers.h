@@ -1,8 +1,9 @@
 #pragma once
 // The plot writers of the GRA export. Each writes one plot kind of the active window (its
 // ViewInfo entry, the working range cur_x_start..cur_y_end and the data of data_slot) to an
-// open GRA stream with the values of the running export, choosing the same nodes, levels,
-// cells and lines as the screen routine of that kind. They differ from the screen where paper
+// open GRA stream with the values of the running export. The nodes, levels, cells and lines
+// come from the geometry walker the screen routine of that kind draws from (plot/*_geometry.h,
+// ContourCells); a writer only maps them onto the page. They differ from the screen where paper
 // wants it: line widths in 0.01 mm, black grid lines, fixed arrow heads, a grey ramp from
 // white to black, and the outline written last.
 //
