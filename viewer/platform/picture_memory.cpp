@@ -1,5 +1,6 @@
 #include "platform/picture_memory.h"
 
+#include <cstring>
 #include <deque>
 #include <iterator>
 #include <utility>
@@ -12,6 +13,10 @@ std::deque<QImage> &kept() {
   return pictures;
 }
 
+// White is every byte 0xFF: one memset, which runs at the pace of the memory (QImage::fill
+// takes about half as long again for a picture at 800 %).
+void makeWhite(QImage &image) { std::memset(image.bits(), 0xFF, std::size_t(image.sizeInBytes())); }
+
 }  // namespace
 
 QImage NewWhiteImage(int width, int height) {
@@ -22,11 +27,11 @@ QImage NewWhiteImage(int width, int height) {
     if (it->width() != width || it->height() != height || !it->isDetached()) continue;
     QImage image = std::move(*it);
     pictures.erase(std::next(it).base());
-    image.fill(0xFFFFFFFFu);
+    makeWhite(image);
     return image;
   }
   QImage image(width, height, QImage::Format_RGB32);
-  if (!image.isNull()) image.fill(0xFFFFFFFFu);
+  if (!image.isNull()) makeWhite(image);
   return image;
 }
 
