@@ -42,6 +42,7 @@
 #include "samples/plot_walk.h"
 #include "view/gra_export.h"
 #include "view/subform.h"
+#include "view/vector_export.h"
 
 namespace {
 
@@ -82,18 +83,13 @@ void timeRow(const QString &key, const std::function<void()> &work,
 class QuietHost : public ViewerHost {
  public:
   explicit QuietHost(ViewerHost &inner) : inner_(inner) {}
-  void setActivePlotCaption(const QString &caption) override {
-    inner_.setActivePlotCaption(caption);
-  }
   void setPositionBarRanges(int a, int b, int c, int d) override {
     inner_.setPositionBarRanges(a, b, c, d);
   }
   void showMagnification(int magni) override { inner_.showMagnification(magni); }
-  void showVectorControlSet() override { inner_.showVectorControlSet(); }
-  void showScalarControlSet() override { inner_.showScalarControlSet(); }
-  void showContourControlSet() override { inner_.showContourControlSet(); }
   void redrawActive() override { inner_.redrawActive(); }
   void resetMainCaption() override { inner_.resetMainCaption(); }
+  void closeProjectLater() override { inner_.closeProjectLater(); }
   int trackBarPosition(TrackBar bar) const override { return inner_.trackBarPosition(bar); }
   void setTrackBarPosition(TrackBar bar, int position) override {
     inner_.setTrackBarPosition(bar, position);
@@ -153,6 +149,29 @@ void timeRedraw(const QString &key) {
   if (onlyRows.isEmpty() || key.contains(onlyRows)) writePictureHash(key);
 }
 
+// The SVG and PDF files of the 100-level contour window and of the 255-band fill, each with
+// the redraw that records the drawing, as the File menu writes them.
+void timeVectorExports(const Case &c, const QString &work) {
+  ViewInfo &v = plot_walk::activeEntry();
+  const std::pair<const char *, ScalarViewType> views[] = {{"contour100", ScalarViewType::Contour},
+                                                           {"fill255", ScalarViewType::Fill}};
+  for (const auto &[name, type] : views) {
+    v.ScalarViewType = type;
+    v.Color = false;
+    v.line_num = 100;
+    v.SB_divided = 255;
+    RedrawActive();
+    for (const auto &[suffix, format] :
+         {std::pair{"svg", PictureFormat::Svg}, std::pair{"pdf", PictureFormat::Pdf}}) {
+      const QString file = work + "/" + c.name + "-" + name + "." + suffix;
+      timeRow(c.name + "/" + suffix + "-" + name, [&, format = format] {
+        QString error;
+        if (!WriteActivePlot(format, file, &error)) std::fprintf(stderr, "%s\n", qPrintable(error));
+      });
+    }
+  }
+}
+
 void timeCase(const Case &c, const QString &work) {
   // The readers.
   loadCase(c);
@@ -174,6 +193,7 @@ void timeCase(const Case &c, const QString &work) {
         QString error;
         if (!ExportGraToFile(gra, size, &error)) std::fprintf(stderr, "%s\n", qPrintable(error));
       });
+      timeVectorExports(c, work);
     }
   }
   CloseAllPlotWindows();

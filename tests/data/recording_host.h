@@ -1,6 +1,6 @@
 #pragma once
 // A host that writes down every call the core makes on the window side, in order, so that a
-// test can check captions, control sets and redraws.
+// test can check what the core shows and asks for.
 #include <QStringList>
 
 #include "data/host.h"
@@ -12,17 +12,14 @@ class RecordingHost : public ViewerHost {
   RecordingHost(const RecordingHost &) = delete;
   RecordingHost &operator=(const RecordingHost &) = delete;
 
-  void setActivePlotCaption(const QString &caption) override { calls << "caption " + caption; }
   void setPositionBarRanges(int xMin, int xMax, int yMin, int yMax) override {
     calls << QStringLiteral("bars %1..%2 %3..%4").arg(xMin).arg(xMax).arg(yMin).arg(yMax);
     ViewerHost::setPositionBarRanges(xMin, xMax, yMin, yMax);
   }
   void showMagnification(int magni) override { calls << QStringLiteral("magni %1").arg(magni); }
-  void showVectorControlSet() override { calls << "vector set"; }
-  void showScalarControlSet() override { calls << "scalar set"; }
-  void showContourControlSet() override { calls << "contour set"; }
   void redrawActive() override { calls << "redraw"; }
   void resetMainCaption() override { calls << "main caption"; }
+  void closeProjectLater() override { calls << "close project"; }
 
   QStringList calls;
 

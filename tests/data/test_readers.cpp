@@ -330,11 +330,9 @@ class TestReaders : public QObject {
     QCOMPARE(entry.Same_number, 0);
     QCOMPARE(QList<int>({entry.x_start, entry.x_end, entry.y_start, entry.y_end}),
              QList<int>({file_i_first + 1, file_i_last + 1, file_j_first + 1, file_j_last + 1}));
-    const QStringList expectedCalls =
-        isVector
-            ? QStringList{"caption " + path, "magni 100", "vector set", "redraw"}
-            : QStringList{"caption " + path, "magni 100", "scalar set", "contour set", "redraw"};
-    QCOMPARE(host.calls, expectedCalls);
+    // The reader shows the new entry's magnification; naming, showing and drawing the window
+    // are the opener's.
+    QCOMPARE(host.calls, QStringList{"magni 100"});
   }
 
   void scalarRangeComesFromData_data() {
@@ -411,7 +409,7 @@ class TestReaders : public QObject {
     QCOMPARE(data_slot, 1);
     QCOMPARE(isVector ? VectorData[1].Vx[1][1] : ScalarData[1].S[1][1], 1.0);
     QCOMPARE(header(), QList<int>({0, 1, 0, 0}));
-    QCOMPARE(host.calls.first(), "caption " + path2 + " (1)");
+    QCOMPARE(host.calls, QStringList{"magni 100"});
   }
 
   // A further window gets the header range of whatever file was read last.

@@ -147,7 +147,13 @@ class TestExport : public QObject {
         << QStringList{"--project", "p", "--open", "g", "--set", "magni"} << false;
     QTest::newRow("option without value") << QStringList{"--project", "p", "--open"} << false;
     QTest::newRow("unknown option")
-        << QStringList{"--project", "p", "--open", "g", "--png", "x"} << false;
+        << QStringList{"--project", "p", "--open", "g", "--jpg", "x"} << false;
+    QTest::newRow("png, svg and pdf")
+        << QStringList{"--project", "p", "--open", "g", "--png", "a", "--svg", "b", "--pdf", "c"}
+        << true;
+    for (const char *option : {"--png", "--svg", "--pdf"})
+      QTest::addRow("%s twice", option)
+          << QStringList{"--project", "p", "--open", "g", option, "a", option, "b"} << false;
     QTest::newRow("twice") << QStringList{"--project", "p", "--open", "g",
                                           "--bmp",     "a", "--bmp",  "b"}
                            << false;
@@ -324,6 +330,37 @@ class TestExport : public QObject {
       }
     }
     QVERIFY(answered > lines.size() / 2);
+  }
+
+  // The PNG holds the bitmap's pixels; the SVG and the PDF are vector drawings of the
+  // picture's size. A file that cannot be written gives status 4 and keeps the others.
+  void pictureFiles() {
+    const QString bmp = dir_.filePath("fill.bmp"), png = dir_.filePath("fill.png"),
+                  svg = dir_.filePath("fill.svg"), pdf = dir_.filePath("fill.pdf");
+    const QStringList common{"--project", fixture("square.NMI"), "--open", "square.p",
+                             "--set",     "ScalarViewType=5"};
+    QCOMPARE(run(common + QStringList{"--bmp", bmp, "--png", png, "--svg", svg, "--pdf", pdf}), 0);
+    const QImage bitmap = QImage(bmp, "BMP").convertToFormat(QImage::Format_RGB32);
+    QVERIFY(!bitmap.isNull());
+    QCOMPARE(QImage(png, "PNG").convertToFormat(QImage::Format_RGB32), bitmap);
+    QFile svgFile(svg);
+    QVERIFY(svgFile.open(QIODevice::ReadOnly));
+    const QByteArray svgText = svgFile.readAll();
+    QVERIFY(svgText.contains(QStringLiteral("viewBox=\"0 0 %1 %2\"")
+                                 .arg(bitmap.width())
+                                 .arg(bitmap.height())
+                                 .toLatin1()));
+    QFile pdfFile(pdf);
+    QVERIFY(pdfFile.open(QIODevice::ReadOnly));
+    QVERIFY(pdfFile.readAll().contains(QStringLiteral("/MediaBox [0 0 %1.000000 %2.000000]")
+                                           .arg(bitmap.width())
+                                           .arg(bitmap.height())
+                                           .toLatin1()));
+
+    const QString missing = dir_.filePath("nowhere/fill.svg");
+    QCOMPARE(run(common + QStringList{"--svg", missing, "--png", png}), 4);
+    QVERIFY(!QFileInfo::exists(missing));
+    QVERIFY(QFileInfo::exists(png));
   }
 
   // The GRA export is written when asked for.

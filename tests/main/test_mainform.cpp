@@ -1,6 +1,6 @@
-// The main window: its controls as designed, the project commands driven through its menus
-// and real file dialogs, the save question, the file lists, the slider groups and the keys
-// it passes on to the active plot window.
+// The main window: its controls as the program starts them, the project commands driven
+// through its menus and real file dialogs, the save question, the file lists, the slider groups
+// and the keys it passes on to the active plot window.
 #include <sys/stat.h>
 
 #include <QAction>
@@ -20,6 +20,7 @@
 #include <QtTest>
 #include <functional>
 
+#include "data/interaction_state.h"
 #include "data/table_reset.h"
 #include "data/tables.h"
 #include "main/mainform.h"
@@ -33,7 +34,6 @@
 #include "project/project.h"
 #include "project/project_commands.h"
 #include "project/project_dialog.h"
-#include "view/interaction_state.h"
 #include "view/subform.h"
 
 namespace {
@@ -219,7 +219,7 @@ class TestMainform : public QObject {
     SetCommandLine({}, {});
   }
 
-  // ---- the window as designed --------------------------------------------------------
+  // ---- the window at start ------------------------------------------------------------
 
   void startsWithDesignCaptionAndCheckedFolders() {
     QCOMPARE(form_->windowTitle(), QStringLiteral("Nami_Main_Form"));

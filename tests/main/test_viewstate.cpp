@@ -5,12 +5,12 @@
 #include <QToolButton>
 
 #include "data/batch_tables.h"
+#include "data/interaction_state.h"
 #include "main/controlsets.h"
 #include "main/redraw.h"
 #include "main_window_fixture.h"
 #include "platform/trackbarex.h"
 #include "test_viewstate_fixture.h"
-#include "view/interaction_state.h"
 
 using namespace fixture;
 

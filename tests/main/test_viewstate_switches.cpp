@@ -5,6 +5,7 @@
 #include <QPushButton>
 
 #include "batch/follow_setup.h"
+#include "data/interaction_state.h"
 #include "main/controlsets.h"
 #include "main/redraw.h"
 #include "main_window_fixture.h"
@@ -14,7 +15,6 @@
 #include "plot/maxmin_dialog.h"
 #include "plot/ratio_dialog.h"
 #include "test_viewstate_fixture.h"
-#include "view/interaction_state.h"
 
 using namespace fixture;
 
@@ -219,6 +219,82 @@ class TestViewStateSwitches : public QObject {
     if (visible.contains("LineNumber")) QCOMPARE(main_->ScalarLineNumberBar->value(), v.line_num);
     if (visible.contains("Band")) QCOMPARE(main_->SBDividedNumberBar->value(), v.SB_divided);
     if (visible.contains("Length")) QCOMPARE(main_->Length->text(), QString::number(v.length));
+  }
+
+  // A command that changes what a window shows leaves its controls exactly as activating the
+  // window shows them, so that switching away and back changes nothing on screen. (Within the
+  // Detail view the axis and the display toggles change only the picture; their position group
+  // follows at the next activation.)
+  void commandsLeaveTheControlsOfActivation_data() {
+    QTest::addColumn<bool>("vector");
+    QTest::addColumn<QStringList>("commands");
+    QTest::newRow("vector, x dot mode") << true << QStringList{"GridXMode"};
+    QTest::newRow("vector, both dot modes") << true << QStringList{"GridXMode", "GridYMode"};
+    QTest::newRow("contour, colour and broken") << false << QStringList{"Color", "Broken"};
+    QTest::newRow("contour, vector overlay") << false << QStringList{"VectorOverlap"};
+    QTest::newRow("contour, vector overlay in dot mode")
+        << false << QStringList{"VectorOverlap", "GridYMode"};
+    QTest::newRow("contour, fill overlay") << false << QStringList{"CntrOverlap"};
+    QTest::newRow("fill, grey and contour overlay")
+        << false << QStringList{"view Fill", "BetaGray", "CntrOverlap"};
+    QTest::newRow("K-e") << false << QStringList{"view KEpsilon"};
+    QTest::newRow("row, then axis") << false << QStringList{"view Row", "axis"};
+    QTest::newRow("column to detail by axis display")
+        << false << QStringList{"view Column", "YAxis"};
+    QTest::newRow("back to contours") << false << QStringList{"view Row", "view Contour"};
+  }
+  void commandsLeaveTheControlsOfActivation() {
+    QFETCH(bool, vector);
+    QFETCH(QStringList, commands);
+    const QMap<QString, ViewFlag> flags = {{"GridXMode", ViewFlag::GridXMode},
+                                           {"GridYMode", ViewFlag::GridYMode},
+                                           {"Color", ViewFlag::Color},
+                                           {"Broken", ViewFlag::Broken},
+                                           {"BetaGray", ViewFlag::BetaGray},
+                                           {"CntrOverlap", ViewFlag::CntrOverlap},
+                                           {"VectorOverlap", ViewFlag::VectorOverlap},
+                                           {"YAxis", ViewFlag::YAxis}};
+    const QMap<QString, ScalarViewType> views = {
+        {"view Contour", ScalarViewType::Contour}, {"view KEpsilon", ScalarViewType::KEpsilon},
+        {"view Row", ScalarViewType::Row},         {"view Column", ScalarViewType::Column},
+        {"view Detail", ScalarViewType::Detail},   {"view Fill", ScalarViewType::Fill}};
+    MessageRecorder messages;
+    OpenVectorWindow(Vector_File_Name[1]);  // loads the vectors the overlay needs
+    TNami_Sub_Form *other = ActivePlotWindow();
+    if (vector)
+      OpenVectorWindow(Vector_File_Name[1]);
+    else
+      OpenScalarWindow(Scalar_File_Name[1]);
+    TNami_Sub_Form *form = ActivePlotWindow();
+    QVERIFY(form != other);
+    for (const QString &command : commands) {
+      if (flags.contains(command))
+        ToggleViewFlag(flags[command]);
+      else if (views.contains(command))
+        SwitchViewType(views[command]);
+      else
+        SwitchProfileAxis();
+    }
+    QVERIFY(messages.empty());
+
+    // Everything the control sets touch: the groups' visibility and the menu items' state.
+    const auto controls = [&] {
+      QStringList state = visibleGroups(main_);
+      for (QAction *item : form->findChildren<QAction *>())
+        if (!item->objectName().isEmpty())
+          state << QStringLiteral("%1 %2 %3")
+                       .arg(item->objectName())
+                       .arg(item->isEnabled())
+                       .arg(item->isChecked());
+      for (QMenu *menu : {form->VectorMenu, form->ScalarMenu})
+        state << QStringLiteral("%1 %2").arg(menu->title()).arg(menu->menuAction()->isEnabled());
+      return state;
+    };
+    const QStringList afterCommands = controls();
+    activate(other);
+    activate(form);
+    QCOMPARE(ActivePlotWindow(), form);
+    QCOMPARE(controls(), afterCommands);
   }
 
   // The six view items form one radio group.

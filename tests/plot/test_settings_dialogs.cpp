@@ -7,6 +7,7 @@
 #include <QToolButton>
 #include <QtTest>
 
+#include "data/dialog_values.h"
 #include "data/host.h"
 #include "data/tables.h"
 #include "platform/messages.h"

@@ -254,17 +254,14 @@ void TestVectorPlot::arrowHead() {
 void TestVectorPlot::allZeroWarns() {
   PlotTestHost host;
   MessageRecorder messages;
-  int closed = 0;
-  SetVectorProjectCloser([&closed] { ++closed; });
   LoadRectGrid(4, 4, 0.0, 3.0, 0.0, 3.0);
   OpenTestEntry(FileType::Vector);
   LoadVectors([](double, double) { return QPointF(0, 0); });
   bool drawn = true;
   const QImage image = RenderPlot([&drawn](Canvas &canvas) { drawn = DrawVectors(canvas); });
-  SetVectorProjectCloser(nullptr);
 
   QVERIFY(!drawn);
-  QCOMPARE(closed, 1);
+  QCOMPARE(host.projectCloses, 1);
   QCOMPARE(messages.texts(),
            QStringList{QStringLiteral(
                "ファイルが正しく読み込めていないぞ！プロジェクトを作り直して下さい｡")});

@@ -2,6 +2,7 @@
 // picture maps grid (x, y) to (1050 + 18900 x, 19950 − 18900 y) on the page.
 #include <QtTest>
 
+#include "data/profile_state.h"
 #include "gra/gra_fixture.h"
 #include "platform/errors.h"
 #include "plot/profile_plot.h"

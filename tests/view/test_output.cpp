@@ -177,6 +177,9 @@ class TestOutput : public QObject {
                           << enabled;
     };
     row("SaveAsBitmap", f + "ビットマップファイルとして保存(&B)", "Ctrl+Shift+B", true);
+    row("SaveAsPng", f + "PNGファイルとして保存(&N)", "", true);
+    row("SaveAsSvg", f + "SVGファイルとして保存(&S)", "", true);
+    row("SaveAsPdf", f + "PDFファイルとして保存(&D)", "", true);
     row("Close_File", f + "ウインドウを閉じる(&C)", "", true);
     row("Close_All_File", f + "ウインドウを全て閉じる(&L)", "", true);
     row("File_GRAFile", f + "GRAファイル出力(&G)", "Ctrl+Shift+G", true);
@@ -221,8 +224,9 @@ class TestOutput : public QObject {
       return list;
     };
     QCOMPARE(names(form.fileMenu),
-             (QStringList{"SaveAsBitmap", "Close_File", "Close_All_File", "-", "File_GRAFile", "-",
-                          "PrinterSetup", "Print", "-", "Exit_Nami"}));
+             (QStringList{"SaveAsBitmap", "SaveAsPng", "SaveAsSvg", "SaveAsPdf", "Close_File",
+                          "Close_All_File", "-", "File_GRAFile", "-", "PrinterSetup", "Print", "-",
+                          "Exit_Nami"}));
     QCOMPARE(names(form.editMenu), (QStringList{"Copy", "CopyArea", "Undo"}));
     QCOMPARE(names(form.optionMenu), (QStringList{"SpeedButtonShow", "Environment"}));
     QMenu *environment = form.optionMenu->findChild<QMenu *>("Environment");
@@ -417,6 +421,147 @@ class TestOutput : public QObject {
     form->File_GRAFile->trigger();
     poll.stop();
     QCOMPARE(QDir(graFolder), QDir(file("pictures")));
+  }
+
+  // ---- PNG, SVG and PDF files -----------------------------------------------------------
+
+  // Each format's dialog (name, filter, default extension, start folder), the question
+  // before an existing file is replaced (No asks for another name), cancel, and the folder
+  // remembered after a good write only.
+  void saveAsPicture_data() {
+    QTest::addColumn<QString>("item");
+    QTest::addColumn<QString>("dialog");
+    QTest::addColumn<QString>("filter");
+    QTest::addColumn<QString>("typed");    // "" cancels
+    QTest::addColumn<QString>("written");  // the file that must be written, or ""
+    QTest::addColumn<bool>("existed");     // a file of that name was there
+    QTest::addColumn<int>("answer");       // to the overwrite question
+    QTest::addColumn<QByteArray>("magic");
+    const QByteArray png("\x89PNG"), svg("<?xml"), pdf("%PDF-");
+    QTest::newRow("png") << "SaveAsPng"
+                         << "SaveAsPngDialog"
+                         << "PNGファイル(*.png)"
+                         << "out/plot.png"
+                         << "out/plot.png" << false << 0 << png;
+    QTest::newRow("svg without extension") << "SaveAsSvg"
+                                           << "SaveAsSvgDialog"
+                                           << "SVGファイル(*.svg)"
+                                           << "out/plot"
+                                           << "out/plot.svg" << false << 0 << svg;
+    QTest::newRow("pdf replacing") << "SaveAsPdf"
+                                   << "SaveAsPdfDialog"
+                                   << "PDFファイル(*.pdf)"
+                                   << "out/old.pdf"
+                                   << "out/old.pdf" << true << int(MessageResult::Yes) << pdf;
+    QTest::newRow("pdf not replacing") << "SaveAsPdf"
+                                       << "SaveAsPdfDialog"
+                                       << "PDFファイル(*.pdf)"
+                                       << "out/old.pdf"
+                                       << "" << true << int(MessageResult::No) << pdf;
+    QTest::newRow("svg cancelled") << "SaveAsSvg"
+                                   << "SaveAsSvgDialog"
+                                   << "SVGファイル(*.svg)"
+                                   << ""
+                                   << "" << false << 0 << svg;
+  }
+  void saveAsPicture() {
+    QFETCH(QString, item);
+    QFETCH(QString, dialog);
+    QFETCH(QString, filter);
+    QFETCH(QString, typed);
+    QFETCH(QString, written);
+    QFETCH(bool, existed);
+    QFETCH(int, answer);
+    QFETCH(QByteArray, magic);
+    QDir(file("out")).removeRecursively();
+    QDir(dir_.path()).mkpath("out");
+    if (existed) QVERIFY(PutFileBytes(file(typed), "old contents"));
+    TNami_Sub_Form *form = openScalarAfterVector();
+    const QString startFolder = Path_Images;
+    BitmapDialogSeen seen;
+    MessageRecorder messages;
+    if (answer) messages.answerNext(MessageResult(answer));
+    int runs = 0;
+    {
+      // The first run types the name; a second (after No) cancels.
+      DialogRunner typing = typeFileName(typed.isEmpty() ? QString() : file(typed), &seen);
+      DialogScript script(
+          [&](QDialog &d) { return ++runs == 1 ? typing(d) : int(QDialog::Rejected); });
+      form->findChild<QAction *>(item)->trigger();
+    }
+    QCOMPARE(seen.objectName, dialog);
+    QCOMPARE(QDir(seen.directory), QDir(startFolder));
+    QCOMPARE(seen.defaultSuffix, dialog.mid(6, 3).toLower());  // "SaveAsPngDialog": png
+    QVERIFY(!seen.confirmsOverwrite);
+    QVERIFY(seen.filters.value(0).startsWith(filter));
+    const QStringList question{QStringLiteral("%1 は既に存在します。\n上書きしますか?")
+                                   .arg(QDir::toNativeSeparators(file(typed)))};
+    QCOMPARE(messages.texts(), existed ? question : QStringList());
+    if (!written.isEmpty()) {
+      QVERIFY(FileBytes(file(written)).startsWith(magic));
+      const QString folder = QFileInfo(file(written)).absolutePath() + QLatin1Char('/');
+      QCOMPARE(Path_Images, folder);
+      QCOMPARE(registry::ReadString("Path_Images"), folder);
+    } else {
+      QCOMPARE(runs, existed ? 2 : 1);
+      if (existed) QCOMPARE(FileBytes(file(typed)), QByteArray("old contents"));
+      QCOMPARE(Path_Images, startFolder);
+      QCOMPARE(registry::ReadString("Path_Images"), startFolder);
+    }
+  }
+
+  // The PNG holds the same pixels as the bitmap file, marker and band included.
+  void pngEqualsBitmap() {
+    TNami_Sub_Form *form = openScalarAfterVector();
+    moveMouse(form, cellPoint(2, 1, 0.5, 0.5));
+    {
+      DialogScript script(typeFileName(file("same.bmp"), nullptr));
+      form->SaveAsBitmap->trigger();
+    }
+    {
+      DialogScript script(typeFileName(file("same.png"), nullptr));
+      form->SaveAsPng->trigger();
+    }
+    const QImage png(file("same.png"), "PNG");
+    QVERIFY(!png.isNull());
+    QCOMPARE(rgb(png), rgb(QImage(file("same.bmp"), "BMP")));
+    QCOMPARE(rgb(png), rgb(form->Image1->picture()));
+  }
+
+  // A disk that fills up part-way: the old file stays, no temporary file is left, the box
+  // says why, and the remembered folder is kept.
+  void failedPictureWriteKeepsTheOldFile_data() {
+    QTest::addColumn<QString>("item");
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("report");
+    QTest::newRow("png") << "SaveAsPng"
+                         << "plot.png" << QString::fromUtf8(kPngWriteError);
+    QTest::newRow("svg") << "SaveAsSvg"
+                         << "plot.svg" << QString::fromUtf8(kSvgWriteError);
+    QTest::newRow("pdf") << "SaveAsPdf"
+                         << "plot.pdf" << QString::fromUtf8(kPdfWriteError);
+  }
+  void failedPictureWriteKeepsTheOldFile() {
+    QFETCH(QString, item);
+    QFETCH(QString, name);
+    QFETCH(QString, report);
+    QDir(file("full")).removeRecursively();
+    QDir(dir_.path()).mkpath("full");
+    const QString target = file("full/" + name);
+    QVERIFY(PutFileBytes(target, "old contents"));
+    TNami_Sub_Form *form = openScalarAfterVector();
+    MessageRecorder messages;
+    messages.answerNext(MessageResult::Yes);
+    {
+      DialogScript script(typeFileName(target, nullptr));
+      FileSizeLimit limit(100);  // every document takes more
+      form->findChild<QAction *>(item)->trigger();
+    }
+    QCOMPARE(FileBytes(target), QByteArray("old contents"));
+    QCOMPARE(FolderEntries(file("full")), QStringList{name});
+    QCOMPARE(messages.texts().size(), 2);
+    QCOMPARE(messages.texts()[1], report + "\n" + target + "\n" + FileTooLargeReason());
+    QCOMPARE(Path_Images, dir_.path() + QStringLiteral("/start/"));
   }
 
   // ---- clipboard -------------------------------------------------------------------------

@@ -9,13 +9,13 @@
 #include <QScrollBar>
 #include <QtTest>
 
+#include "data/interaction_state.h"
 #include "data/readers.h"
 #include "data/tables.h"
 #include "main/mainform.h"
 #include "main/viewstate.h"
 #include "main_window_fixture.h"
 #include "platform/trackbarex.h"
-#include "view/interaction_state.h"
 #include "view/subform.h"
 
 namespace {

@@ -2,7 +2,9 @@
 // What the core (tables, readers, drawing, export) needs of the window side. The main window
 // installs itself as the host at start; headless code and tests run with the base host,
 // which has no windows: it keeps the slider positions and the hidden memos in memory, so the
-// core behaves the same with or without a screen.
+// core behaves the same with or without a screen. The core fills the tables and asks for
+// redraws; naming a plot window, tying it to its entry and showing its controls are the main
+// window's own work (main/viewstate, main/controlsets).
 #include <QString>
 #include <QStringList>
 #include <array>
@@ -30,23 +32,18 @@ class ViewerHost {
   ViewerHost();
   virtual ~ViewerHost() = default;
 
-  // Caption of the active plot window (the window the opener has just created).
-  virtual void setActivePlotCaption(const QString &caption) { (void)caption; }
-  // The view entry just taken for the active plot window (the window the opener has just
-  // created) becomes that window's own.
-  virtual void tieActivePlotWindow(int entry) { (void)entry; }
   // The main window's XPosBar / YPosBar ranges; minimum is set before maximum.
   virtual void setPositionBarRanges(int xMin, int xMax, int yMin, int yMax);
   // Shows a window's magnification on the main window's magnification bar and edit.
   virtual void showMagnification(int magni) { setTrackBarPosition(TrackBar::Magnification, magni); }
-  // Control sets of the view state.
-  virtual void showVectorControlSet() {}
-  virtual void showScalarControlSet() {}
-  virtual void showContourControlSet() {}
   // The one redraw entry of the active plot window.
   virtual void redrawActive() {}
   // The main window's caption back to its no-project text.
   virtual void resetMainCaption() {}
+  // The Close project command, for data found unusable while drawing. It runs once the
+  // drawing that asked for it has unwound, because it destroys the window being drawn. The
+  // base host has no project to close.
+  virtual void closeProjectLater() {}
 
   // Slider positions, read at the start of every drawing.
   virtual int trackBarPosition(TrackBar bar) const;

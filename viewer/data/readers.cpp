@@ -91,12 +91,6 @@ void markCoincidentNodes() {
   }
 }
 
-QString windowCaption(const QString &path, int n) {
-  if (new_file) return path;
-  return path + QStringLiteral(" (") + QString::number(ViewInfoTable[n].Same_number) +
-         QLatin1Char(')');
-}
-
 // Takes the view entry and the data slot of a new window on the file, or refuses with a
 // message when a table is full (then nothing has changed). Returns the entry, 0 when refused;
 // `slot` tells whether the file must be read.
@@ -109,7 +103,6 @@ int takeWindowEntry(const QString &path, FileType kind, DataSlotResult &slot) {
   const int n = FindViewSlot(path);
   if (n == 0) return 0;  // cannot happen after the check above; never write past the tables
   current_active_window = n;
-  Host().tieActivePlotWindow(n);
   slot = FindDataSlot(path, kind == FileType::Vector);
   return n;
 }
@@ -162,12 +155,9 @@ OpenResult ReadVectorFile(const QString &path) {
     zero(data.Vy);
     if (!ReadVectorValues(path, data)) warningBox(QString::fromUtf8(kVectorReadWarning));
   }
-  Host().setActivePlotCaption(windowCaption(path, n));
   ViewInfoTable[n].Caption = NamePart(path);
   ViewInfoTable[n].FileType = FileType::Vector;
   InitViewInfo(n);
-  Host().showVectorControlSet();
-  Host().redrawActive();
   return OpenResult::Opened;
 }
 
@@ -181,15 +171,11 @@ OpenResult ReadScalarFile(const QString &path) {
     zero(data.S);
     if (!ReadScalarValues(path, data)) warningBox(QString::fromUtf8(kScalarReadWarning));
   }
-  Host().setActivePlotCaption(windowCaption(path, n));
   ViewInfo &entry = ViewInfoTable[n];
   entry.Caption = NamePart(path);
   entry.FileType = FileType::Scalar;
   InitViewInfo(n);
   entry.Scalar_max = ArrayMax(ScalarData[data_slot].S);
   entry.Scalar_min = ArrayMin(ScalarData[data_slot].S);
-  Host().showScalarControlSet();
-  Host().showContourControlSet();
-  Host().redrawActive();
   return OpenResult::Opened;
 }

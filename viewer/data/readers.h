@@ -29,6 +29,8 @@ enum class OpenResult {
 
 // Open the data of a new plot window: the caller has created the window, made it active and
 // counted it into info_number_max. The file is read only when its name is not loaded yet.
+// On Opened, current_active_window is the new window's entry, filled with its opening values
+// and the scalar scale; the caller names the window, shows its controls and draws it.
 OpenResult ReadVectorFile(const QString &path);
 OpenResult ReadScalarFile(const QString &path);
 

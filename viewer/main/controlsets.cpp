@@ -135,7 +135,10 @@ void setBoundDefaultItems(TNami_Sub_Form &plot) {
   plot.View_Cntr_MaxDefault->setEnabled(entry().max_changed);
 }
 
-}  // namespace
+// The sets by name. Each shows one part of the picture; only ControlSetsForActiveEntry
+// combines them, so that the controls always match the active entry as a whole.
+
+void OverlapControlSet(TNami_Main_Form &form);
 
 void GridControlSet(TNami_Main_Form &form) {
   for (Group group : {Group::LineNumber, Group::Band, Group::XGridStep, Group::YGridStep,
@@ -262,7 +265,6 @@ void KEpsilonControlSet(TNami_Main_Form &form) {
   }
 }
 
-namespace {
 // Row and Column share their menu part: the axis, axis-display and other-index items on.
 void lineProfileMenu(TNami_Sub_Form &plot, QAction *viewItem) {
   viewItem->setChecked(true);
@@ -273,7 +275,6 @@ void lineProfileMenu(TNami_Sub_Form &plot, QAction *viewItem) {
               plot.View_Cntr_YScale_Switch, plot.Grid_Overlap_Show},
              false);
 }
-}  // namespace
 
 void RowControlSet(TNami_Main_Form &form) {
   ProfileControlSet(form);
@@ -310,6 +311,8 @@ void DetailControlSet(TNami_Main_Form &form) {
     plot->Grid_Overlap_Show->setEnabled(false);
   }
 }
+
+}  // namespace
 
 void ControlSetsForActiveEntry(TNami_Main_Form &form) {
   const ViewInfo &info = entry();

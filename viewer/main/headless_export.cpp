@@ -24,6 +24,7 @@
 #include "view/gra_export.h"
 #include "view/readout.h"
 #include "view/subform.h"
+#include "view/vector_export.h"
 
 namespace {
 
@@ -34,7 +35,8 @@ constexpr int kExitOutputFailed = 4;
 
 const char kUsage[] =
     "usage: Nami --export (--project P.NMI | --grid G [--vector V]... [--scalar S]...) "
-    "--open NAME [--set FIELD=VALUE]... [--bmp OUT.bmp] [--gra OUT.gra] [--dump] "
+    "--open NAME [--set FIELD=VALUE]... [--bmp OUT.bmp] [--png OUT.png] [--svg OUT.svg] "
+    "[--pdf OUT.pdf] [--gra OUT.gra] [--dump] "
     "[--readout X,Y]...";
 
 void printLine(std::FILE *stream, const QString &text) {
@@ -320,6 +322,14 @@ bool writeBitmap(const QImage &picture, const QString &path) {
   return false;
 }
 
+// The plot written as the plot window's PNG, SVG or PDF save writes it.
+bool writePlot(PictureFormat format, const QString &path, const char *what) {
+  QString error;
+  if (WriteActivePlot(format, path, &error)) return true;
+  fail(QStringLiteral("cannot write the %1 file %2: %3").arg(QLatin1String(what), path, error));
+  return false;
+}
+
 }  // namespace
 
 bool IsHeadlessExport(int argc, char **argv) {
@@ -343,8 +353,9 @@ bool ParseHeadlessExportArguments(const QStringList &arguments, HeadlessExportRe
         option == QLatin1String("--project") || option == QLatin1String("--grid") ||
         option == QLatin1String("--vector") || option == QLatin1String("--scalar") ||
         option == QLatin1String("--open") || option == QLatin1String("--set") ||
-        option == QLatin1String("--bmp") || option == QLatin1String("--gra") ||
-        option == QLatin1String("--readout");
+        option == QLatin1String("--bmp") || option == QLatin1String("--png") ||
+        option == QLatin1String("--svg") || option == QLatin1String("--pdf") ||
+        option == QLatin1String("--gra") || option == QLatin1String("--readout");
     if (!takesValue) return refuse(QStringLiteral("unknown option %1").arg(option));
     if (k + 1 >= arguments.size()) return refuse(QStringLiteral("%1 needs a value").arg(option));
     const QString value = arguments[++k];
@@ -361,6 +372,12 @@ bool ParseHeadlessExportArguments(const QStringList &arguments, HeadlessExportRe
       if (!once(r.open)) return false;
     } else if (option == QLatin1String("--bmp")) {
       if (!once(r.bmp)) return false;
+    } else if (option == QLatin1String("--png")) {
+      if (!once(r.png)) return false;
+    } else if (option == QLatin1String("--svg")) {
+      if (!once(r.svg)) return false;
+    } else if (option == QLatin1String("--pdf")) {
+      if (!once(r.pdf)) return false;
     } else if (option == QLatin1String("--gra")) {
       if (!once(r.gra)) return false;
     } else if (option == QLatin1String("--vector")) {
@@ -435,6 +452,9 @@ int RunHeadlessExportRequest(const HeadlessExportRequest &request) {
   for (QString &v : r.vectors) v = absolute(v, base);
   for (QString &s : r.scalars) s = absolute(s, base);
   r.bmp = absolute(r.bmp, base);
+  r.png = absolute(r.png, base);
+  r.svg = absolute(r.svg, base);
+  r.pdf = absolute(r.pdf, base);
   r.gra = absolute(r.gra, base);
 
   ExportSession session;
@@ -489,6 +509,9 @@ int RunHeadlessExportRequest(const HeadlessExportRequest &request) {
   else if (!drawn)
     fail(QStringLiteral("the redraw stopped on an arithmetic error"));
   if (!r.bmp.isEmpty() && !writeBitmap(form->Image1->picture(), r.bmp)) status = kExitOutputFailed;
+  if (!r.png.isEmpty() && !writePlot(PictureFormat::Png, r.png, "PNG")) status = kExitOutputFailed;
+  if (!r.svg.isEmpty() && !writePlot(PictureFormat::Svg, r.svg, "SVG")) status = kExitOutputFailed;
+  if (!r.pdf.isEmpty() && !writePlot(PictureFormat::Pdf, r.pdf, "PDF")) status = kExitOutputFailed;
   if (!r.gra.isEmpty()) {
     QString error;
     if (!ExportGraToFile(r.gra, form->Image1->picture().size(), &error)) {

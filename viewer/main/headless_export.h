@@ -3,7 +3,8 @@
 // write one plot window's picture, GRA file or state dump and exit.
 //
 //   Nami --export (--project P.NMI | --grid G [--vector V]... [--scalar S]...) --open NAME
-//        [--set FIELD=VALUE]... [--bmp OUT.bmp] [--gra OUT.gra] [--dump] [--readout X,Y]...
+//        [--set FIELD=VALUE]... [--bmp OUT.bmp] [--png OUT.png] [--svg OUT.svg] [--pdf OUT.pdf]
+//        [--gra OUT.gra] [--dump] [--readout X,Y]...
 //
 // The real main window and plot window are built on the offscreen platform and the same
 // routines run as in the program with a screen: the project is loaded, NAME is opened as a
@@ -36,6 +37,9 @@ struct HeadlessExportRequest {
   QString open;
   QStringList sets;  // FIELD=VALUE
   QString bmp;
+  QString png;
+  QString svg;
+  QString pdf;
   QString gra;
   bool dump = false;
   QList<QPoint> readouts;  // picture pixels, in the order given

@@ -112,15 +112,10 @@ TNami_Main_Form::TNami_Main_Form(QWidget *parent) : QMainWindow(parent) {
 
   Nami_Main_Form = this;
   SetHost(this);
-  // A vector file whose arrows all have length zero was not read right: the arrow plot warns
-  // and the project is closed. The close waits for the redraw that asked for it to unwind,
-  // because it destroys the plot window being drawn.
-  SetVectorProjectCloser([this] { QTimer::singleShot(0, this, [this] { CloseProject1Click(); }); });
 }
 
 TNami_Main_Form::~TNami_Main_Form() {
   qApp->removeEventFilter(this);
-  SetVectorProjectCloser({});
   if (&Host() == this) SetHost(nullptr);
   if (Nami_Main_Form == this) Nami_Main_Form = nullptr;
 }
@@ -446,8 +441,9 @@ void TNami_Main_Form::createBottomStatusBar() {
   QLineEdit **edits[] = {&Edit1, &Edit2, &Edit3, &Edit4, &Edit5, &Edit6, &Edit7};
   // Each edit is as wide as the longest text it shows: a label and a value in "0.0000000"
   // with a sign and two integer digits for coordinates, one for values.
-  const char *longest[] = {" i=149", " j=149", "grid_x=-00.0000000", "grid_y=-00.0000000",
-                           "Vx=-0.0000000", "Vy=-0.0000000", "S=-0.0000000"};
+  const char *longest[] = {
+      " i=149",        " j=149",        "grid_x=-00.0000000", "grid_y=-00.0000000",
+      "Vx=-0.0000000", "Vy=-0.0000000", "S=-0.0000000"};
   int x = 4;
   for (int k = 0; k < 7; ++k) {
     QLineEdit *edit = readOnlyEdit(BottomStatusBar);
@@ -461,7 +457,8 @@ void TNami_Main_Form::createBottomStatusBar() {
   KBMode_Edit = readOnlyEdit(BottomStatusBar);
   KBMode_Edit->setObjectName(QStringLiteral("KBMode_Edit"));
   KBMode_Edit->setText(QStringLiteral("KB範囲選択可"));
-  KBMode_Edit->setGeometry(x, 3, KBMode_Edit->fontMetrics().horizontalAdvance(KBMode_Edit->text()) + 10, 24);
+  KBMode_Edit->setGeometry(
+      x, 3, KBMode_Edit->fontMetrics().horizontalAdvance(KBMode_Edit->text()) + 10, 24);
   KBMode_Edit->setFocusPolicy(Qt::NoFocus);
   // Keyboard area selection is off at start: the indicator's text is drawn in the button
   // face colour, the colour of its background, so it cannot be seen.
@@ -624,14 +621,6 @@ void TNami_Main_Form::fillWindowList() {
 
 // ---- host --------------------------------------------------------------------------------
 
-void TNami_Main_Form::setActivePlotCaption(const QString &caption) {
-  if (TNami_Sub_Form *form = ActivePlotWindow()) form->setCaption(caption);
-}
-
-void TNami_Main_Form::tieActivePlotWindow(int entry) {
-  if (TNami_Sub_Form *form = ActivePlotWindow()) form->setViewEntry(entry);
-}
-
 void TNami_Main_Form::setPositionBarRanges(int xMin, int xMax, int yMin, int yMax) {
   // Setting a range may move the slider; that is not the user's change of the active
   // window's position, so the change handlers stay out of it.
@@ -654,13 +643,15 @@ void TNami_Main_Form::showMagnification(int magni) {
   MagniNumber->setText(pas::FormatGeneral(MagnificationBar->value() / 100.0));
 }
 
-void TNami_Main_Form::showVectorControlSet() { VectorControlSet(*this); }
-void TNami_Main_Form::showScalarControlSet() { ScalarControlSet(*this); }
-void TNami_Main_Form::showContourControlSet() { ContourControlSet(*this); }
-
 void TNami_Main_Form::redrawActive() { RedrawActive(); }
 
 void TNami_Main_Form::resetMainCaption() { setWindowTitle(kNoProjectCaption); }
+
+// A vector file whose arrows all have length zero was not read right: the arrow plot warns
+// and the project is closed.
+void TNami_Main_Form::closeProjectLater() {
+  QTimer::singleShot(0, this, [this] { CloseProject1Click(); });
+}
 
 TTrackBarEx *TNami_Main_Form::trackBar(TrackBar bar) const {
   switch (bar) {
@@ -737,8 +728,10 @@ void TNami_Main_Form::setProgress(int position, int maximum) {
   const bool paintNow = !progressPainted_.isValid() || progressPainted_.elapsed() >= 50;
   if (!paintNow) ProgressBar1->setUpdatesEnabled(false);
   ProgressBar1->setValue(std::clamp(position, ProgressBar1->minimum(), ProgressBar1->maximum()));
-  if (paintNow) progressPainted_.restart();
-  else ProgressBar1->setUpdatesEnabled(true);
+  if (paintNow)
+    progressPainted_.restart();
+  else
+    ProgressBar1->setUpdatesEnabled(true);
 }
 
 QPlainTextEdit *TNami_Main_Form::memo(Memo which) const {
@@ -756,7 +749,9 @@ QPlainTextEdit *TNami_Main_Form::memo(Memo which) const {
 // The hidden memos receive lines after every redraw and activation. Laying each line out in
 // a text widget that nothing shows cost as much as the redraw itself, so the lines are kept
 // in memory (bounded) and a memo widget is filled only when it is shown.
-void TNami_Main_Form::appendMemo(Memo which, const QString &line) { ViewerHost::appendMemo(which, line); }
+void TNami_Main_Form::appendMemo(Memo which, const QString &line) {
+  ViewerHost::appendMemo(which, line);
+}
 
 void TNami_Main_Form::clearMemo(Memo which) { ViewerHost::clearMemo(which); }
 
@@ -823,7 +818,8 @@ void TNami_Main_Form::resizeEvent(QResizeEvent *event) {
 bool TNami_Main_Form::eventFilter(QObject *watched, QEvent *event) {
   if (event->type() == QEvent::Show && (watched == Memo1 || watched == Memo2 || watched == Memo3))
     fillMemoWidget(static_cast<QPlainTextEdit *>(watched));
-  if (event->type() == QEvent::ShortcutOverride && runPlotWindowAltShortcut(watched, static_cast<QKeyEvent *>(event)))
+  if (event->type() == QEvent::ShortcutOverride &&
+      runPlotWindowAltShortcut(watched, static_cast<QKeyEvent *>(event)))
     return true;
   if (event->type() == QEvent::KeyPress) {
     auto *key = static_cast<QKeyEvent *>(event);

@@ -4,8 +4,8 @@
 // groups that edit the active plot window's settings), the bottom status bar with the cursor
 // readout, and the hidden memos of the state dump. It is also the core's host: the drawing
 // code reads the sliders and drives the progress bar through it.
-#include <QList>
 #include <QElapsedTimer>
+#include <QList>
 #include <QMainWindow>
 #include <QString>
 
@@ -157,15 +157,11 @@ class TNami_Main_Form : public QMainWindow, public ViewerHost {
   void unmergeChildMenus();
 
   // --- ViewerHost --------------------------------------------------------------------
-  void setActivePlotCaption(const QString &caption) override;
-  void tieActivePlotWindow(int entry) override;
   void setPositionBarRanges(int xMin, int xMax, int yMin, int yMax) override;
   void showMagnification(int magni) override;
-  void showVectorControlSet() override;
-  void showScalarControlSet() override;
-  void showContourControlSet() override;
   void redrawActive() override;
   void resetMainCaption() override;
+  void closeProjectLater() override;
   int trackBarPosition(TrackBar bar) const override;
   void setTrackBarPosition(TrackBar bar, int position) override;
   void setProgress(int position, int maximum) override;

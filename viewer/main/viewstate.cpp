@@ -15,6 +15,7 @@
 #include "batch/follow_setup.h"
 #include "data/batch_tables.h"
 #include "data/host.h"
+#include "data/interaction_state.h"
 #include "data/readers.h"
 #include "data/viewinfo.h"
 #include "main/controlsets.h"
@@ -33,7 +34,6 @@
 #include "plot/maxmin_dialog.h"
 #include "plot/profile_plot.h"
 #include "plot/ratio_dialog.h"
-#include "view/interaction_state.h"
 #include "view/subform.h"
 
 namespace {
@@ -205,7 +205,7 @@ void OpenGridWindow(const QString &path) {
   entry.Caption = NamePart(path);
   entry.FileType = FileType::Grid;
   InitViewInfo(n);
-  GridControlSet(mainForm());
+  ControlSetsForActiveEntry(mainForm());
   try {
     RedrawActiveOrThrow();
   } catch (const ArithmeticError &) {
@@ -224,7 +224,17 @@ void openDataWindow(const QString &path, FileType kind) {
   OpeningScope opening;
   TNami_Sub_Form *form = createPlotWindow();
   const OpenResult result = kind == FileType::Vector ? ReadVectorFile(path) : ReadScalarFile(path);
-  if (result == OpenResult::Refused) closeWindow(form);
+  if (result == OpenResult::Refused) {
+    closeWindow(form);
+    return;
+  }
+  // The reader has taken the entry (current_active_window) and filled it: the new window
+  // becomes its owner and shows it like an activated window, then draws it.
+  const int n = current_active_window;
+  form->setViewEntry(n);
+  form->setCaption(PlotWindowCaption(path, new_file ? 0 : ViewInfoTable[n].Same_number));
+  ControlSetsForActiveEntry(mainForm());
+  RedrawActive();
 }
 }  // namespace
 
@@ -416,28 +426,7 @@ void SwitchViewType(ScalarViewType type) {
   entry.ScalarViewType = type;
   if (type == ScalarViewType::Row) entry.Detail_Axis = false;
   if (type == ScalarViewType::Column) entry.Detail_Axis = true;
-  TNami_Main_Form &main = mainForm();
-  ScalarControlSet(main);
-  switch (type) {
-    case ScalarViewType::Contour:
-      ContourControlSet(main);
-      break;
-    case ScalarViewType::KEpsilon:
-      KEpsilonControlSet(main);
-      break;
-    case ScalarViewType::Row:
-      RowControlSet(main);
-      break;
-    case ScalarViewType::Column:
-      ColumnControlSet(main);
-      break;
-    case ScalarViewType::Detail:
-      DetailControlSet(main);
-      break;
-    case ScalarViewType::Fill:
-      FillControlSet(main);
-      break;
-  }
+  ControlSetsForActiveEntry(mainForm());
   RedrawActive();
 }
 
@@ -484,15 +473,6 @@ void drawGridOverPicture() {
   form->Image1->pictureChanged();
 }
 
-// The control sets after a step-mode toggle. In a scalar window the steps belong to the
-// vector overlay, so the window keeps its own sets rather than turning into a vector window.
-void stepModeControlSets() {
-  if (activeEntry().FileType == FileType::Scalar)
-    ControlSetsForActiveEntry(mainForm());
-  else
-    VectorControlSet(mainForm());
-}
-
 }  // namespace
 
 void ToggleViewFlag(ViewFlag flag) {
@@ -502,12 +482,12 @@ void ToggleViewFlag(ViewFlag flag) {
   switch (flag) {
     case ViewFlag::GridXMode:
       entry.grid_x_mode = !entry.grid_x_mode;
-      stepModeControlSets();
+      ControlSetsForActiveEntry(main);
       RedrawActive();
       break;
     case ViewFlag::GridYMode:
       entry.grid_y_mode = !entry.grid_y_mode;
-      stepModeControlSets();
+      ControlSetsForActiveEntry(main);
       RedrawActive();
       break;
     case ViewFlag::Color:
@@ -516,27 +496,25 @@ void ToggleViewFlag(ViewFlag flag) {
         entry.Color = !entry.Color;
       else
         entry.Broken = !entry.Broken;
-      ScalarControlSet(main);
-      ContourControlSet(main);
+      ControlSetsForActiveEntry(main);
       RedrawActive();
       break;
     case ViewFlag::BetaGray:
       entry.Beta_Gray = !entry.Beta_Gray;
-      ScalarControlSet(main);
-      FillControlSet(main);
+      ControlSetsForActiveEntry(main);
       RedrawActive();
       break;
     case ViewFlag::CntrOverlap:
       entry.Cntr_Overlap = !entry.Cntr_Overlap;
       if (form) syncCheck(form->Cntr_Overlap_Switch, entry.Cntr_Overlap);
-      OverlapControlSet(main);
+      ControlSetsForActiveEntry(main);
       RedrawActive();
       break;
     case ViewFlag::VectorOverlap:
       if (vector_slot_count > 0) {
         entry.Vector_Overlap = !entry.Vector_Overlap;
         if (form) syncCheck(form->Vector_Overlap_Switch, entry.Vector_Overlap);
-        OverlapControlSet(main);
+        ControlSetsForActiveEntry(main);
         RedrawActive();
       } else {
         if (form) syncCheck(form->Vector_Overlap_Switch, entry.Vector_Overlap);

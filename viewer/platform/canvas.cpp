@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <cstdlib>
 
+#include "platform/vector_sink.h"
+
 namespace {
 // Dash and dot patterns of a one-pixel pen, in pixels on / off.
 constexpr int kDashOn = 18, kDashOff = 6;
@@ -26,13 +28,19 @@ QPainter::CompositionMode compositionFor(PenMode mode) {
 }
 }  // namespace
 
-Canvas::Canvas(QImage &image) : image_(image) {
+Canvas::Canvas(QImage &image) : image_(image), sink_(VectorCapture::current()) {
   if (image_.format() != QImage::Format_RGB32)
     image_ = image_.convertToFormat(QImage::Format_RGB32);
   font_ = PlotFont(9);
 }
 
 Canvas::~Canvas() { endPainter(); }
+
+void Canvas::pictureReplaced() {
+  if (sink_) sink_->restart();
+}
+
+VectorPen Canvas::vectorPen() const { return VectorPen{penColor_, penWidth_, penStyle_, penMode_}; }
 
 void Canvas::endPainter() const { painter_.reset(); }
 
@@ -44,10 +52,12 @@ QRgb Canvas::paletteColor(int index) const {
 
 void Canvas::moveTo(int x, int y) {
   pos_ = QPoint(x, y);
+  if (sink_) sink_->move(pos_);
   patternStep_ = 0;
 }
 
 void Canvas::lineTo(int x, int y) {
+  if (sink_) sink_->line(pos_, QPoint(x, y), vectorPen());
   // Dashes and dots belong to one-pixel pens: a wider pen draws solid at its width, whatever
   // its style.
   if (penStyle_ != PenStyle::Clear) {
@@ -273,6 +283,10 @@ QPainter &Canvas::widePainter() {
 void Canvas::polygon(const QVector<QPoint> &points) {
   endPainter();
   if (points.isEmpty()) return;
+  if (sink_) {
+    const VectorPen pen = vectorPen();
+    sink_->polygon(points, &pen, brushStyle_ == BrushStyle::Solid ? &brushColor_ : nullptr);
+  }
   QPainter painter(&image_);
   painter.setRenderHint(QPainter::Antialiasing, false);
   painter.setCompositionMode(compositionFor(penMode_));
@@ -300,6 +314,11 @@ void Canvas::rectangle(int left, int top, int right, int bottom) {
 
 void Canvas::ellipse(int left, int top, int right, int bottom) {
   endPainter();
+  if (sink_) {
+    const VectorPen pen = vectorPen();
+    sink_->ellipse(QRect(QPoint(left, top), QPoint(right - 1, bottom - 1)), &pen,
+                   brushStyle_ == BrushStyle::Solid ? &brushColor_ : nullptr);
+  }
   QPainter painter(&image_);
   painter.setRenderHint(QPainter::Antialiasing, false);
   painter.setCompositionMode(compositionFor(penMode_));
@@ -316,6 +335,7 @@ void Canvas::ellipse(int left, int top, int right, int bottom) {
 
 void Canvas::fillRect(int left, int top, int right, int bottom) {
   endPainter();
+  if (sink_) sink_->fillRect(left, top, right, bottom, brushColor_);
   left = std::max(left, 0);
   top = std::max(top, 0);
   right = std::min(right, image_.width());
@@ -332,6 +352,7 @@ void Canvas::textOut(int x, int y, const QString &text) {
   QFontMetrics metrics(font_);
   if (brushStyle_ == BrushStyle::Solid)
     fillRect(x, y, x + metrics.horizontalAdvance(text), y + metrics.height());
+  if (sink_) sink_->text(QPoint(x, y), text, font_, fontColor_);
   QPainter painter(&image_);
   painter.setRenderHint(QPainter::TextAntialiasing, false);
   painter.setFont(font_);
@@ -347,6 +368,7 @@ int Canvas::textHeight(const QString &) const { return QFontMetrics(font_).heigh
 
 void Canvas::setPixel(int x, int y, QRgb color) {
   endPainter();
+  if (sink_) sink_->fillRect(x, y, x + 1, y + 1, color);
   if (x < 0 || y < 0 || x >= image_.width() || y >= image_.height()) return;
   reinterpret_cast<QRgb *>(image_.scanLine(y))[x] = color | 0xFF000000u;
 }

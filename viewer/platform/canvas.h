@@ -1,6 +1,6 @@
 #pragma once
-// A drawing surface over a QImage that behaves like the canvas the plot routines were
-// designed for: MoveTo/LineTo leave out the last pixel of a line, a zero-length line with a
+// A drawing surface over a QImage with the drawing rules the plot routines rely on:
+// MoveTo/LineTo leave out the last pixel of a line, a zero-length line with a
 // pen wider than one pixel paints a round dot, dashed and dotted pens wider than one pixel
 // draw solid at their width, pens draw in copy, mask, exclusive-or or
 // not-xor mode, rectangles leave out their right and bottom edge, and text is placed by the
@@ -17,6 +17,8 @@
 #include <vector>
 
 class QPainter;
+class VectorSink;
+struct VectorPen;
 
 enum class PenMode { Copy, Mask, Xor, NotXor };
 enum class PenStyle { Solid, Dash, Dot, Clear };
@@ -82,6 +84,15 @@ class Canvas {
   void setPixel(int x, int y, QRgb color);
   QRgb pixel(int x, int y) const;
 
+  // The sink that receives every primitive as well (see vector_sink.h): the one installed
+  // by a VectorCapture when the canvas was made, else none.
+  VectorSink *vectorSink() const { return sink_; }
+  void setVectorSink(VectorSink *sink) { sink_ = sink; }
+  // Tells the sink that the picture was replaced by a new, white one.
+  void pictureReplaced();
+  // The pen as the sink receives it.
+  VectorPen vectorPen() const;
+
  private:
   void thinLine(int x0, int y0, int x1, int y1);
   void wideLine(int x0, int y0, int x1, int y1);
@@ -110,6 +121,7 @@ class Canvas {
   int painterWidth_ = 0;
   PenMode painterMode_ = PenMode::Copy;
   const uchar *painterBits_ = nullptr;
+  VectorSink *sink_ = nullptr;
 };
 
 // The font the plots use for their texts ("ＭＳ Ｐゴシック", substituted at start).

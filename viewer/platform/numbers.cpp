@@ -42,7 +42,7 @@ QString FormatFixed(double value, int decimals) {
   char buffer[400];
   std::snprintf(buffer, sizeof buffer, "%.*f", decimals, value);
   QString text = QString::fromLatin1(buffer);
-  // printf keeps the sign of a negative value that rounds to zero ("-0.00"); the design does not.
+  // printf keeps the sign of a negative value that rounds to zero ("-0.00"); Nami shows "0.00".
   if (text.startsWith(QLatin1Char('-'))) {
     bool allZero = true;
     for (QChar c : text)

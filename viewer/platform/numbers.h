@@ -1,5 +1,6 @@
 #pragma once
-// The arithmetic and number formats of the design, kept in one place.
+// Nami's arithmetic and number formats, kept in one place: rounding, checked division and
+// the fixed and general formats of the readouts, dumps and dialogs.
 #include <QString>
 #include <cstdint>
 
@@ -9,8 +10,7 @@ namespace pas {
 std::int32_t Round(double value);
 // Towards zero, with the same error rule.
 std::int32_t Trunc(double value);
-// Division that fails like the design's real division: a zero divisor or a result that is
-// not finite is an ArithmeticError.
+// Checked real division: a zero divisor or a result that is not finite is an ArithmeticError.
 double Divide(double numerator, double denominator);
 
 // "0.0000000"-style fixed format: `decimals` digits after the point (none and no point for 0),

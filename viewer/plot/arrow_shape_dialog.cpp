@@ -10,13 +10,11 @@
 #include <QVBoxLayout>
 #include <algorithm>
 
+#include "data/dialog_values.h"
 #include "data/host.h"
 #include "data/tables.h"
 #include "platform/numbers.h"
 #include "platform/trackbarex.h"
-
-double new_width = 0;
-double new_span = 0;
 
 TArrow_Shape_Change *Arrow_Shape_Change = nullptr;
 

@@ -10,10 +10,6 @@ class QLineEdit;
 class QPushButton;
 class TTrackBarEx;
 
-// Working values of the dialog: the head width and span being edited.
-extern double new_width;
-extern double new_span;
-
 class TArrow_Shape_Change : public QDialog {
   Q_OBJECT
  public:

@@ -90,6 +90,7 @@ QImage NewPlotBitmap(int width, int height) {
 void ClearPlot(Canvas &canvas) {
   // The bits serve the frame or colour bar that follows.
   picture_memory::GiveBack(canvas.image());
+  canvas.pictureReplaced();
 }
 
 void ComputeFrame(QImage &image) {
@@ -229,6 +230,7 @@ void StartColourBar(Canvas &canvas, int cellCount, const std::function<int(int)>
   // Moved, not copied: a copy left behind would share the bits, and the first cell drawn
   // would then copy the whole picture.
   canvas.image() = std::move(bar);
+  canvas.pictureReplaced();
   canvas.setPalette(ColourRamp(ramp));
   canvas.setPenWidth(1);
   canvas.setPenStyle(PenStyle::Solid);

@@ -11,17 +11,13 @@
 #include <QVBoxLayout>
 #include <algorithm>
 
+#include "data/dialog_values.h"
 #include "data/host.h"
 #include "data/tables.h"
 #include "platform/messages.h"
 #include "platform/numbers.h"
 #include "platform/textconvert.h"
 #include "platform/trackbarex.h"
-
-double data_max = 0;
-double data_min = 0;
-double new_max = 0;
-double new_min = 0;
 
 TMaxMinSet *MaxMinSet = nullptr;
 

@@ -10,12 +10,6 @@ class QLineEdit;
 class QPushButton;
 class TTrackBarEx;
 
-// Working values of the dialog.
-extern double data_max;  // ArrayMax / ArrayMin of the window's scalar data over the shown
-extern double data_min;  // range, taken when the dialog is shown
-extern double new_max;   // the bounds being edited
-extern double new_min;
-
 class TMaxMinSet : public QDialog {
   Q_OBJECT
  public:

@@ -5,14 +5,12 @@
 #include <stdexcept>
 
 #include "data/host.h"
+#include "data/profile_state.h"
 #include "data/tables.h"
 #include "platform/numbers.h"
 #include "plot/frame.h"
 #include "plot/profile_geometry.h"
 #include "plot/scalar_common.h"
-
-double axis_max = 0;
-double axis_min = 0;
 
 namespace {
 

@@ -12,11 +12,6 @@
 
 #include "platform/canvas.h"
 
-// The vertical extent of the last Detail chart in data units, kept for the readout of its
-// marker.
-extern double axis_max;
-extern double axis_min;
-
 // The profiles of every (gx + 1)-th i line of the range, gx being the x-grid-step slider.
 void DrawAllProfiles(Canvas &canvas);
 // The profile along the i line XPos, displaced in +x.

@@ -9,6 +9,7 @@
 #include <stdexcept>
 
 #include "data/host.h"
+#include "platform/vector_sink.h"
 #include "plot/frame.h"
 
 namespace scalar {
@@ -76,6 +77,11 @@ void CellPainter::fill(const QPoint (&corners)[4]) {
   if (!copyPen_) {
     canvas_.polygon(QVector<QPoint>{corners[0], corners[1], corners[2], corners[3]});
     return;
+  }
+  if (VectorSink *sink = canvas_.vectorSink()) {
+    const VectorPen pen = canvas_.vectorPen();
+    const QRgb brush = canvas_.brushColor();
+    sink->polygon({corners[0], corners[1], corners[2], corners[3]}, &pen, &brush);
   }
   if (target_.bits && cellfill::Fits(target_, corners)) {
     cellfill::Draw(target_, corners, canvas_.brushColor(), canvas_.penColor());

@@ -11,11 +11,6 @@ namespace {
 
 constexpr QRgb kBlack = 0xFF000000u;
 
-std::function<void()> &projectCloser() {
-  static std::function<void()> closer;
-  return closer;
-}
-
 const ViewInfo &activeEntry() {
   if (current_active_window >= 0 && current_active_window <= kViewInfoCount)
     return ViewInfoTable[static_cast<size_t>(current_active_window)];
@@ -47,10 +42,6 @@ class CanvasArrows : public ArrowConsumer {
 
 }  // namespace
 
-void SetVectorProjectCloser(std::function<void()> closeProject) {
-  projectCloser() = std::move(closeProject);
-}
-
 void DrawArrow(Canvas &canvas, double x0, double y0, double x1, double y1, double headLength,
                double headWidth) {
   drawArrowLines(canvas, ArrowShape(x0, y0, x1, y1, headLength, headWidth, draw_magni * 0.01));
@@ -75,7 +66,7 @@ bool DrawVectors(Canvas &canvas) {
   } catch (const ArithmeticError &) {
     warningBox(
         QStringLiteral("ファイルが正しく読み込めていないぞ！プロジェクトを作り直して下さい｡"));
-    if (projectCloser()) projectCloser()();
+    Host().closeProjectLater();
     return false;
   }
 

@@ -2,8 +2,6 @@
 // The vector plot: one arrow per chosen node along the velocity of the vector file shown,
 // the longest arrow of the range a chosen fraction of the range's extent, with grid or dot
 // thinning in each direction.
-#include <functional>
-
 #include "platform/canvas.h"
 
 // Draws the arrows of the working range from VectorData[data_slot], with the thinning and
@@ -17,7 +15,3 @@ bool DrawVectors(Canvas &canvas);
 // side at 100 %, growing with draw_magni.
 void DrawArrow(Canvas &canvas, double x0, double y0, double x1, double y1, double headLength,
                double headWidth);
-
-// The close-project command that the all-zero warning runs. The main window installs it;
-// without one the warning is shown and nothing is closed.
-void SetVectorProjectCloser(std::function<void()> closeProject);

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
+#include "data/interaction_state.h"
 #include "data/tables.h"
-#include "view/interaction_state.h"
 
 namespace {
 

@@ -3,6 +3,7 @@
 #include <cstdlib>
 
 #include "data/host.h"
+#include "data/profile_state.h"
 #include "data/tables.h"
 #include "platform/numbers.h"
 #include "plot/profile_geometry.h"

@@ -4,10 +4,10 @@
 #include <utility>
 
 #include "data/host.h"
+#include "data/interaction_state.h"
 #include "data/tables.h"
 #include "platform/numbers.h"
 #include "plot/frame.h"
-#include "view/interaction_state.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 // dot on it, the rubber band of an area being selected, and the seven texts of the main
 // window's bottom bar. Marker and band are drawn straight onto the picture with not-xor pens,
 // so that drawing them a second time gives the picture back and a mouse move never needs a
-// redraw. Everything works on the interaction state (view/interaction_state.h) and the
+// redraw. Everything works on the interaction state (data/interaction_state.h) and the
 // mapping of the active window.
 #include <QString>
 #include <QStringList>

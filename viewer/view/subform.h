@@ -128,6 +128,9 @@ class TNami_Sub_Form : public QWidget {
 
   // "ファイル(&F)" menu
   QAction *SaveAsBitmap = nullptr;
+  QAction *SaveAsPng = nullptr;  // "PNGファイルとして保存(&N)"
+  QAction *SaveAsSvg = nullptr;  // "SVGファイルとして保存(&S)"
+  QAction *SaveAsPdf = nullptr;  // "PDFファイルとして保存(&D)"
   QAction *Close_File = nullptr;
   QAction *Close_All_File = nullptr;
   QAction *File_GRAFile = nullptr;
@@ -180,6 +183,9 @@ class TNami_Sub_Form : public QWidget {
 
   // File and Edit menus: the picture leaves the window (subform_output.cpp).
   void SaveAsBitmapClick();
+  void SaveAsPngClick();
+  void SaveAsSvgClick();
+  void SaveAsPdfClick();
   void Close_FileClick();
   void Close_All_FileClick();
   void File_GRAFileClick();

@@ -3,15 +3,16 @@
 // magnification presets, and keyboard area selection. Everything acts on the active plot
 // window; marker and band are drawn onto the picture without redrawing it.
 #include <QAction>
+#include <QLineEdit>
 #include <QMdiSubWindow>
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QScrollArea>
-#include <QLineEdit>
 #include <QScrollBar>
 
 #include "data/batch_tables.h"
 #include "data/host.h"
+#include "data/interaction_state.h"
 #include "data/tables.h"
 #include "main/mainform.h"
 #include "main/redraw.h"
@@ -20,7 +21,6 @@
 #include "platform/errors.h"
 #include "platform/numbers.h"
 #include "view/area_select.h"
-#include "view/interaction_state.h"
 #include "view/readout.h"
 #include "view/subform.h"
 

@@ -6,10 +6,10 @@
 #include <QMdiSubWindow>
 #include <QPalette>
 
+#include "data/interaction_state.h"
 #include "data/tables.h"
 #include "main/mainform.h"
 #include "platform/trackbarex.h"
-#include "view/interaction_state.h"
 #include "view/subform.h"
 
 namespace {

@@ -4,6 +4,7 @@
 
 #include <QAction>
 #include <QClipboard>
+#include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QGuiApplication>
@@ -20,6 +21,7 @@
 #include "main/mainform.h"
 #include "main/registry_paths.h"
 #include "main/viewstate.h"
+#include "platform/messages.h"
 #include "platform/namepart.h"
 #include "platform/namiapplication.h"
 #include "platform/safe_file.h"
@@ -27,10 +29,14 @@
 #include "view/gra_dialog.h"
 #include "view/plot_dialogs.h"
 #include "view/subform.h"
+#include "view/vector_export.h"
 
 const char kBitmapWriteError[] = "ビットマップファイルを保存できませんでした。";
 const char kPrintError[] = "印刷できませんでした。";
 const char kClipboardError[] = "クリップボードにコピーできませんでした。";
+const char kPngWriteError[] = "PNGファイルを保存できませんでした。";
+const char kSvgWriteError[] = "SVGファイルを保存できませんでした。";
+const char kPdfWriteError[] = "PDFファイルを保存できませんでした。";
 
 namespace {
 
@@ -57,6 +63,12 @@ void TNami_Sub_Form::createOutputMenus() {
   addItem(fileMenu, SaveAsBitmap, "SaveAsBitmap",
           QStringLiteral("ビットマップファイルとして保存(&B)"), QStringLiteral("Ctrl+Shift+B"),
           &F::SaveAsBitmapClick);
+  addItem(fileMenu, SaveAsPng, "SaveAsPng", QStringLiteral("PNGファイルとして保存(&N)"), {},
+          &F::SaveAsPngClick);
+  addItem(fileMenu, SaveAsSvg, "SaveAsSvg", QStringLiteral("SVGファイルとして保存(&S)"), {},
+          &F::SaveAsSvgClick);
+  addItem(fileMenu, SaveAsPdf, "SaveAsPdf", QStringLiteral("PDFファイルとして保存(&D)"), {},
+          &F::SaveAsPdfClick);
   addItem(fileMenu, Close_File, "Close_File", QStringLiteral("ウインドウを閉じる(&C)"), {},
           &F::Close_FileClick);
   addItem(fileMenu, Close_All_File, "Close_All_File", QStringLiteral("ウインドウを全て閉じる(&L)"),
@@ -119,6 +131,88 @@ void TNami_Sub_Form::SaveAsBitmapClick() {
   Path_Images = FolderPart(path);
   WriteRegistryPath(Path_Images);
 }
+
+// ---- PNG, SVG and PDF files -------------------------------------------------------------
+
+namespace {
+
+struct PictureFileKind {
+  const char *dialogName;
+  const char *filter;
+  const char *suffix;
+  const char *writeError;
+};
+
+const PictureFileKind &pictureFileKind(PictureFormat format) {
+  static const PictureFileKind png{"SaveAsPngDialog", "PNGファイル(*.png)", "png", kPngWriteError};
+  static const PictureFileKind svg{"SaveAsSvgDialog", "SVGファイル(*.svg)", "svg", kSvgWriteError};
+  static const PictureFileKind pdf{"SaveAsPdfDialog", "PDFファイル(*.pdf)", "pdf", kPdfWriteError};
+  switch (format) {
+    case PictureFormat::Png:
+      return png;
+    case PictureFormat::Svg:
+      return svg;
+    case PictureFormat::Pdf:
+      break;
+  }
+  return pdf;
+}
+
+bool agreesToReplace(const QString &path) {
+  const QString text =
+      QStringLiteral("%1 は既に存在します。\n上書きしますか?").arg(QDir::toNativeSeparators(path));
+  return askQuestion(text, MessageButtons::YesNo, MessageIcon::Warning) == MessageResult::Yes;
+}
+
+// The file name chosen in the dialog, with the default extension when none was typed; an
+// existing file is replaced only when the user agrees (No shows the dialog again). Empty on
+// cancel.
+QString chooseFileName(QFileDialog &dialog, const char *suffix) {
+  for (;;) {
+    if (RunDialog(dialog) != QDialog::Accepted) return {};
+    QString path = dialog.selectedFiles().value(0);
+    if (path.isEmpty()) return {};
+    if (QFileInfo(path).suffix().isEmpty() && !path.endsWith(QLatin1Char('.')))
+      path += QLatin1Char('.') + QLatin1String(suffix);
+    if (!QFileInfo::exists(path) || agreesToReplace(path)) return path;
+  }
+}
+
+void savePicture(TNami_Sub_Form &form, PictureFormat format) {
+  const PictureFileKind &kind = pictureFileKind(format);
+  std::unique_ptr<QFileDialog> dialog(CreateSavePictureDialog(&form, format));
+  if (!Path_Images.isEmpty()) dialog->setDirectory(Path_Images);
+  const QString path = chooseFileName(*dialog, kind.suffix);
+  if (path.isEmpty()) return;
+  QString reason;
+  if (!WriteActivePlot(format, path, &reason)) {
+    // The remembered folder changes only after a good write.
+    reportFailure(kind.writeError, path, reason);
+    return;
+  }
+  Path_Images = FolderPart(path);
+  WriteRegistryPath(Path_Images);
+}
+
+}  // namespace
+
+QFileDialog *CreateSavePictureDialog(QWidget *parent, PictureFormat format) {
+  const PictureFileKind &kind = pictureFileKind(format);
+  auto *dialog = new QFileDialog(parent);
+  dialog->setObjectName(QString::fromLatin1(kind.dialogName));
+  dialog->setAcceptMode(QFileDialog::AcceptSave);
+  dialog->setFileMode(QFileDialog::AnyFile);
+  dialog->setOption(QFileDialog::DontUseNativeDialog, true);
+  // The question goes through the message layer, like every other box of the viewer.
+  dialog->setOption(QFileDialog::DontConfirmOverwrite, true);
+  dialog->setNameFilter(QString::fromUtf8(kind.filter));
+  dialog->setDefaultSuffix(QString::fromLatin1(kind.suffix));
+  return dialog;
+}
+
+void TNami_Sub_Form::SaveAsPngClick() { savePicture(*this, PictureFormat::Png); }
+void TNami_Sub_Form::SaveAsSvgClick() { savePicture(*this, PictureFormat::Svg); }
+void TNami_Sub_Form::SaveAsPdfClick() { savePicture(*this, PictureFormat::Pdf); }
 
 // ---- GRA file --------------------------------------------------------------------------
 

@@ -1,11 +1,15 @@
 #pragma once
 // What takes the plot out of its window: the File, Edit and Option menus of the plot window,
-// the bitmap file, the clipboard and the printer. The picture that leaves the window is always
-// Image1's bitmap as the last drawing left it, marker and rubber band included.
+// the bitmap and PNG files, the clipboard, the printer, and the SVG and PDF files. The bitmap,
+// PNG, clipboard and printer take Image1's bitmap as the last drawing left it, marker and
+// rubber band included; SVG and PDF are the plot drawn again as vectors (vector_export.h).
 #include <QImage>
 #include <QString>
 
+class QFileDialog;
 class QPrinter;
+class QWidget;
+enum class PictureFormat;
 
 // The current printer, shared by all plot windows: the printer set-up dialog changes it and
 // every print goes to it.
@@ -21,7 +25,15 @@ bool PrintPicture(QPrinter &printer, const QImage &picture, QString *error);
 // when the clipboard did not take it.
 bool CopyPictureToClipboard(const QImage &picture, QString *error);
 
+// The save dialog of a PNG, SVG or PDF file (SaveAsPngDialog, SaveAsSvgDialog,
+// SaveAsPdfDialog): the format's filter and default extension, an editable file name. The
+// overwrite question is asked through the message layer, not by the dialog.
+QFileDialog *CreateSavePictureDialog(QWidget *parent, PictureFormat format);
+
 // Texts of the error reports of the output commands.
 extern const char kBitmapWriteError[];
+extern const char kPngWriteError[];
+extern const char kSvgWriteError[];
+extern const char kPdfWriteError[];
 extern const char kPrintError[];
 extern const char kClipboardError[];

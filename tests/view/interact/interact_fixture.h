@@ -11,12 +11,12 @@
 #include <QtTest>
 
 #include "data/host.h"
+#include "data/interaction_state.h"
 #include "data/readers.h"
 #include "data/tables.h"
 #include "main/mainform.h"
 #include "main/viewstate.h"
 #include "plot/frame.h"
-#include "view/interaction_state.h"
 #include "view/subform.h"
 
 namespace interact {

@@ -1,4 +1,4 @@
-#include "view/interaction_state.h"
+#include "data/interaction_state.h"
 
 int cursor_i = 0;
 int cursor_j = 0;

@@ -7,7 +7,7 @@
 #include "plot/frame.h"
 #include "plot_fixtures.h"
 
-class TestQaBitmapSize : public QObject {
+class TestFrameBitmapLimit : public QObject {
   Q_OBJECT
 
  private slots:
@@ -42,5 +42,5 @@ class TestQaBitmapSize : public QObject {
   }
 };
 
-QTEST_MAIN(TestQaBitmapSize)
-#include "test_qa_bitmap_size.moc"
+QTEST_MAIN(TestFrameBitmapLimit)
+#include "test_frame_bitmap_limit.moc"

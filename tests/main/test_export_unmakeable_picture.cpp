@@ -5,7 +5,7 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
-class TestQaExport : public QObject {
+class TestExportUnmakeablePicture : public QObject {
   Q_OBJECT
 
   QTemporaryDir dir_;
@@ -45,5 +45,5 @@ class TestQaExport : public QObject {
   }
 };
 
-QTEST_MAIN(TestQaExport)
-#include "test_qa_export.moc"
+QTEST_MAIN(TestExportUnmakeablePicture)
+#include "test_export_unmakeable_picture.moc"

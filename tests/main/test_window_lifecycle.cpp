@@ -6,13 +6,13 @@
 #include <QToolButton>
 
 #include "data/batch_tables.h"
+#include "data/interaction_state.h"
 #include "main/controlsets.h"
 #include "main/redraw.h"
 #include "main_window_fixture.h"
 #include "platform/trackbarex.h"
 #include "project/project_commands.h"
 #include "test_viewstate_fixture.h"
-#include "view/interaction_state.h"
 
 using namespace fixture;
 
@@ -56,7 +56,7 @@ void openByKind(char kind, int index) {
 
 }  // namespace
 
-class TestQaWindows : public QObject {
+class TestWindowLifecycle : public QObject {
   Q_OBJECT
 
   TNami_Main_Form *main_ = nullptr;
@@ -254,5 +254,5 @@ class TestQaWindows : public QObject {
   }
 };
 
-QTEST_MAIN(TestQaWindows)
-#include "test_qa_windows.moc"
+QTEST_MAIN(TestWindowLifecycle)
+#include "test_window_lifecycle.moc"
