@@ -17,8 +17,8 @@
 #include "data/tables.h"
 #include "data/viewinfo.h"
 #include "platform/canvas.h"
-#include "plot/contour_plot.h"
 #include "plot/cell_fill.h"
+#include "plot/contour_plot.h"
 #include "plot/fill_plot.h"
 #include "plot/frame.h"
 #include "plot/profile_plot.h"
@@ -181,25 +181,10 @@ void BM_CellsWritten(benchmark::State &state) {
   }
 }
 
-void BM_CellsBatched(benchmark::State &state) {
-  CellRun run = MakeCellRun(static_cast<int>(state.range(0)));
-  const cellfill::Target target = TargetOf(run.image);
-  for (auto _ : state) {
-    cellfill::CellBatch batch(target);
-    for (size_t n = 0; n < run.cells.size(); ++n) {
-      const QPoint(&corners)[4] = *reinterpret_cast<const QPoint(*)[4]>(run.cells[n].data());
-      batch.add(corners, run.colours[n], run.colours[n]);
-    }
-    batch.flush();
-    benchmark::DoNotOptimize(run.image.constBits());
-  }
-}
-
 }  // namespace
 
 BENCHMARK(BM_CellsPainted)->Arg(100)->Arg(800)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_CellsWritten)->Arg(100)->Arg(800)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_CellsBatched)->Arg(100)->Arg(800)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ContourBlack)->Arg(100)->Arg(800)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ContourColour)->Arg(100)->Arg(800)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ContourWidth3)->Arg(100)->Arg(800)->Unit(benchmark::kMillisecond);

@@ -1,7 +1,6 @@
 // Sequential conversion throughput: the sample vortex series (12 vector files on a 41 × 31
 // grid) converted into 640 × 480 bitmaps by the conversion window, as files per second; and
-// the parts of one file's conversion on their own (re-read, redraw, bitmap write, bitmap
-// handed to the writer thread).
+// the parts of one file's conversion on their own (re-read and redraw, bitmap write).
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
@@ -20,6 +19,7 @@
 #include "main/redraw.h"
 #include "main/viewstate.h"
 #include "platform/messages.h"
+#include "view/bitmap_file.h"
 #include "view/subform.h"
 
 namespace {
@@ -99,31 +99,11 @@ void BM_SeriesBitmapWrite(benchmark::State &state) {
   }
   const QImage picture = ActivePlotWindow()->Image1->picture();
   const QString name = c.out.filePath(QStringLiteral("WRITE.bmp"));
-  for (auto _ : state) benchmark::DoNotOptimize(SavePictureBitmap(picture, name));
+  for (auto _ : state) benchmark::DoNotOptimize(SavePictureAsBitmap(picture, name, nullptr));
   state.SetItemsProcessed(state.iterations());
   state.SetBytesProcessed(state.iterations() * QFileInfo(name).size());
 }
 BENCHMARK(BM_SeriesBitmapWrite)->Unit(benchmark::kMicrosecond);
-
-// The same bitmaps handed to the series' writer thread: the time to hand one over (encoding
-// included) while the disk writes go on behind; the last ones are waited for in the timing.
-void BM_SeriesBitmapWriter(benchmark::State &state) {
-  Conversion &c = conversion();
-  if (!c.ready) {
-    state.SkipWithError("cannot set up the sample series");
-    return;
-  }
-  const QImage picture = ActivePlotWindow()->Image1->picture();
-  SeriesBitmapWriter writer;
-  int k = 0;
-  for (auto _ : state) {
-    if (!writer.submit(picture, c.out.filePath(QStringLiteral("WRITER%1.bmp").arg(k++ % kFiles))))
-      state.SkipWithError("a bitmap could not be written");
-  }
-  if (!writer.finish().isEmpty()) state.SkipWithError("a bitmap could not be written");
-  state.SetItemsProcessed(state.iterations());
-}
-BENCHMARK(BM_SeriesBitmapWriter)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

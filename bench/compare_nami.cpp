@@ -16,7 +16,6 @@
 // A full redraw is RedrawActive on the active plot window: the picture emptied, the frame,
 // the plot, the outline, the overlays and the state dump, exactly as a slider release does.
 #include <QApplication>
-#include <QCryptographicHash>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFileInfo>
@@ -41,6 +40,7 @@
 #include "platform/messages.h"
 #include "platform/trackbarex.h"
 #include "samples/ogrid_sample.h"
+#include "samples/plot_walk.h"
 #include "view/gra_export.h"
 #include "view/subform.h"
 #include "view/vector_export.h"
@@ -50,11 +50,6 @@ namespace {
 double minTime = 0.4;  // seconds of repetitions per row (after one untimed run)
 QString onlyRows;      // when set, only the rows whose key contains it are timed (profiling)
 std::FILE *hashFile = nullptr;  // --hashes: a fingerprint of every redrawn picture goes here
-
-void flushEvents() {
-  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-  QCoreApplication::processEvents();
-}
 
 // Runs `work` once untimed, then repeatedly until minTime has passed (at least three and at
 // most 500 times), and prints the best and the median time.
@@ -123,34 +118,9 @@ bool quietHost = false;
 
 // ---- cases -------------------------------------------------------------------------------
 
-struct Case {
-  QString name, grid, vector, scalar;
-};
-
-// Loads the case as a project of one grid, one vector and one scalar file.
-void loadCase(const Case &c) {
-  CloseAllPlotWindows();
-  flushEvents();
-  ResetProject();
-  ClearData();
-  Grid_File_Name = c.grid;
-  grid_count = 1;
-  Vector_File_Name[1] = c.vector;
-  Vector_File_Number = 1;
-  Scalar_File_Name[1] = c.scalar;
-  Scalar_File_Number = 1;
-  closed_grid_show = false;
-  video_mode = false;
-  sequential_mode = false;
-  ReadGridFile(Grid_File_Name);
-}
-
-ViewInfo &activeEntry() { return ViewInfoTable[current_active_window]; }
-
-void setMagnification(int percent) {
-  Nami_Main_Form->MagnificationBar->setValue(percent);
-  activeEntry().magni = percent;
-}
+using plot_walk::Case;
+using plot_walk::flushEvents;
+using plot_walk::loadCase;
 
 // One redraw under a name of its own, so that a profiler can collect it alone
 // (valgrind --tool=callgrind --toggle-collect=TimedRedraw).
@@ -161,12 +131,8 @@ __attribute__((noinline)) void TimedRedraw() { RedrawActive(); }
 void writePictureHash(const QString &key) {
   if (!hashFile || !ActivePlotWindow()) return;
   const QImage &picture = ActivePlotWindow()->Image1->picture();
-  QCryptographicHash hash(QCryptographicHash::Sha1);
-  for (int y = 0; y < picture.height(); ++y)
-    hash.addData(QByteArrayView(reinterpret_cast<const char *>(picture.constScanLine(y)),
-                                picture.width() * 4));
   std::fprintf(hashFile, "%s\t%dx%d\t%s\n", qPrintable(key), picture.width(), picture.height(),
-               hash.result().toHex().constData());
+               plot_walk::pictureFingerprint(picture).constData());
   std::fflush(hashFile);
 }
 
@@ -187,7 +153,7 @@ void timeRedraw(const QString &key) {
 // The SVG and PDF files of the 100-level contour window and of the 255-band fill, each with
 // the redraw that records the drawing, as the File menu writes them.
 void timeVectorExports(const Case &c, const QString &work) {
-  ViewInfo &v = activeEntry();
+  ViewInfo &v = plot_walk::activeEntry();
   const std::pair<const char *, ScalarViewType> views[] = {{"contour100", ScalarViewType::Contour},
                                                            {"fill255", ScalarViewType::Fill}};
   for (const auto &[name, type] : views) {
@@ -208,7 +174,6 @@ void timeVectorExports(const Case &c, const QString &work) {
 }
 
 void timeCase(const Case &c, const QString &work) {
-  TNami_Main_Form &main = *Nami_Main_Form;
   // The readers.
   loadCase(c);
   timeRow(c.name + "/read-grid", [&] { ReadGridFile(c.grid); });
@@ -216,54 +181,10 @@ void timeCase(const Case &c, const QString &work) {
   timeRow(c.name + "/read-scalar", [&] { ReadScalarValues(c.scalar, ScalarData[1]); });
 
   for (int magni : {100, 800}) {
-    const QString m = QString::number(magni);
-    loadCase(c);
-    OpenGridWindow(c.grid);
-    flushEvents();
-    setMagnification(magni);
-    timeRedraw(c.name + "/grid/" + m);
-
-    OpenVectorWindow(c.vector);
-    flushEvents();
-    setMagnification(magni);
-    timeRedraw(c.name + "/arrows-grid/" + m);
-    activeEntry().grid_x_mode = false;
-    activeEntry().grid_y_mode = false;
-    main.XStepBar->setValue(10);
-    main.YStepBar->setValue(10);
-    activeEntry().x_dot_step = 10;
-    activeEntry().y_dot_step = 10;
-    timeRedraw(c.name + "/arrows-dot/" + m);
-
-    OpenScalarWindow(c.scalar);
-    flushEvents();
-    setMagnification(magni);
-    ViewInfo &v = activeEntry();
-    v.XPos = (v.x_start + v.x_end) / 2;
-    v.YPos = (v.y_start + v.y_end) / 2;
-    v.ScalarViewType = ScalarViewType::Contour;
-    v.Color = false;
-    v.line_num = 100;
-    timeRedraw(c.name + "/contour100/" + m);
-    v.Color = true;
-    v.line_num = 20;
-    timeRedraw(c.name + "/contour20colour/" + m);
-    v.Color = false;
-    v.ScalarViewType = ScalarViewType::Fill;
-    v.SB_divided = 255;
-    timeRedraw(c.name + "/fill255/" + m);
-    const std::pair<const char *, ScalarViewType> profiles[] = {
-        {"profile-ke", ScalarViewType::KEpsilon},
-        {"profile-column", ScalarViewType::Column},
-        {"profile-row", ScalarViewType::Row},
-        {"profile-detail", ScalarViewType::Detail}};
-    for (const auto &[name, type] : profiles) {
-      v.ScalarViewType = type;
-      timeRedraw(c.name + "/" + QLatin1String(name) + "/" + m);
-    }
-
+    plot_walk::walk(c, magni, timeRedraw);
     if (magni == 100) {
       // The GRA export of the contour picture as the window last drew it.
+      ViewInfo &v = plot_walk::activeEntry();
       v.ScalarViewType = ScalarViewType::Contour;
       v.line_num = 100;
       RedrawActive();

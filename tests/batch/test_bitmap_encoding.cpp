@@ -1,10 +1,13 @@
-// The bitmap files of the series and of "save as bitmap" are encoded from the picture's bits
-// by WriteBitmap and EncodeBitmap: every byte must be what QImage's own BMP writer gives for the
-// same picture.
+// The bitmap files of the series, of follow mode and of "save as bitmap" are encoded from the
+// picture's bits by WriteBitmap: every byte must be what QImage's own BMP writer gives for the
+// same picture. SavePictureAsBitmap, which all of them call, leaves the old file as it was
+// when the disk fills up.
 #include <QBuffer>
+#include <QTemporaryDir>
 #include <QtTest>
 #include <random>
 
+#include "file_size_limit.h"
 #include "view/bitmap_file.h"
 
 namespace {
@@ -87,10 +90,6 @@ class TestBitmapEncoding : public QObject {
     const QByteArray expected = qtBitmap(picture);
     const QByteArray written = ourBitmap(picture);
     QVERIFY2(written == expected, firstDifference(written, expected).constData());
-    // Into memory, over the bytes of a larger earlier file.
-    QByteArray encoded(expected.size() + 100, '\x55');
-    QVERIFY(EncodeBitmap(picture, encoded));
-    QVERIFY2(encoded == expected, firstDifference(encoded, expected).constData());
   }
 
   // Many random sizes, each written twice in a row, so that the buffer kept from one bitmap
@@ -98,7 +97,6 @@ class TestBitmapEncoding : public QObject {
   void randomPictures() {
     std::mt19937 random(20261217);
     std::uniform_int_distribution<int> side(1, 300);
-    QByteArray encoded;  // one buffer for all, as the series writer keeps it
     for (int n = 0; n < 200; ++n) {
       const QImage picture =
           randomPicture(side(random), side(random), QImage::Format_RGB32, random);
@@ -111,12 +109,6 @@ class TestBitmapEncoding : public QObject {
                                .arg(picture.height())
                                .arg(QString::fromLatin1(firstDifference(written, expected)))));
       }
-      QVERIFY(EncodeBitmap(picture, encoded));
-      if (encoded != expected)
-        QFAIL(qPrintable(QStringLiteral("encoded %1 x %2: %3")
-                             .arg(picture.width())
-                             .arg(picture.height())
-                             .arg(QString::fromLatin1(firstDifference(encoded, expected)))));
     }
   }
 
@@ -125,12 +117,30 @@ class TestBitmapEncoding : public QObject {
     buffer.open(QIODevice::WriteOnly);
     QVERIFY(!WriteBitmap(QImage(), buffer));
     QCOMPARE(buffer.size(), 0);
-    QByteArray bytes;
-    QVERIFY(!EncodeBitmap(QImage(), bytes));
     // A device that takes no bytes.
     QBuffer closed;
     QTest::ignoreMessage(QtWarningMsg, "QIODevice::write (QBuffer): device not open");
     QVERIFY(!WriteBitmap(QImage(4, 4, QImage::Format_RGB32), closed));
+  }
+
+  // A disk that fills up part-way through a bitmap: the old bitmap stays byte for byte, no
+  // temporary file is left, and the reason is the system's.
+  void fullDiskKeepsTheOldBitmap() {
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("B.bmp"));
+    QVERIFY(PutFileBytes(path, "old bitmap"));
+    std::mt19937 random(3);
+    const QImage picture = randomPicture(40, 23, QImage::Format_RGB32, random);  // 2 814 bytes
+    QString reason;
+    {
+      FileSizeLimit full(1000);
+      QVERIFY(!SavePictureAsBitmap(picture, path, &reason));
+    }
+    QCOMPARE(reason, FileTooLargeReason());
+    QCOMPARE(FileBytes(path), QByteArray("old bitmap"));
+    QCOMPARE(FolderEntries(dir.path()), QStringList{"B.bmp"});
+    QVERIFY(SavePictureAsBitmap(picture, path, &reason));
+    QCOMPARE(FileBytes(path), qtBitmap(picture));
   }
 };
 

@@ -7,7 +7,6 @@
 #include <QtTest>
 #include <cstdlib>
 #include <iterator>
-#include <stdexcept>
 #include <vector>
 
 #include "platform/canvas.h"
@@ -98,8 +97,6 @@ class ReferenceLines {
 };
 
 constexpr int kWidth = 61, kHeight = 47;
-// Large enough for a line batch to be drawn in bands (as a picture at 800 %).
-constexpr int kLargeSide = 2100;
 
 // A background of many colours, so that every raster mode changes what it draws over.
 QImage background(int width = kWidth, int height = kHeight) {
@@ -211,76 +208,6 @@ class TestCanvasThinLines : public QObject {
       QVERIFY2(drawn == expected, qPrintable(penName(pen) + QStringLiteral(" at ") +
                                              firstDifference(drawn, expected)));
     }
-  }
-
-  // A batch on a large picture: lines in every pen, inside and across the edges, long and
-  // short, crossing each other in every band, mixed with the other drawing that ends a batch
-  // early; every pixel as drawn at once.
-  void batchedLinesMatchTheReference_data() {
-    QTest::addColumn<int>("lines");
-    QTest::addColumn<bool>("mixed");  // other drawing between the lines
-    QTest::newRow("lines alone") << 3000 << false;
-    QTest::newRow("lines and other drawing") << 1500 << true;
-  }
-  void batchedLinesMatchTheReference() {
-    QFETCH(int, lines);
-    QFETCH(bool, mixed);
-    QImage expected = background(kLargeSide, kLargeSide);
-    QImage actual = expected.copy();
-    QRandomGenerator random(99);
-    {
-      Canvas canvas(actual);
-      LineBatch batch(canvas);
-      for (int n = 0; n < lines; ++n) {
-        const Pen &pen = kPens[random.bounded(int(std::size(kPens)))];
-        const int reach = n % 4 == 0 ? kLargeSide : 60;  // long lines and arrow-like ones
-        const int margin = n % 5 == 0 ? 30 : 0;          // now and then across an edge
-        const QPoint from(random.bounded(-margin, kLargeSide + margin),
-                          random.bounded(-margin, kLargeSide + margin));
-        const QPoint to(from.x() + random.bounded(-reach, reach + 1),
-                        from.y() + random.bounded(-reach, reach + 1));
-        ReferenceLines reference(expected, pen);
-        reference.moveTo(from);
-        reference.lineTo(to);
-        canvas.setPenColor(pen.colour);
-        canvas.setPenMode(pen.mode);
-        canvas.setPenStyle(pen.style);
-        canvas.moveTo(from.x(), from.y());
-        canvas.lineTo(to.x(), to.y());
-        if (mixed && n % 97 == 0) {
-          QCOMPARE(canvas.pixel(from.x() & 1023, to.y() & 1023),
-                   expected.pixel(from.x() & 1023, to.y() & 1023));
-          canvas.setBrushColor(0xFF808000u);
-          canvas.fillRect(from.x(), from.y(), from.x() + 7, from.y() + 5);
-          for (int y = std::max(from.y(), 0); y < std::min(from.y() + 5, kLargeSide); ++y)
-            for (int x = std::max(from.x(), 0); x < std::min(from.x() + 7, kLargeSide); ++x)
-              expected.setPixel(x, y, 0xFF808000u);
-        }
-      }
-      canvas.setPenStyle(PenStyle::Solid);
-    }
-    QVERIFY2(actual == expected, qPrintable(firstDifference(actual, expected)));
-  }
-
-  // The lines of a batch are there as soon as the picture is used through the canvas, and
-  // when the batch ends early through an error.
-  void batchIsDrawnBeforeThePictureIsUsed() {
-    QImage image(kLargeSide, kLargeSide, QImage::Format_RGB32);
-    image.fill(0xFFFFFFFFu);
-    Canvas canvas(image);
-    try {
-      LineBatch batch(canvas);
-      canvas.moveTo(10, 10);
-      canvas.lineTo(10, 2000);
-      QCOMPARE(canvas.pixel(10, 1999), 0xFF000000u);
-      canvas.lineTo(1500, 2000);
-      QCOMPARE(canvas.image().pixel(1499, 2000), 0xFF000000u);
-      canvas.lineTo(1500, 100);
-      throw std::runtime_error("drawing left early");
-    } catch (const std::runtime_error &) {
-    }
-    QCOMPARE(image.pixel(1500, 101), 0xFF000000u);
-    QCOMPARE(image.pixel(1500, 100), 0xFFFFFFFFu);  // the end pixel stays out
   }
 
   // A picture shared with a copy is not changed behind the copy's back by a line drawn on

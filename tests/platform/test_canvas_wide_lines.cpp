@@ -1,6 +1,5 @@
 // Wide lines of the canvas come out pixel for pixel as a painter draws them with a round-capped
-// pen, whichever way the canvas draws them: short runs are stamped from a covered-pixel cache,
-// the rest is painted, and a run of lines shares one painter.
+// pen, one painter per line, although a run of lines shares one painter.
 #include <QPainter>
 #include <QRandomGenerator>
 #include <QtTest>
@@ -72,8 +71,6 @@ class TestCanvasWideLines : public QObject {
     for (int mode :
          {int(PenMode::Copy), int(PenMode::Mask), int(PenMode::Xor), int(PenMode::NotXor)}) {
       QTest::addRow("mode %d, short runs", mode) << mode << 12 << quint32(11 + mode);
-      QTest::addRow("mode %d, runs up to the stamp limit", mode)
-          << mode << 60 << quint32(23 + mode);
       QTest::addRow("mode %d, long runs", mode) << mode << 400 << quint32(37 + mode);
     }
   }
@@ -121,7 +118,7 @@ class TestCanvasWideLines : public QObject {
     QCOMPARE(canvas.pixel(20, 11), 0xFF0000FFu);
     canvas.setPixel(20, 11, 0xFF00FF00u);
     expected.setPixel(20, 11, 0xFF00FF00u);
-    canvas.lineTo(55, 35);  // runs off the picture: painted, not stamped
+    canvas.lineTo(55, 35);  // runs off the picture
     paintLine(expected, {30, 12}, {55, 35}, 0xFF0000FFu, 3, PenMode::Copy);
     QCOMPARE(canvas.pixel(20, 11), 0xFF00FF00u);
     QVERIFY2(canvas.image() == expected, qPrintable(firstDifference(canvas.image(), expected)));

@@ -8,7 +8,6 @@
 #include <QRandomGenerator>
 #include <QtTest>
 #include <algorithm>
-#include <vector>
 
 #include "platform/canvas.h"
 #include "plot/cell_fill.h"
@@ -87,8 +86,8 @@ QRect Reach(const Cell &cell) {
   return box.adjusted(-2, -2, 2, 2);
 }
 
-// Random cells for one run: a base point and corners around it within `spread` (either way), with a share
-// of degenerate ones (a corner repeated, collinear corners, a single point, a cell folded
+// Random cells for one run: a base point and corners around it within `spread` (either way), with a
+// share of degenerate ones (a corner repeated, collinear corners, a single point, a cell folded
 // over), kept where the cells may be written straight into the picture.
 class CellSource {
  public:
@@ -196,16 +195,17 @@ class TestCellFill : public QObject {
     cell("two pixel sliver", QPolygon({{10, 10}, {12, 11}, {12, 11}, {10, 11}}));
     cell("one pixel inside the border", QPolygon({{1, 1}, {38, 1}, {38, 38}, {1, 38}}));
     cell("border to border, crossing", QPolygon({{1, 1}, {38, 38}, {1, 38}, {38, 1}}));
-    cell("far along a wide picture",
-         QPolygon({{1, 1}, {cellfill::kLargestCoordinate, 2}, {cellfill::kLargestCoordinate, 5},
-                   {1, 6}}),
-         QSize(cellfill::kLargestCoordinate + 2, 8));
-    cell("far down a tall picture",
-         QPolygon({{1, 1}, {4, cellfill::kLargestCoordinate}, {6, cellfill::kLargestCoordinate},
-                   {2, 1}}),
-         QSize(8, cellfill::kLargestCoordinate + 2));
-    cell("long shallow bow-tie",
-         QPolygon({{1, 1}, {9000, 6}, {9000, 1}, {1, 6}}), QSize(9002, 8));
+    cell(
+        "far along a wide picture",
+        QPolygon(
+            {{1, 1}, {cellfill::kLargestCoordinate, 2}, {cellfill::kLargestCoordinate, 5}, {1, 6}}),
+        QSize(cellfill::kLargestCoordinate + 2, 8));
+    cell(
+        "far down a tall picture",
+        QPolygon(
+            {{1, 1}, {4, cellfill::kLargestCoordinate}, {6, cellfill::kLargestCoordinate}, {2, 1}}),
+        QSize(8, cellfill::kLargestCoordinate + 2));
+    cell("long shallow bow-tie", QPolygon({{1, 1}, {9000, 6}, {9000, 1}, {1, 6}}), QSize(9002, 8));
   }
   void singleCellsMatchThePainter() {
     QFETCH(QSize, picture);
@@ -222,7 +222,8 @@ class TestCellFill : public QObject {
       }
       cellfill::Draw(TargetOf(actual), cell.corners, 0xFF2040C0u, pen);
       const QString difference = FirstDifference(expected, actual, expected.rect());
-      QVERIFY2(difference.isEmpty(), qPrintable(Describe(cell) + QStringLiteral(": ") + difference));
+      QVERIFY2(difference.isEmpty(),
+               qPrintable(Describe(cell) + QStringLiteral(": ") + difference));
     }
   }
 
@@ -237,8 +238,7 @@ class TestCellFill : public QObject {
     QTest::newRow("cells of a few pixels") << QSize(64, 48) << QSize(3, 3) << 150000 << 11u;
     QTest::newRow("cells of a grid at 100 %") << QSize(160, 120) << QSize(10, 10) << 100000 << 12u;
     QTest::newRow("cells of a grid at 800 %") << QSize(400, 300) << QSize(60, 60) << 12000 << 13u;
-    QTest::newRow("cells across the picture")
-        << QSize(1000, 800) << QSize(1000, 800) << 400 << 14u;
+    QTest::newRow("cells across the picture") << QSize(1000, 800) << QSize(1000, 800) << 400 << 14u;
     QTest::newRow("cells along a wide picture")
         << QSize(far + 2, 40) << QSize(far, 20) << 300 << 15u;
     QTest::newRow("cells down a tall picture")
@@ -269,61 +269,6 @@ class TestCellFill : public QObject {
     const QString difference = FirstDifference(expected, actual, expected.rect());
     QVERIFY2(difference.isEmpty(), qPrintable(difference));
     QVERIFY(expected != WhitePicture(picture));
-  }
-
-  // A run drawn band by band, each band of rows with every cell in turn, ends as the run
-  // drawn cell by cell.
-  void bandsOfRowsMatchWholeCells_data() {
-    QTest::addColumn<int>("bandRows");
-    QTest::newRow("one row") << 1;
-    QTest::newRow("seven rows") << 7;
-    QTest::newRow("64 rows") << 64;
-  }
-  void bandsOfRowsMatchWholeCells() {
-    QFETCH(int, bandRows);
-    const QSize picture(300, 200);
-    QImage whole = WhitePicture(picture), banded = WhitePicture(picture);
-    CellSource source(31, picture, QSize(25, 25));
-    struct Drawn {
-      Cell cell;
-      QRgb brush, pen;
-    };
-    std::vector<Drawn> run;
-    for (int n = 0; n < 3000; ++n) {
-      const Cell cell = source.next();
-      const QRgb brush = source.colour();
-      run.push_back({cell, brush, source.bounded(3) == 0 ? source.colour() : brush});
-    }
-    for (const Drawn &d : run) cellfill::Draw(TargetOf(whole), d.cell.corners, d.brush, d.pen);
-    for (int first = 0; first < picture.height(); first += bandRows) {
-      for (const Drawn &d : run)
-        cellfill::DrawRows(TargetOf(banded), d.cell.corners, d.brush, d.pen, first,
-                           first + bandRows - 1);
-    }
-    const QString difference = FirstDifference(whole, banded, whole.rect());
-    QVERIFY2(difference.isEmpty(), qPrintable(difference));
-  }
-
-  // A batch shared out among threads, flushed at random points, ends as the painter's run.
-  void sharedBatchMatchesThePainter() {
-    const QSize picture(500, 400);
-    QImage expected = WhitePicture(picture), actual = WhitePicture(picture);
-    QPainter painter(&expected);
-    PrepareCellPainter(painter);
-    cellfill::CellBatch batch(TargetOf(actual), 0);
-    CellSource source(41, picture, QSize(30, 30));
-    for (int n = 0; n < 40000; ++n) {
-      const Cell cell = source.next();
-      const QRgb brush = source.colour();
-      const QRgb pen = source.bounded(4) == 0 ? source.colour() : brush;
-      PaintWithQt(painter, cell, brush, pen);
-      batch.add(cell.corners, brush, pen);
-      if (source.bounded(5000) == 0) batch.flush();
-    }
-    batch.flush();
-    painter.end();
-    const QString difference = FirstDifference(expected, actual, expected.rect());
-    QVERIFY2(difference.isEmpty(), qPrintable(difference));
   }
 
   // The cell painter writes the cells inside the picture and paints the others; drawn in

@@ -32,8 +32,8 @@ class TestFrame : public QObject {
   void colourRamp();
   void colourBar();
   void colourBarTwiceAndWithoutExtension();
-  void colourBarGrowsAnUntouchedPictureInPlace_data();
-  void colourBarGrowsAnUntouchedPictureInPlace();
+  void colourBarOnReusedPictures_data();
+  void colourBarOnReusedPictures();
   void outlineEdges_data();
   void outlineEdges();
 };
@@ -316,18 +316,16 @@ void TestFrame::colourBar() {
   QCOMPARE(canvas.penColor(), 0xFFFF0000u);
 }
 
-// A frame picture that nothing has written since it was made white gets the bar's rows in
-// place; one that was written (even without a change of pixel) gets a new picture. The bars
-// are the same, also where the bits come back written over from an earlier redraw: filled
-// when the picture is made (100 %) or made white in the background (300 %, 9 MB), the bar's
-// rows too.
-void TestFrame::colourBarGrowsAnUntouchedPictureInPlace_data() {
+// The pictures of one redraw serve the next: the frame's and the bar's bits come back for the
+// same sizes, made white again however the last redraw left them, so the bar comes out the
+// same on reused bits as on new ones.
+void TestFrame::colourBarOnReusedPictures_data() {
   QTest::addColumn<int>("magni");
   QTest::newRow("100 %") << 100;
   QTest::newRow("300 %") << 300;
 }
 
-void TestFrame::colourBarGrowsAnUntouchedPictureInPlace() {
+void TestFrame::colourBarOnReusedPictures() {
   QFETCH(int, magni);
   PlotTestHost host;
   LoadRectGrid(3, 3, 0.0, 1.0, 0.0, 1.0);
@@ -335,33 +333,33 @@ void TestFrame::colourBarGrowsAnUntouchedPictureInPlace() {
   host.setTrackBarPosition(TrackBar::Magnification, magni);
   const int side = 5 * magni;
   const QSize barSize(side, ColourBarHeight(side));
-  QImage bars[2];
-  for (int written = 0; written < 2; ++written) {
-    QImage image;
-    Canvas canvas(image);
-    for (int redraw = 0; redraw < 3; ++redraw) {
-      ClearPlot(canvas);
-      ComputeFrame(image);
-      if (written) image.bits();
-      const uchar *frameBits = image.constBits();
-      StartColourBar(canvas, 4, [](int k) { return k * 60; });
-      QCOMPARE(image.size(), barSize);
-      QCOMPARE(image.constBits() == frameBits, !written);
-      image.fill(0xFF123456u);  // what the next redraw gets back
-    }
+  QImage image;
+  Canvas canvas(image);
+  QImage first;
+  const uchar *frameBits = nullptr, *barBits = nullptr;
+  for (int redraw = 0; redraw < 3; ++redraw) {
     ClearPlot(canvas);
     ComputeFrame(image);
-    if (written) image.bits();
+    if (redraw > 0) QCOMPARE(image.constBits(), frameBits);
+    frameBits = image.constBits();
+    image.fill(0xFF654321u);  // drawn on before the bar replaces it
     StartColourBar(canvas, 4, [](int k) { return k * 60; });
-    bars[written] = image.copy();
+    QCOMPARE(image.size(), barSize);
+    if (redraw > 0) QCOMPARE(image.constBits(), barBits);
+    barBits = image.constBits();
+    if (redraw == 0)
+      first = image.copy();
+    else
+      QCOMPARE(image, first);
+    image.fill(0xFF123456u);  // what the next redraw gets back
   }
-  QCOMPARE(bars[0], bars[1]);
   QImage expected(barSize, QImage::Format_RGB32);
   expected.fill(kWhite);
   // Everything but the cells of the bar is white.
-  const int cellsTop = ColourBarHeight(side) * 85 / 100, cellsBottom = ColourBarHeight(side) * 9 / 10;
-  QCOMPARE(bars[0].copy(0, 0, side, cellsTop - 1), expected.copy(0, 0, side, cellsTop - 1));
-  QCOMPARE(bars[0].copy(0, cellsBottom + 2, side, barSize.height() - cellsBottom - 2),
+  const int cellsTop = ColourBarHeight(side) * 85 / 100,
+            cellsBottom = ColourBarHeight(side) * 9 / 10;
+  QCOMPARE(first.copy(0, 0, side, cellsTop - 1), expected.copy(0, 0, side, cellsTop - 1));
+  QCOMPARE(first.copy(0, cellsBottom + 2, side, barSize.height() - cellsBottom - 2),
            expected.copy(0, cellsBottom + 2, side, barSize.height() - cellsBottom - 2));
 }
 

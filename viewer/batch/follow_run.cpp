@@ -18,6 +18,7 @@
 #include "platform/errors.h"
 #include "platform/namiapplication.h"
 #include "platform/numbers.h"
+#include "view/bitmap_file.h"
 #include "view/subform.h"
 
 namespace {
@@ -247,7 +248,7 @@ void TFollowRun::AutoSaveBitmap(int n, int position) {
   main_.Follow_Info_Edit->setToolTip(name);
   Host().appendMemo(Memo::Memo3, QStringLiteral("bitmap=") + name);
   QString reason;
-  if (!SavePictureBitmap(form->Image1->picture(), name, &reason))
+  if (!SavePictureAsBitmap(form->Image1->picture(), name, &reason))
     failedBitmaps_ << (reason.isEmpty() ? name : name + QLatin1Char('\n') + reason);
 }
 

@@ -19,6 +19,7 @@
 #include "main/viewstate.h"
 #include "platform/messages.h"
 #include "platform/namiapplication.h"
+#include "view/bitmap_file.h"
 #include "view/subform.h"
 
 TSequential_Info *Sequential_Info = nullptr;
@@ -110,37 +111,27 @@ void TSequential_Info::Sq_StartClick() {
     series << Sequence_File_Name[size_t(k)];
   const QStringList bitmaps = SeriesBitmapNames(series, Path_Sequential_Save);
 
-  // The bitmaps are written on a thread of their own while the next file is drawn. A bitmap
-  // that failed ends the run before the next file is read, or at the latest with the file
-  // drawn meanwhile; it is the one error reported.
-  SeriesBitmapWriter writer;
+  // Each bitmap is written before the next file is read; the first one that cannot be
+  // written ends the run with the window still showing its file.
   SeriesAnimation animation;
   for (int k = 0; k < series.size() && !sq_abort; ++k) {
     Sq_FileName_Edit->setText(bitmaps[k]);
     Host().processEvents();
-    if (!writer.failedPath().isEmpty()) break;
     if (ReadSeriesFile(series[k]) == SeriesReadResult::NotOpened) {
-      // A bitmap before this file that failed ended the run first.
-      if (writer.finish().isEmpty()) ReportGeneralError(SeriesOpenErrorText(series[k]));
+      ReportGeneralError(SeriesOpenErrorText(series[k]));
       break;
     }
     Host().processEvents();
     // The window may have gone while messages were processed.
     TNami_Sub_Form *converted = ActivePlotWindow();
-    if (!converted) {
-      if (writer.finish().isEmpty()) ReportGeneralError(BitmapWriteErrorText(bitmaps[k]));
+    QString reason;
+    if (!converted || (Sequence_Outputs.bitmaps &&
+                       !SavePictureAsBitmap(converted->Image1->picture(), bitmaps[k], &reason))) {
+      ReportGeneralError(BitmapWriteErrorText(bitmaps[k], reason));
       break;
     }
     animation.addFrame(converted->Image1->picture());
-    if (Sequence_Outputs.bitmaps && !writer.submit(converted->Image1->picture(), bitmaps[k])) break;
     Host().processEvents();
-  }
-  const QString failed = writer.finish();
-  if (!failed.isEmpty()) {
-    // The run has moved on to the next file by the time a bitmap fails on the writer's
-    // thread: the window goes back to the file that was not written.
-    Sq_FileName_Edit->setText(failed);
-    ReportGeneralError(BitmapWriteErrorText(failed, writer.failureReason()));
   }
   animation.finish(Sq_FileName_Edit);
 

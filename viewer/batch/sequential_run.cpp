@@ -17,9 +17,7 @@
 #include "platform/messages.h"
 #include "platform/namepart.h"
 #include "platform/regularfile.h"
-#include "platform/safe_file.h"
 #include "platform/trackbarex.h"
-#include "view/bitmap_file.h"
 #include "view/subform.h"
 
 void SetToolBarWidgetVisible(QWidget *widget, bool visible) {
@@ -103,112 +101,12 @@ SeriesReadResult ReadSeriesFile(const QString &path) {
   return whole ? SeriesReadResult::Read : SeriesReadResult::FormatError;
 }
 
-namespace {
-// The reason of the last bitmap on this thread that could not be written, so that the report
-// of a caller that only knows the name still says why.
-struct BitmapFailure {
-  QString path;
-  QString reason;
-};
-thread_local BitmapFailure lastBitmapFailure;
-}  // namespace
-
-bool SavePictureBitmap(const QImage &picture, const QString &path, QString *reason) {
-  QString why;
-  const bool written = SavePictureAsBitmap(picture, path, &why);
-  if (!written) lastBitmapFailure = {path, why};
-  if (reason) *reason = written ? QString() : why;
-  return written;
-}
-
 QString BitmapWriteErrorText(const QString &path, const QString &reason) {
   QString text = QStringLiteral("入出力エラー: ビットマップファイルを書き込めません\n") + path;
   if (!reason.isEmpty()) text += QLatin1Char('\n') + reason;
   return text;
 }
 
-QString BitmapWriteErrorText(const QString &path) {
-  return BitmapWriteErrorText(
-      path, lastBitmapFailure.path == path ? lastBitmapFailure.reason : QString());
-}
-
 QString SeriesOpenErrorText(const QString &path) {
   return QStringLiteral("入出力エラー: ファイルを開けません\n") + path;
-}
-
-SeriesBitmapWriter::SeriesBitmapWriter(int waiting)
-    : waiting_(static_cast<std::size_t>(waiting < 1 ? 1 : waiting)), thread_([this] { run(); }) {}
-
-SeriesBitmapWriter::~SeriesBitmapWriter() {
-  finish();
-  {
-    std::lock_guard<std::mutex> lock(mutex_);
-    stopping_ = true;
-  }
-  changed_.notify_all();
-  thread_.join();
-}
-
-bool SeriesBitmapWriter::submit(const QImage &picture, const QString &path) {
-  if (picture.isNull() || !failedPath().isEmpty()) return false;
-  Job job;
-  job.path = path;
-  {
-    // The memory of a bitmap already written serves again: a fresh megabyte costs its page
-    // faults.
-    std::lock_guard<std::mutex> lock(mutex_);
-    if (!spare_.isEmpty()) job.bytes = std::move(spare_);
-    spare_ = QByteArray();
-  }
-  // Encoded here, on the caller's thread: the picture is the window's and changes with its
-  // next redraw.
-  if (!EncodeBitmap(picture, job.bytes)) return false;
-  std::unique_lock<std::mutex> lock(mutex_);
-  changed_.wait(lock, [this] { return queue_.size() < waiting_ || !failed_.isEmpty(); });
-  if (!failed_.isEmpty()) return false;
-  queue_.push_back(std::move(job));
-  lock.unlock();
-  changed_.notify_all();
-  return true;
-}
-
-QString SeriesBitmapWriter::failedPath() const {
-  std::lock_guard<std::mutex> lock(mutex_);
-  return failed_;
-}
-
-QString SeriesBitmapWriter::failureReason() const {
-  std::lock_guard<std::mutex> lock(mutex_);
-  return reason_;
-}
-
-QString SeriesBitmapWriter::finish() {
-  std::unique_lock<std::mutex> lock(mutex_);
-  changed_.wait(lock, [this] { return queue_.empty() && !busy_; });
-  return failed_;
-}
-
-void SeriesBitmapWriter::run() {
-  std::unique_lock<std::mutex> lock(mutex_);
-  for (;;) {
-    changed_.wait(lock, [this] { return !queue_.empty() || stopping_; });
-    if (queue_.empty()) return;  // stopping, and nothing left
-    Job job = std::move(queue_.front());
-    queue_.pop_front();
-    busy_ = true;
-    lock.unlock();
-
-    QString reason;
-    const bool written = WriteFileSafely(job.path, job.bytes, &reason);
-    lock.lock();
-    spare_ = std::move(job.bytes);
-    busy_ = false;
-    if (!written) {
-      // Nothing after a failed bitmap is written.
-      failed_ = job.path;
-      reason_ = reason;
-      queue_.clear();
-    }
-    changed_.notify_all();
-  }
 }

@@ -1,14 +1,8 @@
 #pragma once
 // Sequential conversion mode of the main window: the set-up after the series is chosen, the
-// re-read of one series file into the converted plot window, and the bitmap files that the
-// run and follow mode write.
-#include <QByteArray>
-#include <QImage>
+// re-read of one series file into the converted plot window, and the report of a bitmap that
+// the run or follow mode could not write (view/bitmap_file writes them).
 #include <QString>
-#include <condition_variable>
-#include <deque>
-#include <mutex>
-#include <thread>
 
 // The warning shown when a series file holds something that is not a number.
 inline constexpr char kSeriesFormatWarning[] = "ファイル形式がおかしいよ！";
@@ -39,60 +33,8 @@ SeriesReadResult ReadSeriesFile(const QString &path);
 class QWidget;
 void SetToolBarWidgetVisible(QWidget *widget, bool visible);
 
-// Writes a picture as a Windows bitmap through SafeFile, replacing a file of that name: a
-// failed write leaves the old bitmap as it was. False, with the system's reason in `reason`,
-// when it failed.
-bool SavePictureBitmap(const QImage &picture, const QString &path, QString *reason = nullptr);
 // The text of the input/output error of a bitmap that could not be written: what failed, the
-// bitmap's path, then the reason. Without a reason given, the reason of the last failed
-// SavePictureBitmap of that path on this thread is taken.
+// bitmap's path, then the reason.
 QString BitmapWriteErrorText(const QString &path, const QString &reason);
-QString BitmapWriteErrorText(const QString &path);
 // The text of the input/output error of a series file that could not be opened.
 QString SeriesOpenErrorText(const QString &path);
-
-// Writes the bitmaps of a sequential run on a thread of its own, in the order given, so that
-// the disk write of one picture (each file is flushed to the disk before it takes its name)
-// overlaps the re-read and redraw of the next. The picture is encoded when it is
-// handed over, so the window may draw the next file at once. At most `waiting` bitmaps wait
-// behind the one being written; handing over another waits for room.
-//
-// The first bitmap that cannot be written stops the writer: it and the ones queued after it
-// are not written (no partial file is left), and every later hand-over is refused, as a run
-// that writes each bitmap itself stops at the first failure.
-class SeriesBitmapWriter {
- public:
-  explicit SeriesBitmapWriter(int waiting = 1);
-  ~SeriesBitmapWriter();  // finishes the queued bitmaps first
-  SeriesBitmapWriter(const SeriesBitmapWriter &) = delete;
-  SeriesBitmapWriter &operator=(const SeriesBitmapWriter &) = delete;
-
-  // Queues the picture as the bitmap `path`. False, queuing nothing, when a bitmap has
-  // already failed (see failedPath) or the picture is empty.
-  bool submit(const QImage &picture, const QString &path);
-  // The path of the bitmap that could not be written, empty while none has failed, and the
-  // reason the system gave.
-  QString failedPath() const;
-  QString failureReason() const;
-  // Waits until every queued bitmap is complete on disk or the writer has stopped at a
-  // failure; returns failedPath().
-  QString finish();
-
- private:
-  struct Job {
-    QByteArray bytes;
-    QString path;
-  };
-  void run();
-
-  const std::size_t waiting_;
-  mutable std::mutex mutex_;
-  std::condition_variable changed_;
-  std::deque<Job> queue_;
-  bool busy_ = false;      // a bitmap is being written
-  bool stopping_ = false;  // the destructor asks the thread to end
-  QString failed_;
-  QString reason_;
-  QByteArray spare_;  // the bytes of the last bitmap written, for the next one
-  std::thread thread_;
-};

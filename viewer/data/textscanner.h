@@ -38,11 +38,3 @@ class TextScanner {
 // The syntax checks and conversions alone, for a token already cut out.
 bool ParseIntToken(std::string_view token, std::int32_t &value);
 bool ParseRealToken(std::string_view token, double &value);
-
-// The quick conversion that the real reader tries first: an optional minus, at most 19
-// significant digits with an optional fraction, an optional exponent, and a value whose digits
-// fit in 53 bits and whose power of ten is at most 22 in magnitude. Such a value is one exact
-// product or quotient of two doubles, rounded once, so the result is the correctly rounded
-// double that std::from_chars gives too. Returns false for any other token (the caller then
-// takes the general conversion); the token must be the whole number, nothing after it.
-bool QuickDecimalToken(std::string_view token, double &value);

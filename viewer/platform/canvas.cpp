@@ -5,10 +5,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstdlib>
-#include <unordered_map>
-#include <vector>
 
-#include "platform/picture_memory.h"
 #include "platform/vector_sink.h"
 
 namespace {
@@ -45,15 +42,7 @@ void Canvas::pictureReplaced() {
 
 VectorPen Canvas::vectorPen() const { return VectorPen{penColor_, penWidth_, penStyle_, penMode_}; }
 
-void Canvas::endPainter() const {
-  painter_.reset();
-  if (!queued_.empty()) drawQueuedLines();
-}
-
-void Canvas::endLineBatch() {
-  batching_ = false;
-  if (!queued_.empty()) drawQueuedLines();
-}
+void Canvas::endPainter() const { painter_.reset(); }
 
 QRgb Canvas::paletteColor(int index) const {
   if (index < 0) index = 0;
@@ -122,21 +111,13 @@ inline void mixPixel<PenMode::Copy>(QRgb *p, QRgb src) {
 constexpr int kPrefetchAhead = 32;
 constexpr int kPrefetchFrom = 8;
 
-// Pictures from this many pixels on draw the lines of a batch in bands (a picture at 800 % is
-// 16 million); smaller ones draw them at once. Lines kept at most before they are drawn.
-constexpr qint64 kBatchPixels = qint64{1} << 22;
-constexpr std::size_t kBatchLines = std::size_t{1} << 16;
-constexpr int kBatchBands = 16;
-
 // A solid one-pixel line whose ends both lie inside the picture, so that every pixel between
-// them does too: the pixels of Canvas::thinLine's Bresenham steps, without a check per pixel,
-// those in rows top..bottom-1 only when Banded.
+// them does too: the pixels of Canvas::thinLine's Bresenham steps, without a check per pixel.
 // Along the longer axis that walk steps every time, and it steps along the shorter one when
 // twice the error before the step reaches that axis's bound; so the walk is counted along
 // the longer axis and the end test of both coordinates falls away.
-template <PenMode Mode, bool Banded>
-void solidLineInside(QRgb *bits, qsizetype stride, int x0, int y0, int x1, int y1, QRgb src,
-                     int top = 0, int bottom = 0) {
+template <PenMode Mode>
+void solidLineInside(QRgb *bits, qsizetype stride, int x0, int y0, int x1, int y1, QRgb src) {
   const int ax = std::abs(x1 - x0), sx = x0 < x1 ? 1 : -1;
   const int ay = std::abs(y1 - y0), sy = y0 < y1 ? 1 : -1;
   const qsizetype stepY = sy * stride;
@@ -153,14 +134,9 @@ void solidLineInside(QRgb *bits, qsizetype stride, int x0, int y0, int x1, int y
                                         qsizetype{sizeof(QRgb)});
   const qsizetype diagonal = sx + stepY;
   int err = ax - ay;
-  int y = y0;
   QRgb *p = bits + stride * y0 + x0;
-  // False once a banded walk has left its band for good.
-  // Copied implicitly: which of the values the body uses depends on Mode and Banded.
-  const auto pixel = [=, &p, &y] {
-    if (Banded) {
-      if (y < top || y >= bottom) return !(sy > 0 ? y >= bottom : y < top);
-    }
+  // Copied implicitly: which of the values the body uses depends on Mode.
+  const auto pixel = [=, &p] {
 #if defined(__GNUC__)
     // An address, not a pointer into the picture: a prefetch never faults, also beyond it.
     if (Mode != PenMode::Copy)
@@ -168,15 +144,13 @@ void solidLineInside(QRgb *bits, qsizetype stride, int x0, int y0, int x1, int y
           reinterpret_cast<const void *>(reinterpret_cast<std::uintptr_t>(p) + ahead), 1);
 #endif
     mixPixel<Mode>(p, src);
-    return true;
   };
   if (alongX) {
     for (int n = along; n > 0; --n) {
-      if (!pixel()) return;
+      pixel();
       if (2 * err <= ax) {
         err += ax - ay;
         p += diagonal;
-        y += sy;
       } else {
         err -= ay;
         p += sx;
@@ -184,7 +158,7 @@ void solidLineInside(QRgb *bits, qsizetype stride, int x0, int y0, int x1, int y
     }
   } else {
     for (int n = along; n > 0; --n) {
-      if (!pixel()) return;
+      pixel();
       if (2 * err >= -ay) {
         err += ax - ay;
         p += diagonal;
@@ -192,26 +166,24 @@ void solidLineInside(QRgb *bits, qsizetype stride, int x0, int y0, int x1, int y
         err += ax;
         p += stepY;
       }
-      y += sy;
     }
   }
 }
 
-template <bool Banded>
 void solidLineInside(PenMode mode, QRgb *bits, qsizetype stride, int x0, int y0, int x1, int y1,
-                     QRgb src, int top = 0, int bottom = 0) {
+                     QRgb src) {
   switch (mode) {
     case PenMode::Copy:
-      solidLineInside<PenMode::Copy, Banded>(bits, stride, x0, y0, x1, y1, src, top, bottom);
+      solidLineInside<PenMode::Copy>(bits, stride, x0, y0, x1, y1, src);
       break;
     case PenMode::Mask:
-      solidLineInside<PenMode::Mask, Banded>(bits, stride, x0, y0, x1, y1, src, top, bottom);
+      solidLineInside<PenMode::Mask>(bits, stride, x0, y0, x1, y1, src);
       break;
     case PenMode::Xor:
-      solidLineInside<PenMode::Xor, Banded>(bits, stride, x0, y0, x1, y1, src, top, bottom);
+      solidLineInside<PenMode::Xor>(bits, stride, x0, y0, x1, y1, src);
       break;
     case PenMode::NotXor:
-      solidLineInside<PenMode::NotXor, Banded>(bits, stride, x0, y0, x1, y1, src, top, bottom);
+      solidLineInside<PenMode::NotXor>(bits, stride, x0, y0, x1, y1, src);
       break;
   }
 }
@@ -240,24 +212,17 @@ void Canvas::plotInto(QRgb *bits, qsizetype stride, int x, int y) {
 void Canvas::thinLine(int x0, int y0, int x1, int y1) {
   // A line of no length draws no pixel (grids at 100 % have many).
   if (x0 == x1 && y0 == y1) return;
-  if (painter_) endPainter();  // (no line is queued while the painter is open)
+  if (painter_) endPainter();
   const int w = image_.width(), h = image_.height();
   const bool patterned = penStyle_ != PenStyle::Solid;
   if (!patterned && x0 >= 0 && y0 >= 0 && x0 < w && y0 < h && x1 >= 0 && y1 >= 0 && x1 < w &&
       y1 < h) {
     const QRgb src = penColor_ & 0x00FFFFFFu;
-    if (batching_ && qint64{w} * h >= kBatchPixels) {
-      queued_.push_back(QueuedLine{x0, y0, x1, y1, src, penMode_});
-      if (queued_.size() >= kBatchLines) drawQueuedLines();
-      return;
-    }
-    if (!queued_.empty()) drawQueuedLines();
     // The bits are fetched once per line: per pixel they would cost a detach check each time.
     QRgb *bits = reinterpret_cast<QRgb *>(image_.bits());
-    solidLineInside<false>(penMode_, bits, image_.bytesPerLine() / 4, x0, y0, x1, y1, src);
+    solidLineInside(penMode_, bits, image_.bytesPerLine() / 4, x0, y0, x1, y1, src);
     return;
   }
-  if (!queued_.empty()) drawQueuedLines();
   QRgb *bits = reinterpret_cast<QRgb *>(image_.bits());
   const qsizetype stride = image_.bytesPerLine() / 4;
   const int dx = std::abs(x1 - x0), sx = x0 < x1 ? 1 : -1;
@@ -279,26 +244,7 @@ void Canvas::thinLine(int x0, int y0, int x1, int y1) {
   }
 }
 
-// The queued lines of a batch, band by band: each band takes every line that reaches it, in
-// order, and draws its pixels in the band's rows, so every pixel sees the lines in order.
-void Canvas::drawQueuedLines() const {
-  std::vector<QueuedLine> lines;
-  lines.swap(queued_);
-  QRgb *bits = reinterpret_cast<QRgb *>(image_.bits());
-  const qsizetype stride = image_.bytesPerLine() / 4;
-  picture_memory::ShareRows(
-      image_.height(), kBatchBands, [&lines, bits, stride](int top, int bottom) {
-        for (const QueuedLine &l : lines) {
-          if (std::max(l.y0, l.y1) < top || std::min(l.y0, l.y1) >= bottom) continue;
-          solidLineInside<true>(l.mode, bits, stride, l.x0, l.y0, l.x1, l.y1, l.src, top, bottom);
-        }
-      });
-  lines.clear();
-  queued_.swap(lines);  // the room stays for the next lines
-}
-
 void Canvas::wideLine(int x0, int y0, int x1, int y1) {
-  if (!queued_.empty()) drawQueuedLines();  // before the painter draws over them
   if (x0 == x1 && y0 == y1) {
     // A zero-length wide line is a round dot of the pen's width, centred on the point.
     const double r = penWidth_ / 2.0;
@@ -308,81 +254,7 @@ void Canvas::wideLine(int x0, int y0, int x1, int y1) {
         if (dx * dx + dy * dy <= r * r) plot(x0 + dx, y0 + dy);
     return;
   }
-  if (stampWideLine(x0, y0, x1, y1)) return;
   widePainter().drawLine(QPointF(x0 + 0.5, y0 + 0.5), QPointF(x1 + 0.5, y1 + 0.5));
-}
-
-namespace {
-// The pixels a wide line covers, relative to its start, as the painter covers them. The
-// painter's coverage of a line depends on its run and pen alone, not on where it lies, so a
-// short line drawn once on a scratch bitmap serves every later line of that run and width
-// (outlines and thick contour lines repeat a few short runs over and over).
-constexpr int kStampReach = 48;  // longest run, in pixels along x and along y
-constexpr int kStampMaxWidth = 31;
-constexpr std::size_t kStampCacheLimit = 4096;
-
-struct StampKey {
-  int dx, dy, width;
-  bool operator==(const StampKey &o) const { return dx == o.dx && dy == o.dy && width == o.width; }
-};
-struct StampKeyHash {
-  std::size_t operator()(const StampKey &k) const {
-    return std::hash<int>()((k.dx * 131 + k.dy) * 64 + k.width);
-  }
-};
-
-const std::vector<QPoint> &lineStamp(int dx, int dy, int width) {
-  static std::unordered_map<StampKey, std::vector<QPoint>, StampKeyHash> stamps;
-  const StampKey key{dx, dy, width};
-  const auto found = stamps.find(key);
-  if (found != stamps.end()) return found->second;
-  if (stamps.size() >= kStampCacheLimit) stamps.clear();
-  const int margin = width + 4;
-  const int size = 2 * (kStampReach + margin) + 1;
-  const int origin = kStampReach + margin;
-  QImage scratch(size, size, QImage::Format_RGB32);
-  scratch.fill(0xFFFFFFFFu);
-  {
-    QPainter painter(&scratch);
-    painter.setRenderHint(QPainter::Antialiasing, false);
-    painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
-    QPen pen{QColor(0xFF000000u)};
-    pen.setWidth(width);
-    pen.setCapStyle(Qt::RoundCap);
-    pen.setJoinStyle(Qt::RoundJoin);
-    painter.setPen(pen);
-    painter.drawLine(QPointF(origin + 0.5, origin + 0.5),
-                     QPointF(origin + dx + 0.5, origin + dy + 0.5));
-  }
-  std::vector<QPoint> covered;
-  for (int y = 0; y < size; ++y) {
-    const QRgb *row = reinterpret_cast<const QRgb *>(scratch.constScanLine(y));
-    for (int x = 0; x < size; ++x)
-      if (row[x] != 0xFFFFFFFFu) covered.emplace_back(x - origin, y - origin);
-  }
-  return stamps.emplace(key, std::move(covered)).first->second;
-}
-}  // namespace
-
-// A short wide line in copy mode well inside the picture is stamped from the pixels its run
-// covers (see lineStamp); anything else is left to the painter.
-bool Canvas::stampWideLine(int x0, int y0, int x1, int y1) {
-  const int dx = x1 - x0, dy = y1 - y0;
-  if (penMode_ != PenMode::Copy || penWidth_ > kStampMaxWidth || std::abs(dx) > kStampReach ||
-      std::abs(dy) > kStampReach)
-    return false;
-  const int margin = penWidth_ + 4;
-  const int w = image_.width(), h = image_.height();
-  if (std::min(x0, x1) - margin < 0 || std::min(y0, y1) - margin < 0 ||
-      std::max(x0, x1) + margin >= w || std::max(y0, y1) + margin >= h)
-    return false;
-  endPainter();
-  QRgb *bits = reinterpret_cast<QRgb *>(image_.bits());
-  const qsizetype stride = image_.bytesPerLine() / 4;
-  const QRgb colour = penColor_ | 0xFF000000u;
-  for (const QPoint &p : lineStamp(dx, dy, penWidth_))
-    bits[stride * (y0 + p.y()) + x0 + p.x()] = colour;
-  return true;
 }
 
 QPainter &Canvas::widePainter() {
@@ -464,8 +336,15 @@ void Canvas::ellipse(int left, int top, int right, int bottom) {
 void Canvas::fillRect(int left, int top, int right, int bottom) {
   endPainter();
   if (sink_) sink_->fillRect(left, top, right, bottom, brushColor_);
-  // A text cell at 800 % is thousands of pixels wide and hundreds high.
-  picture_memory::FillRect(image_, left, top, right, bottom, brushColor_);
+  left = std::max(left, 0);
+  top = std::max(top, 0);
+  right = std::min(right, image_.width());
+  bottom = std::min(bottom, image_.height());
+  if (left >= right || top >= bottom) return;
+  for (int y = top; y < bottom; ++y) {
+    QRgb *row = reinterpret_cast<QRgb *>(image_.scanLine(y));
+    std::fill(row + left, row + right, brushColor_);
+  }
 }
 
 void Canvas::textOut(int x, int y, const QString &text) {

@@ -65,14 +65,6 @@ class Canvas {
   void setPenIndex(int index) { setPenColor(paletteColor(index)); }
   void setBrushIndex(int index) { setBrushColor(paletteColor(index)); }
 
-  // Thin solid lines with both ends inside a large picture, drawn between beginLineBatch()
-  // and endLineBatch(), may be drawn later all at once, in bands of rows shared out to helper
-  // threads, every band taking the lines in their order, so that every pixel comes out as if
-  // drawn at once. Any other use of the picture through the canvas, image() included, draws
-  // them first; the QImage must not be used past the canvas while a batch is open.
-  void beginLineBatch() { batching_ = true; }
-  void endLineBatch();
-
   // Lines
   void moveTo(int x, int y);
   void lineTo(int x, int y);
@@ -104,10 +96,8 @@ class Canvas {
  private:
   void thinLine(int x0, int y0, int x1, int y1);
   void wideLine(int x0, int y0, int x1, int y1);
-  bool stampWideLine(int x0, int y0, int x1, int y1);
   QPainter &widePainter();
   void endPainter() const;
-  void drawQueuedLines() const;
   void plot(int x, int y);
   void plotInto(QRgb *bits, qsizetype stride, int x, int y);
   bool patternOn();
@@ -131,28 +121,7 @@ class Canvas {
   int painterWidth_ = 0;
   PenMode painterMode_ = PenMode::Copy;
   const uchar *painterBits_ = nullptr;
-  // Lines of an open batch not drawn yet (see beginLineBatch); drawn by any other access.
-  struct QueuedLine {
-    int x0, y0, x1, y1;
-    QRgb src;
-    PenMode mode;
-  };
-  mutable std::vector<QueuedLine> queued_;
-  bool batching_ = false;
   VectorSink *sink_ = nullptr;
-};
-
-// A line batch for the lifetime of the object: the lines are drawn when it ends, also when
-// an error leaves the drawing early.
-class LineBatch {
- public:
-  explicit LineBatch(Canvas &canvas) : canvas_(canvas) { canvas_.beginLineBatch(); }
-  ~LineBatch() { canvas_.endLineBatch(); }
-  LineBatch(const LineBatch &) = delete;
-  LineBatch &operator=(const LineBatch &) = delete;
-
- private:
-  Canvas &canvas_;
 };
 
 // The font the plots use for their texts ("ＭＳ Ｐゴシック", substituted at start).

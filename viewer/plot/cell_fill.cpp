@@ -1,11 +1,8 @@
 #include "plot/cell_fill.h"
 
-#include "platform/shared_bands.h"
-
 #include <algorithm>
 #include <climits>
 #include <cstdlib>
-#include <functional>
 #ifdef __SSE2__
 #include <emmintrin.h>
 #endif
@@ -36,8 +33,10 @@ CellSide SideOf(QPoint from, QPoint to) {
   const int dx = to.x() - from.x(), dy = to.y() - from.y();
   CellSide side{from, to, std::abs(dx) < std::abs(dy), 0, 0};
   if (dy != 0) side.fillSlope = Quotient16(dx, dy);
-  if (side.vertical) side.outlineStep = side.fillSlope;
-  else if (dx != 0) side.outlineStep = Quotient16(dy, dx);
+  if (side.vertical)
+    side.outlineStep = side.fillSlope;
+  else if (dx != 0)
+    side.outlineStep = Quotient16(dy, dx);
   return side;
 }
 
@@ -67,8 +66,8 @@ constexpr int kBandRows = 64;
 
 // The fill of a cell whose sides, walked round, go down once and up once (every convex cell
 // and most others): each row is crossed once by a side going down and once by a side going up.
-void FillMonotone(const Target &target, const FillEdge *edges, const bool *down, int count,
-                  int top, int bottom, QRgb colour) {
+void FillMonotone(const Target &target, const FillEdge *edges, const bool *down, int count, int top,
+                  int bottom, QRgb colour) {
   int downX[kBandRows], upX[kBandRows];
   for (int bandTop = top; bandTop <= bottom; bandTop += kBandRows) {
     const int bandBottom = std::min(bottom, bandTop + kBandRows - 1);
@@ -83,8 +82,10 @@ void FillMonotone(const Target &target, const FillEdge *edges, const bool *down,
     QRgb *row = target.bits + target.stride * bandTop;
     for (int r = 0; r <= bandBottom - bandTop; ++r, row += target.stride) {
       const int a = downX[r], b = upX[r];
-      if (a < b) FillSpan(row, a, b, colour);
-      else if (b < a) FillSpan(row, b, a, colour);
+      if (a < b)
+        FillSpan(row, a, b, colour);
+      else if (b < a)
+        FillSpan(row, b, a, colour);
     }
   }
 }
@@ -112,8 +113,10 @@ void FillCrossed(const Target &target, const FillEdge *edges, int count, int top
     for (int r = 0; r <= bandBottom - bandTop; ++r, row += target.stride) {
       int *x = crossings[r];
       if (crossingCount[r] == 2) {
-        if (x[0] < x[1]) FillSpan(row, x[0], x[1], colour);
-        else if (x[1] < x[0]) FillSpan(row, x[1], x[0], colour);
+        if (x[0] < x[1])
+          FillSpan(row, x[0], x[1], colour);
+        else if (x[1] < x[0])
+          FillSpan(row, x[1], x[0], colour);
       } else if (crossingCount[r] == 4) {
         std::sort(x, x + 4);
         if (x[0] < x[1]) FillSpan(row, x[0], x[1], colour);
@@ -123,8 +126,7 @@ void FillCrossed(const Target &target, const FillEdge *edges, int count, int top
   }
 }
 
-void FillInside(const Target &target, const CellSide (&sides)[4], QRgb colour, int firstRow,
-                int lastRow) {
+void FillInside(const Target &target, const CellSide (&sides)[4], QRgb colour) {
   FillEdge edges[4];
   bool down[4];
   int count = 0;
@@ -142,14 +144,14 @@ void FillInside(const Target &target, const CellSide (&sides)[4], QRgb colour, i
     top = std::min(top, edge.top);
     bottom = std::max(bottom, edge.bottom);
   }
-  top = std::max(top, firstRow);
-  bottom = std::min(bottom, lastRow);
   if (top > bottom) return;
   // Turns between going down and going up, round the cell.
   int turns = 0;
   for (int e = 0; e < count; ++e) turns += down[e] != down[(e + 1) % count];
-  if (turns == 2) FillMonotone(target, edges, down, count, top, bottom, colour);
-  else FillCrossed(target, edges, count, top, bottom, colour);
+  if (turns == 2)
+    FillMonotone(target, edges, down, count, top, bottom, colour);
+  else
+    FillCrossed(target, edges, count, top, bottom, colour);
 }
 
 enum Direction { kNoDirection = 0, kDown = 1, kUp = 2, kRight = 4, kLeft = 8 };
@@ -192,25 +194,21 @@ inline Walk WalkOf(const CellSide &side) {
 // The outline, stepped side by side with the painter's joins.
 class Outline {
  public:
-  Outline(const Target &target, QRgb colour, int firstRow, int lastRow)
-      : target_(target), colour_(colour), firstRow_(firstRow), lastRow_(lastRow) {}
+  Outline(const Target &target, QRgb colour) : target_(target), colour_(colour) {}
 
   void draw(const QPoint (&corners)[4], const CellSide (&sides)[4]) {
     // The closing side's last pixel and direction decide the join of the first side.
-    if (corners[3] == corners[0]) closingSide(SideOf(corners[2], corners[0]));
-    else closingSide(sides[3]);
+    if (corners[3] == corners[0])
+      closingSide(SideOf(corners[2], corners[0]));
+    else
+      closingSide(sides[3]);
     for (const CellSide &s : sides) side(s);
   }
 
  private:
-  void plot(const Pixel &pixel) {
-    if (pixel.y >= firstRow_ && pixel.y <= lastRow_)
-      target_.bits[target_.stride * pixel.y + pixel.x] = colour_;
-  }
+  void plot(const Pixel &pixel) { target_.bits[target_.stride * pixel.y + pixel.x] = colour_; }
   void side(const CellSide &s) { s.vertical ? side<true>(s) : side<false>(s); }
-  void closingSide(const CellSide &s) {
-    s.vertical ? closingSide<true>(s) : closingSide<false>(s);
-  }
+  void closingSide(const CellSide &s) { s.vertical ? closingSide<true>(s) : closingSide<false>(s); }
   // Each side is stepped along its longer axis: rows for a steep side (kVertical), else columns.
   template <bool kVertical>
   void side(const CellSide &side);
@@ -219,8 +217,6 @@ class Outline {
 
   const Target &target_;
   QRgb colour_;
-  int firstRow_;
-  int lastRow_;
   Pixel last_;
   int lastDirection_ = kNoDirection;
   bool lastAxisAligned_ = false;
@@ -311,111 +307,11 @@ void Outline::side(const CellSide &side) {
 
 }  // namespace
 
-void DrawRows(const Target &target, const QPoint (&corners)[4], QRgb brush, QRgb pen,
-              int firstRow, int lastRow) {
+void Draw(const Target &target, const QPoint (&corners)[4], QRgb brush, QRgb pen) {
   const CellSide sides[4] = {SideOf(corners[0], corners[1]), SideOf(corners[1], corners[2]),
                              SideOf(corners[2], corners[3]), SideOf(corners[3], corners[0])};
-  FillInside(target, sides, brush, firstRow, lastRow);
-  Outline(target, pen, firstRow, lastRow).draw(corners, sides);
-}
-
-void Draw(const Target &target, const QPoint (&corners)[4], QRgb brush, QRgb pen) {
-  DrawRows(target, corners, brush, pen, 0, target.height - 1);
-}
-
-namespace {
-
-// Helper threads at most; the caller draws too.
-constexpr int kHelpers = 7;
-// Bands per thread, so that a thread done early takes over work left.
-constexpr int kBandsPerThread = 4;
-// Fewer rows make a band more cells to walk than pixels to draw.
-constexpr int kLeastBandRows = 16;
-
-// The storage of the last batch of this thread, handed on to the next.
-struct SpareStorage {
-  std::vector<CellBatch::Cell> cells;
-  std::vector<std::vector<int>> bands;
-};
-thread_local SpareStorage spare;
-
-}  // namespace
-
-CellBatch::CellBatch(const Target &target, qint64 sharedFrom) : sharedFrom_(sharedFrom) {
-  cells_.swap(spare.cells);
-  bands_.swap(spare.bands);
-  setTarget(target);
-}
-
-CellBatch::~CellBatch() {
-  flush();
-  cells_.swap(spare.cells);
-  bands_.swap(spare.bands);
-}
-
-void CellBatch::setTarget(const Target &target) {
-  flush();
-  target_ = target;
-  shared_ = qint64(target.width) * target.height >= sharedFrom_ &&
-            shared_bands::AvailableHelpers(kHelpers) > 0;
-}
-
-void CellBatch::add(const QPoint (&corners)[4], QRgb brush, QRgb pen) {
-  if (!shared_) {
-    Draw(target_, corners, brush, pen);
-    return;
-  }
-  Cell cell;
-  int top = corners[0].y(), bottom = top;
-  for (int k = 0; k < 4; ++k) {
-    cell.corners[k] = corners[k];
-    top = std::min(top, corners[k].y());
-    bottom = std::max(bottom, corners[k].y());
-  }
-  cell.brush = brush;
-  cell.pen = pen;
-  // The outline reaches one pixel beyond the corners' box at most.
-  cell.top = std::max(top - 1, 0);
-  cell.bottom = std::min(bottom + 1, target_.height - 1);
-  cells_.push_back(cell);
-}
-
-void CellBatch::flush() {
-  if (cells_.empty()) return;
-  const int threads = shared_bands::AvailableHelpers(kHelpers);
-  if (threads >= 1) {
-    drawShared(threads);
-  } else {
-    for (const Cell &cell : cells_) Draw(target_, cell.corners, cell.brush, cell.pen);
-  }
-  cells_.clear();
-}
-
-void CellBatch::drawShared(int threads) {
-  int top = target_.height, bottom = -1;
-  for (const Cell &cell : cells_) {
-    top = std::min(top, cell.top);
-    bottom = std::max(bottom, cell.bottom);
-  }
-  const int rows = bottom - top + 1;
-  const int bandCount =
-      std::max(1, std::min((threads + 1) * kBandsPerThread, rows / kLeastBandRows));
-  const int bandRows = (rows + bandCount - 1) / bandCount;
-  if (static_cast<int>(bands_.size()) < bandCount) bands_.resize(static_cast<size_t>(bandCount));
-  for (int b = 0; b < bandCount; ++b) bands_[static_cast<size_t>(b)].clear();
-  for (int n = 0; n < static_cast<int>(cells_.size()); ++n) {
-    const Cell &cell = cells_[static_cast<size_t>(n)];
-    const int last = (cell.bottom - top) / bandRows;
-    for (int b = (cell.top - top) / bandRows; b <= last; ++b)
-      bands_[static_cast<size_t>(b)].push_back(n);
-  }
-  shared_bands::Run(bandCount, threads, [this, top, bandRows](int band) {
-    const int first = top + band * bandRows, last = first + bandRows - 1;
-    for (const int n : bands_[static_cast<size_t>(band)]) {
-      const Cell &cell = cells_[static_cast<size_t>(n)];
-      DrawRows(target_, cell.corners, cell.brush, cell.pen, first, last);
-    }
-  });
+  FillInside(target, sides, brush);
+  Outline(target, pen).draw(corners, sides);
 }
 
 }  // namespace cellfill

@@ -23,7 +23,6 @@
 #include <QPoint>
 #include <QRgb>
 #include <QtGlobal>
-#include <vector>
 
 namespace cellfill {
 
@@ -45,8 +44,7 @@ inline bool Fits(const Target &target, const QPoint (&corners)[4]) {
   const int bottom =
       target.height - 2 < kLargestCoordinate ? target.height - 2 : kLargestCoordinate;
   for (const QPoint &corner : corners) {
-    if (corner.x() < 1 || corner.y() < 1 || corner.x() > right || corner.y() > bottom)
-      return false;
+    if (corner.x() < 1 || corner.y() < 1 || corner.x() > right || corner.y() > bottom) return false;
   }
   return true;
 }
@@ -54,49 +52,5 @@ inline bool Fits(const Target &target, const QPoint (&corners)[4]) {
 // Draws the cell as the painter would: brush colour inside, pen colour on the outline (both
 // opaque). The cell must fit (Fits()).
 void Draw(const Target &target, const QPoint (&corners)[4], QRgb brush, QRgb pen);
-
-// Draws only the rows firstRow..lastRow of the cell, exactly as Draw draws them; the other
-// rows are left as they are.
-void DrawRows(const Target &target, const QPoint (&corners)[4], QRgb brush, QRgb pen,
-              int firstRow, int lastRow);
-
-// Pictures of this many pixels and more are drawn by several threads; below it (a picture at
-// 100 %), waking them costs more than they save and the cells are drawn at once.
-constexpr qint64 kSharedPictures = qint64(2000) * 2000;
-
-// A run of cells that fit, drawn in the order they were added. In a large picture the cells
-// are held back until flush() and then shared out in bands of rows, each band drawn by one
-// thread with every cell that reaches it, in order: every pixel still ends with the last cell
-// covering it.
-class CellBatch {
- public:
-  // `sharedFrom`: the picture size (in pixels) from which runs are shared out.
-  explicit CellBatch(const Target &target, qint64 sharedFrom = kSharedPictures);
-  ~CellBatch();
-  CellBatch(const CellBatch &) = delete;
-  CellBatch &operator=(const CellBatch &) = delete;
-  // Flush first: the cells held back go to the picture they were added for.
-  void setTarget(const Target &target);
-  void add(const QPoint (&corners)[4], QRgb brush, QRgb pen);
-  void flush();
-
-  struct Cell {
-    QPoint corners[4];
-    QRgb brush;
-    QRgb pen;
-    int top;  // the rows the cell can reach
-    int bottom;
-  };
-
- private:
-  void drawShared(int helpers);
-
-  Target target_;
-  qint64 sharedFrom_;
-  bool shared_ = false;
-  // Taken over from the batch before, for their capacity: a run at 800 % holds a megabyte.
-  std::vector<Cell> cells_;
-  std::vector<std::vector<int>> bands_;
-};
 
 }  // namespace cellfill

@@ -31,15 +31,7 @@ ViewInfo &activeEntry() {
 // stays, so that an overlay can be drawn over it after the frame has been recomputed.
 void providePicture(QImage &image, int width, int height) {
   if (!image.isNull()) return;
-  image = NewPlotBitmap(width, height, ColourBarHeight(height));
-}
-
-// The plot bitmap last made white and what QImage::cacheKey() said then: a picture that
-// still says so has not been written since (every write through the image, a painter's
-// included, changes it), so it is still white.
-qint64 &whiteKey() {
-  static qint64 key = 0;
-  return key;
+  image = NewPlotBitmap(width, height);
 }
 
 struct Extents {
@@ -77,16 +69,14 @@ std::int32_t checkedPixel(std::int64_t value) {
 
 int ColourBarHeight(int height) { return pas::Round(height * 1.2); }
 
-QImage NewPlotBitmap(int width, int height, int roomHeight) {
+QImage NewPlotBitmap(int width, int height) {
   // A frame without width or height has no picture to draw on; nothing is shown.
   if (width <= 0 || height <= 0) return QImage();
-  // The bits come from the picture memory, which keeps the bits of emptied pictures: a new
-  // bitmap of 4000 × 4000 pixels at 800 % would otherwise cost the system 64 MB of fresh
-  // pages on every redraw, more than most plots take to draw. It hands them out white, most
-  // often made white in the background while the last redraw was drawn.
+  // The bits of the last emptied pictures serve again: a new bitmap of 4000 × 4000 pixels at
+  // 800 % would otherwise cost the system 64 MB of fresh pages on every redraw.
   QImage image;
   if (qint64{width} * height <= kMaxPlotPixels)
-    image = picture_memory::NewWhiteImage(width, height, roomHeight);
+    image = picture_memory::NewWhiteImage(width, height);
   if (image.isNull()) {
     throw PlatformError(QStringLiteral("図のビットマップ（%1 × %2 ドット）を作れません。"
                                        "縦横比か拡大率を小さくしてください。")
@@ -94,13 +84,12 @@ QImage NewPlotBitmap(int width, int height, int roomHeight) {
                             .arg(height)
                             .toStdString());
   }
-  whiteKey() = image.cacheKey();
   return image;
 }
 
 void ClearPlot(Canvas &canvas) {
-  // The bits go back to the picture memory for the frame or colour bar that follows.
-  canvas.image() = QImage();
+  // The bits serve the frame or colour bar that follows.
+  picture_memory::GiveBack(canvas.image());
   canvas.pictureReplaced();
 }
 
@@ -230,23 +219,14 @@ void StartColourBar(Canvas &canvas, int cellCount, const std::function<int(int)>
   const int W = canvas.width();
   // The mapping stays, so the plot keeps its place and the added height holds the bar.
   const int H = extendBitmap ? ColourBarHeight(canvas.height()) : canvas.height();
-  // A picture still white since the frame made it (nothing is drawn before the bar) grows
-  // in place: only the added rows are made white, and not even those when the bits were made
-  // white whole in the background.
-  QImage bar;
-  QImage &picture = canvas.image();
-  if (H > picture.height() && !picture.isNull() && picture.cacheKey() == whiteKey()) {
-    bar = picture_memory::RegrowWhite(picture, H);
-  }
-  if (bar.isNull()) {
-    // The picture drawn so far is not shown again: when the bar's picture has its size (the
-    // colour fill in video mode), its bits serve the bar's. (A picture of another size stays
-    // until the new one is made, which may fail.)
-    if (canvas.height() == H) canvas.image() = QImage();
-    bar = NewPlotBitmap(W, H);
-  }
+  // The picture drawn so far is not shown again: when the bar's picture has its size (the
+  // colour fill in video mode), its bits serve the bar's. (A picture of another size stays
+  // until the new one is made, which may fail; its bits then serve the next redraw's frame.)
+  if (canvas.height() == H) picture_memory::GiveBack(canvas.image());
+  QImage bar = NewPlotBitmap(W, H);
   if (extendBitmap) Host().fitActivePlotWindow(W, H);
 
+  picture_memory::GiveBack(canvas.image());
   // Moved, not copied: a copy left behind would share the bits, and the first cell drawn
   // would then copy the whole picture.
   canvas.image() = std::move(bar);

@@ -17,10 +17,8 @@
 // can ask for, or a bitmap that cannot be allocated throws PlatformError, which the general
 // error report shows: the redraw stops there instead of leaving an empty window without a word
 // or exhausting the memory.
-// With roomHeight, the bits have room for that many rows where they can be had, so that the
-// colour bar can grow the picture in place.
 constexpr qint64 kMaxPlotPixels = qint64{1} << 28;
-QImage NewPlotBitmap(int width, int height, int roomHeight = 0);
+QImage NewPlotBitmap(int width, int height);
 // The height of a picture extended for the colour bar.
 int ColourBarHeight(int height);
 

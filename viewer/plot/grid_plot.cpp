@@ -52,8 +52,6 @@ void DrawGrid(Canvas &canvas) {
   nodes.map();
   {
     LineProgress progress(GridLineCount());
-    // Nothing reads the picture until the grid is done: its lines are drawn in one batch.
-    LineBatch batch(canvas);
     WalkGridLines(closed_grid_show, CanvasGridPath{canvas, nodes, progress});
   }
 

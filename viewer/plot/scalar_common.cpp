@@ -40,7 +40,7 @@ void Progress::step(int by) {
   Host().setProgress(position_, maximum_);
 }
 
-CellPainter::CellPainter(Canvas &canvas) : canvas_(canvas), batch_(target_) {
+CellPainter::CellPainter(Canvas &canvas) : canvas_(canvas) {
   if (canvas.penStyle() != PenStyle::Solid || canvas.penWidth() > 1 ||
       canvas.penMode() != PenMode::Copy || canvas.image().isNull())
     return;
@@ -52,7 +52,6 @@ CellPainter::CellPainter(Canvas &canvas) : canvas_(canvas), batch_(target_) {
     target_.stride = image.bytesPerLine() / static_cast<qsizetype>(sizeof(QRgb));
     target_.width = image.width();
     target_.height = image.height();
-    batch_.setTarget(target_);
   }
 }
 
@@ -69,10 +68,7 @@ QPainter &CellPainter::painter() {
     painter_->setPen(QPen(QColor(penColour_), 0));
     painter_->setBrush(QColor(brushColour_));
     // The cells inside the picture go on into the pixels the painter draws into.
-    if (target_.bits) {
-      target_.bits = reinterpret_cast<QRgb *>(image.bits());
-      batch_.setTarget(target_);
-    }
+    if (target_.bits) target_.bits = reinterpret_cast<QRgb *>(image.bits());
   }
   return *painter_;
 }
@@ -88,11 +84,9 @@ void CellPainter::fill(const QPoint (&corners)[4]) {
     sink->polygon({corners[0], corners[1], corners[2], corners[3]}, &pen, &brush);
   }
   if (target_.bits && cellfill::Fits(target_, corners)) {
-    batch_.add(corners, canvas_.brushColor(), canvas_.penColor());
+    cellfill::Draw(target_, corners, canvas_.brushColor(), canvas_.penColor());
     return;
   }
-  // The cells before this one first, as they were given.
-  batch_.flush();
   QPainter &cells = painter();
   if (canvas_.penColor() != penColour_) {
     penColour_ = canvas_.penColor();

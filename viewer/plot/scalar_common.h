@@ -66,8 +66,8 @@ class Progress {
 // draws it with the canvas's pen and brush colours, for a solid pen of width 1 in copy mode
 // and a solid brush (the colour fill's pen); with any other pen the cell is handed to the
 // canvas. Cells that lie inside the picture are written straight into its pixels (see
-// cell_fill.h), gathered and written in runs, the others by one painter that stays open: a
-// painter per cell costs more than the cell itself. The picture is complete when the cell
+// cell_fill.h), the others by one painter that stays open: a painter per cell costs more than
+// the cell itself. The picture is complete when the cell
 // painter is gone; nothing else may draw on the canvas while it is open.
 class CellPainter {
  public:
@@ -84,7 +84,6 @@ class CellPainter {
   bool copyPen_ = false;  // the pen the cells may be drawn with here
   cellfill::Target target_;
   std::unique_ptr<QPainter> painter_;
-  cellfill::CellBatch batch_;  // flushed before the painter ends
   QRgb penColour_ = 0;
   QRgb brushColour_ = 0;
 };

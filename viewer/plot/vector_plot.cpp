@@ -70,9 +70,6 @@ bool DrawVectors(Canvas &canvas) {
     return false;
   }
 
-  // Nothing reads the picture until the arrows are done: their lines are drawn in one batch
-  // (also when a mapping error ends the drawing early).
-  LineBatch batch(canvas);
   CanvasArrows arrows(canvas);
   WalkArrows(slot, thin, scale, {entry.arrow_span, entry.arrow_width, draw_magni * 0.01}, arrows);
   return true;

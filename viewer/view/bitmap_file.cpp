@@ -1,6 +1,5 @@
 #include "view/bitmap_file.h"
 
-#include <QBuffer>
 #include <QIODevice>
 #include <algorithm>
 #include <cstdint>
@@ -8,10 +7,6 @@
 #include <vector>
 
 #include "platform/safe_file.h"
-
-#if defined(__x86_64__) || defined(__i386__)
-#include <immintrin.h>
-#endif
 
 namespace {
 
@@ -30,7 +25,7 @@ void put32(unsigned char *at, std::uint32_t value) {
 }
 
 // One picture row as blue, green, red bytes; the fourth byte of each pixel is dropped.
-void packRowPlain(const std::uint32_t *pixels, int width, unsigned char *out) {
+void packRow(const std::uint32_t *pixels, int width, unsigned char *out) {
   int x = 0;
   // Four pixels at a time into one 8-byte and one 4-byte store (a packed array copied out
   // instead makes the processor wait on its own stores).
@@ -51,34 +46,6 @@ void packRowPlain(const std::uint32_t *pixels, int width, unsigned char *out) {
     out[2] = static_cast<unsigned char>(p >> 16);
   }
 }
-
-#if defined(__x86_64__) || defined(__i386__)
-// The same with one byte shuffle for four pixels, where the processor has SSSE3 (about three
-// times as fast). Each store writes 16 bytes of which 12 are kept, so the loop stops while
-// at least two more pixels follow and leaves the rest to the plain packing.
-__attribute__((target("ssse3"))) void packRowShuffled(const std::uint32_t *pixels, int width,
-                                                      unsigned char *out) {
-  const __m128i order = _mm_setr_epi8(0, 1, 2, 4, 5, 6, 8, 9, 10, 12, 13, 14, -1, -1, -1, -1);
-  int x = 0;
-  for (; x + 6 <= width; x += 4, out += 12) {
-    const __m128i four = _mm_loadu_si128(reinterpret_cast<const __m128i *>(pixels + x));
-    _mm_storeu_si128(reinterpret_cast<__m128i *>(out), _mm_shuffle_epi8(four, order));
-  }
-  packRowPlain(pixels + x, width - x, out);
-}
-
-void packRow(const std::uint32_t *pixels, int width, unsigned char *out) {
-  static const bool shuffle = __builtin_cpu_supports("ssse3");
-  if (shuffle)
-    packRowShuffled(pixels, width, out);
-  else
-    packRowPlain(pixels, width, out);
-}
-#else
-void packRow(const std::uint32_t *pixels, int width, unsigned char *out) {
-  packRowPlain(pixels, width, out);
-}
-#endif
 
 // The sizes of a 32-bit RGB picture's bitmap file; `direct` is false for pictures that
 // QImage writes.
@@ -141,7 +108,7 @@ bool WriteBitmap(const QImage &picture, QIODevice &device) {
   // The rows go out in pieces of about a quarter megabyte through one buffer kept for the
   // next bitmap: a series writes hundreds alike, and a fresh buffer costs its page faults.
   constexpr std::size_t kPieceBytes = std::size_t(1) << 18;
-  thread_local std::vector<unsigned char> buffer;
+  static std::vector<unsigned char> buffer;
   const std::size_t pieceBytes = std::max(kPieceBytes, kHeaderSize + layout.rowBytes);
   if (buffer.size() < pieceBytes || buffer.size() > 4 * pieceBytes) buffer.assign(pieceBytes, 0);
 
@@ -165,24 +132,6 @@ bool WriteBitmap(const QImage &picture, QIODevice &device) {
     used += layout.rowBytes;
   }
   return flush(buffer.data(), used);
-}
-
-bool EncodeBitmap(const QImage &picture, QByteArray &bytes) {
-  if (picture.isNull()) return false;
-  const BitmapLayout layout = layoutOf(picture);
-  if (!layout.direct) {
-    bytes.clear();
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    return picture.save(&buffer, "BMP");
-  }
-  bytes.resize(static_cast<qsizetype>(layout.fileBytes));
-  unsigned char *const data = reinterpret_cast<unsigned char *>(bytes.data());
-  writeHeader(picture, layout, data);
-  unsigned char *row = data + kHeaderSize;
-  for (int y = layout.height - 1; y >= 0; --y, row += layout.rowBytes)
-    writeRow(picture, layout, y, row);
-  return true;
 }
 
 bool SavePictureAsBitmap(const QImage &picture, const QString &path, QString *error) {

@@ -1,6 +1,5 @@
 #pragma once
 // The plot picture written as a Windows bitmap file (BMP).
-#include <QByteArray>
 #include <QImage>
 #include <QString>
 
@@ -17,7 +16,3 @@ bool SavePictureAsBitmap(const QImage &picture, const QString &path, QString *er
 // plot picture) is encoded here straight from its bits in one write; other pictures are left
 // to QImage. False when the picture is empty or the device refused the bytes.
 bool WriteBitmap(const QImage &picture, QIODevice &device);
-
-// The same bytes into `bytes` (resized to the file; its memory serves again when it is not
-// shared). False when the picture is empty or QImage could not encode it.
-bool EncodeBitmap(const QImage &picture, QByteArray &bytes);

@@ -105,38 +105,12 @@ void GraStream::line(const QByteArray &text) {
 
 namespace {
 
-// "00", "01", .. "99".
-constexpr char kDigitPairs[] =
-    "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
-    "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
-    "8081828384858687888990919293949596979899";
-
 // A number of the file into `at` (room for 11 characters); returns the end.
 char *formatNumber(char *at, std::int64_t value) {
   if (value < std::numeric_limits<std::int32_t>::min() ||
       value > std::numeric_limits<std::int32_t>::max())
     GraFail(QStringLiteral("GRA座標が整数の範囲を超えました。"));
-  const auto magnitude = static_cast<std::uint32_t>(value < 0 ? -value : value);
-  if (value < 0) *at++ = '-';
-  if (magnitude >= 100000) return std::to_chars(at, at + 10, magnitude).ptr;
-  // Up to five digits, the page's own numbers: the digits two at a time from a table.
-  auto pair = [](char *to, std::uint32_t twoDigits) {
-    std::memcpy(to, kDigitPairs + 2 * twoDigits, 2);
-    return to + 2;
-  };
-  if (magnitude >= 10000) {
-    *at++ = static_cast<char>('0' + magnitude / 10000);
-    const std::uint32_t rest = magnitude % 10000;
-    return pair(pair(at, rest / 100), rest % 100);
-  }
-  if (magnitude >= 1000) return pair(pair(at, magnitude / 100), magnitude % 100);
-  if (magnitude >= 100) {
-    *at++ = static_cast<char>('0' + magnitude / 100);
-    return pair(at, magnitude % 100);
-  }
-  if (magnitude >= 10) return pair(at, magnitude);
-  *at++ = static_cast<char>('0' + magnitude);
-  return at;
+  return std::to_chars(at, at + 11, static_cast<std::int32_t>(value)).ptr;
 }
 
 // "X,n,a1,...,an" and CR LF into `at`, which has room for them; returns the end.
