@@ -121,7 +121,8 @@ void BM_ThinLines(benchmark::State &state) {
     }
   }
   benchmark::DoNotOptimize(canvas.image().constBits());
-  state.counters["pixels/s"] = benchmark::Counter(static_cast<double>(pixels), benchmark::Counter::kIsRate);
+  state.counters["pixels/s"] =
+      benchmark::Counter(static_cast<double>(pixels), benchmark::Counter::kIsRate);
 }
 
 }  // namespace

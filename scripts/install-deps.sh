@@ -12,7 +12,7 @@ run_packages=(
   xvfb xauth imagemagick
 )
 test_packages=(
-  xdotool x11-utils
+  xdotool x11-utils clang-format
   ngraph-gtk poppler-utils
   libbenchmark-dev
   python3-matplotlib python3-numpy

@@ -1,9 +1,9 @@
-#include "platform/errors.h"
-#include "platform/numbers.h"
-
 #include <QtTest>
 #include <cmath>
 #include <limits>
+
+#include "platform/errors.h"
+#include "platform/numbers.h"
 
 class TestNumbers : public QObject {
   Q_OBJECT
@@ -23,12 +23,12 @@ class TestNumbers : public QObject {
   void roundHalvesToEven() {
     QFETCH(double, value);
     QFETCH(int, expected);
-    QCOMPARE(pas::Round(value), expected);
+    QCOMPARE(numbers::Round(value), expected);
   }
 
   void truncTowardsZero() {
-    QCOMPARE(pas::Trunc(2.9), 2);
-    QCOMPARE(pas::Trunc(-2.9), -2);
+    QCOMPARE(numbers::Trunc(2.9), 2);
+    QCOMPARE(numbers::Trunc(-2.9), -2);
   }
 
   void outOfRangeIsArithmeticError_data() {
@@ -41,14 +41,14 @@ class TestNumbers : public QObject {
   }
   void outOfRangeIsArithmeticError() {
     QFETCH(double, value);
-    QVERIFY_THROWS_EXCEPTION(ArithmeticError, pas::Round(value));
-    QVERIFY_THROWS_EXCEPTION(ArithmeticError, pas::Trunc(value));
+    QVERIFY_THROWS_EXCEPTION(ArithmeticError, numbers::Round(value));
+    QVERIFY_THROWS_EXCEPTION(ArithmeticError, numbers::Trunc(value));
   }
 
   void divideByZeroIsArithmeticError() {
-    QVERIFY_THROWS_EXCEPTION(ArithmeticError, pas::Divide(1.0, 0.0));
-    QVERIFY_THROWS_EXCEPTION(ArithmeticError, pas::Divide(1e300, 1e-300));
-    QCOMPARE(pas::Divide(1.0, 4.0), 0.25);
+    QVERIFY_THROWS_EXCEPTION(ArithmeticError, numbers::Divide(1.0, 0.0));
+    QVERIFY_THROWS_EXCEPTION(ArithmeticError, numbers::Divide(1e300, 1e-300));
+    QCOMPARE(numbers::Divide(1.0, 4.0), 0.25);
   }
 
   void formatFixed_data() {
@@ -66,7 +66,7 @@ class TestNumbers : public QObject {
     QFETCH(double, value);
     QFETCH(int, decimals);
     QFETCH(QString, expected);
-    QCOMPARE(pas::FormatFixed(value, decimals), expected);
+    QCOMPARE(numbers::FormatFixed(value, decimals), expected);
   }
 
   void formatGeneral_data() {
@@ -83,7 +83,7 @@ class TestNumbers : public QObject {
   void formatGeneral() {
     QFETCH(double, value);
     QFETCH(QString, expected);
-    QCOMPARE(pas::FormatGeneral(value), expected);
+    QCOMPARE(numbers::FormatGeneral(value), expected);
   }
 
   void parseReal_data() {
@@ -106,7 +106,7 @@ class TestNumbers : public QObject {
     QFETCH(bool, ok);
     QFETCH(double, value);
     double parsed = 0;
-    QCOMPARE(pas::ParseReal(text, &parsed), ok);
+    QCOMPARE(numbers::ParseReal(text, &parsed), ok);
     if (ok) QCOMPARE(parsed, value);
   }
 };

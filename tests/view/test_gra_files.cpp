@@ -227,11 +227,10 @@ void TestGraFiles::wholeFile_data() {
   QTest::addColumn<int>("kind");      // index into kinds()
   const QString cylinder = QStringLiteral(NAMI_SOURCE_DIR "/samples/cylinder/CYLINDER");
   const QString duct = QStringLiteral(NAMI_SOURCE_DIR "/samples/duct/DUCT");
-  const std::pair<QString, QString> grids[] = {
-      {"small", dir_.filePath("SMALL")},
-      {"cylinder", cylinder},
-      {"duct", duct},
-      {"ogrid150", dir_.filePath("OGRID150")}};
+  const std::pair<QString, QString> grids[] = {{"small", dir_.filePath("SMALL")},
+                                               {"cylinder", cylinder},
+                                               {"duct", duct},
+                                               {"ogrid150", dir_.filePath("OGRID150")}};
   for (const auto &[name, base] : grids)
     for (size_t k = 0; k < kinds().size(); ++k)
       QTest::newRow(qPrintable(name + "/" + kinds()[k].first)) << base << int(k);

@@ -45,7 +45,7 @@ bool FilesChanged() {
 }
 
 double AutoRepeatTimeValue(double timeLimitHours, double repeatNumber) {
-  return pas::Divide(timeLimitHours * 60.0, repeatNumber);
+  return numbers::Divide(timeLimitHours * 60.0, repeatNumber);
 }
 
 int RepeatTimeBound(double timeLimitHours, double repeatNumber) {
@@ -85,7 +85,7 @@ QString AutoBitmapName(int n, int round) {
   QString folder = Path_Sequential_Save;
   if (!folder.endsWith(QLatin1Char('/'))) folder += QLatin1Char('/');
   return folder + AutoBitmapPrefix(n) + QString::number(ViewInfoTable[size_t(n)].Same_number) +
-         pas::CFormat("%4.4d", round) + QStringLiteral(".bmp");
+         numbers::CFormat("%4.4d", round) + QStringLiteral(".bmp");
 }
 
 void LocateFollowSlot(int n) {
@@ -206,7 +206,7 @@ QString BeingWrittenNotice(int n) {
 int FollowController::repeatIntervalMs() const {
   const double ms = Repeat_Time * 60000.0;
   if (ms >= 2147483647.0) return 2147483647;
-  return pas::Round(ms);
+  return numbers::Round(ms);
 }
 
 void FollowController::restartTimers(int intervalMs) {

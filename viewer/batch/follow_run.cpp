@@ -235,7 +235,8 @@ QString TFollowRun::RoundBitmapName(int n, int round) const {
   if (!folder.endsWith(QLatin1Char('/'))) folder += QLatin1Char('/');
   const ViewInfo &entry = ViewInfoTable[size_t(n)];
   return folder + AutoBitmapPrefix(n) + QString::number(entry.Same_number) + QLatin1Char('_') +
-         entry.Caption + QLatin1Char('_') + pas::CFormat("%4.4d", round) + QStringLiteral(".bmp");
+         entry.Caption + QLatin1Char('_') + numbers::CFormat("%4.4d", round) +
+         QStringLiteral(".bmp");
 }
 
 void TFollowRun::AutoSaveBitmap(int n, int position) {

@@ -239,9 +239,9 @@ void TFollow_Mode_Setup::showEvent(QShowEvent *event) {
 void TFollow_Mode_Setup::FormShow() {
   if (follow_mode) {
     Follow_Start->setText(QString::fromUtf8(kFollowStartRunning));
-    RTime_Edit->setText(pas::FormatFixed(Repeat_Time, 2));
-    TLimit_Edit->setText(pas::FormatFixed(Time_Limit, 2));
-    RNumber_Edit->setText(pas::FormatFixed(Repeat_Number, 0));
+    RTime_Edit->setText(numbers::FormatFixed(Repeat_Time, 2));
+    TLimit_Edit->setText(numbers::FormatFixed(Time_Limit, 2));
+    RNumber_Edit->setText(numbers::FormatFixed(Repeat_Number, 0));
   } else {
     Follow_Start->setText(QString::fromUtf8(kFollowStartIdle));
     for (QLineEdit *edit : {RTime_Edit, TLimit_Edit, RNumber_Edit})
@@ -294,12 +294,12 @@ bool TFollow_Mode_Setup::eventFilter(QObject *watched, QEvent *event) {
 
 double TFollow_Mode_Setup::typedTimeLimit() const {
   double value = 0;
-  return pas::ParseReal(TLimit_Edit->text(), &value) ? value : Time_Limit;
+  return numbers::ParseReal(TLimit_Edit->text(), &value) ? value : Time_Limit;
 }
 
 double TFollow_Mode_Setup::typedRepeatNumber() const {
   double value = 0;
-  return pas::ParseReal(RNumber_Edit->text(), &value) ? value : Repeat_Number;
+  return numbers::ParseReal(RNumber_Edit->text(), &value) ? value : Repeat_Number;
 }
 
 void TFollow_Mode_Setup::AutoRepeatTime() {
@@ -317,7 +317,7 @@ void TFollow_Mode_Setup::AutoRepeatTime() {
   RTime_UpDown->setRange(1, bound);
   const double whole = std::floor(Repeat_Time);
   RTime_UpDown->setPosition(whole < 1 ? 1 : whole > bound ? bound : static_cast<int>(whole));
-  RTime_Edit->setText(pas::FormatFixed(Repeat_Time, 2));
+  RTime_Edit->setText(numbers::FormatFixed(Repeat_Time, 2));
   RTime_Range->setText(RepeatTimeRangeText(hours, repeats));
 }
 
@@ -424,7 +424,7 @@ void TFollow_Mode_Setup::Auto_RTime_CheckBoxClick() {
     return;
   }
   int repeats = 0;
-  if (pas::ParseInt(RNumber_Edit->text(), &repeats) && repeats != 0) {
+  if (numbers::ParseInt(RNumber_Edit->text(), &repeats) && repeats != 0) {
     Auto_RTime = true;
     enableManualInterval(false);
     AutoRepeatTime();

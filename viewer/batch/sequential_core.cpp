@@ -31,7 +31,7 @@ QStringList SeriesBitmapNames(const QStringList &seriesPaths, const QString &fol
 }
 
 QString ElapsedTimeText(std::uint32_t elapsedMs) {
-  return QStringLiteral("計算終了 ") + pas::CFormat("%3.2f", elapsedMs * 0.001) +
+  return QStringLiteral("計算終了 ") + numbers::CFormat("%3.2f", elapsedMs * 0.001) +
          QStringLiteral(" 秒");
 }
 

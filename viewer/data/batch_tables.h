@@ -10,9 +10,9 @@
 
 constexpr int kSequenceFileLimit = 2000;
 
-extern QString Sequence_Kind;                 // "Vector", "Scalar" or "Nothing"
-extern std::int32_t Sequence_Grid_Number;     // 1 when a grid file is chosen
-extern std::int32_t Sequence_File_Number;     // series files chosen, 0..2000
+extern QString Sequence_Kind;              // "Vector", "Scalar" or "Nothing"
+extern std::int32_t Sequence_Grid_Number;  // 1 when a grid file is chosen
+extern std::int32_t Sequence_File_Number;  // series files chosen, 0..2000
 // [0] the grid file (full path); [1..Sequence_File_Number] the series in conversion order.
 extern std::array<QString, kSequenceFileLimit + 1> Sequence_File_Name;
 

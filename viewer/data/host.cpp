@@ -1,8 +1,6 @@
 #include "data/host.h"
 
-ViewerHost::ViewerHost() {
-  positions_ = {100, 30, 10, 1, 1, 1, 1, 5, 1, 1};
-}
+ViewerHost::ViewerHost() { positions_ = {100, 30, 10, 1, 1, 1, 1, 5, 1, 1}; }
 
 void ViewerHost::setPositionBarRanges(int xMin, int xMax, int yMin, int yMax) {
   (void)xMax;
@@ -22,7 +20,8 @@ void ViewerHost::setTrackBarPosition(TrackBar bar, int position) {
 void ViewerHost::appendMemo(Memo memo, const QString &line) {
   QStringList &lines = memos_[static_cast<size_t>(memo)];
   lines << line;
-  if (lines.size() > kMemoLineLimit) lines.erase(lines.begin(), lines.begin() + (lines.size() - kMemoLineLimit));
+  if (lines.size() > kMemoLineLimit)
+    lines.erase(lines.begin(), lines.begin() + (lines.size() - kMemoLineLimit));
 }
 
 void ViewerHost::clearMemo(Memo memo) { memos_[static_cast<size_t>(memo)].clear(); }
@@ -30,7 +29,8 @@ void ViewerHost::clearMemo(Memo memo) { memos_[static_cast<size_t>(memo)].clear(
 QStringList ViewerHost::memoLines(Memo memo) const { return memos_[static_cast<size_t>(memo)]; }
 
 void ViewerHost::setStatusText(int edit, const QString &text) {
-  if (edit >= 0 && edit < static_cast<int>(statusTexts_.size())) statusTexts_[static_cast<size_t>(edit)] = text;
+  if (edit >= 0 && edit < static_cast<int>(statusTexts_.size()))
+    statusTexts_[static_cast<size_t>(edit)] = text;
 }
 
 QString ViewerHost::statusText(int edit) const {

@@ -262,7 +262,7 @@ bool ParseHeadlessConvertArguments(const QStringList &arguments, HeadlessConvert
     } else if (option == QLatin1String("--delay")) {
       double seconds = 0;
       if (delayGiven) return refuse(QStringLiteral("--delay is given twice"));
-      if (!pas::ParseReal(value, &seconds) || !std::isfinite(seconds) ||
+      if (!numbers::ParseReal(value, &seconds) || !std::isfinite(seconds) ||
           seconds < kAnimationDelayMin || seconds > kAnimationDelayMax)
         return refuse(QStringLiteral("--delay needs seconds from %1 to %2, not %3")
                           .arg(kAnimationDelayMin)

@@ -68,7 +68,7 @@ bool parseBool(const QString &text, bool *value) {
 FieldSetter intField(std::int32_t ViewInfo::*field, int min, int max) {
   return [field, min, max](ViewInfo &v, const QString &text) {
     int value = 0;
-    if (!pas::ParseInt(text, &value) || value < min || value > max) return false;
+    if (!numbers::ParseInt(text, &value) || value < min || value > max) return false;
     v.*field = value;
     return true;
   };
@@ -77,7 +77,7 @@ FieldSetter intField(std::int32_t ViewInfo::*field, int min, int max) {
 FieldSetter realField(double ViewInfo::*field) {
   return [field](ViewInfo &v, const QString &text) {
     double value = 0;
-    if (!pas::ParseReal(text, &value) || !std::isfinite(value) || std::fabs(value) > kRealLimit)
+    if (!numbers::ParseReal(text, &value) || !std::isfinite(value) || std::fabs(value) > kRealLimit)
       return false;
     v.*field = value;
     return true;
@@ -100,13 +100,13 @@ const std::map<QString, FieldSetter> &fieldSetters() {
     std::map<QString, FieldSetter> m;
     m["FileType"] = [](ViewInfo &v, const QString &text) {
       int value = 0;
-      if (!pas::ParseInt(text, &value) || value < 0 || value > 2) return false;
+      if (!numbers::ParseInt(text, &value) || value < 0 || value > 2) return false;
       v.FileType = static_cast<FileType>(value);
       return true;
     };
     m["ScalarViewType"] = [](ViewInfo &v, const QString &text) {
       int value = 0;
-      if (!pas::ParseInt(text, &value) || value < 0 || value > 5) return false;
+      if (!numbers::ParseInt(text, &value) || value < 0 || value > 5) return false;
       v.ScalarViewType = static_cast<ScalarViewType>(value);
       return true;
     };
@@ -309,7 +309,7 @@ bool parsePixel(const QString &text, QPoint *pixel) {
   const QStringList parts = text.split(QLatin1Char(','));
   if (parts.size() != 2) return false;
   int x = 0, y = 0;
-  if (!pas::ParseInt(parts[0], &x) || !pas::ParseInt(parts[1], &y)) return false;
+  if (!numbers::ParseInt(parts[0], &x) || !numbers::ParseInt(parts[1], &y)) return false;
   *pixel = QPoint(x, y);
   return true;
 }

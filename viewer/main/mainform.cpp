@@ -640,7 +640,7 @@ void TNami_Main_Form::showMagnification(int magni) {
   }
   lastSeen_[static_cast<int>(TrackBar::Magnification)] = MagnificationBar->value();
   // The factor as a real: 1, 1.5, 2.
-  MagniNumber->setText(pas::FormatGeneral(MagnificationBar->value() / 100.0));
+  MagniNumber->setText(numbers::FormatGeneral(MagnificationBar->value() / 100.0));
 }
 
 void TNami_Main_Form::redrawActive() { RedrawActive(); }

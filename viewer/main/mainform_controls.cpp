@@ -135,7 +135,7 @@ void TNami_Main_Form::ScalarListBoxDblClick() {
 void TNami_Main_Form::MagnificationBarChange() {
   if (info_number_max <= 0) return;
   const int position = MagnificationBar->value();
-  MagniNumber->setText(pas::FormatFixed(position / 100.0, 1));
+  MagniNumber->setText(numbers::FormatFixed(position / 100.0, 1));
   if (position != lastSeen_[lastIndex(TrackBar::Magnification)])
     Magnification->setText(kRedrawCaption);
   lastSeen_[lastIndex(TrackBar::Magnification)] = position;
@@ -154,7 +154,7 @@ void TNami_Main_Form::resetRedrawCaptions() {
 }
 
 void TNami_Main_Form::applyMagnificationStep(double factor) {
-  const int position = std::clamp(pas::Trunc(MagnificationBar->value() * factor),
+  const int position = std::clamp(numbers::Trunc(MagnificationBar->value() * factor),
                                   MagnificationBar->minimum(), MagnificationBar->maximum());
   {
     // The step applies at once; it is not a pending change waiting for the button.
@@ -162,7 +162,7 @@ void TNami_Main_Form::applyMagnificationStep(double factor) {
     MagnificationBar->setValue(position);
   }
   lastSeen_[lastIndex(TrackBar::Magnification)] = position;
-  MagniNumber->setText(pas::FormatFixed(position / 100.0, 1));
+  MagniNumber->setText(numbers::FormatFixed(position / 100.0, 1));
   if (ViewInfo *entry = activeEntry()) entry->magni = position;
   if (info_number_max > 0) RedrawActive();
 }

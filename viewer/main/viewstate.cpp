@@ -156,7 +156,8 @@ void announceBound(ScalarBound bound, int i, int j, double value) {
   const QString head =
       bound == ScalarBound::Min ? QStringLiteral("最小値は(") : QStringLiteral("最大値は(");
   informationBox(head + QString::number(i) + QLatin1Char(',') + QString::number(j) +
-                 QStringLiteral(")の") + pas::Format7(value) + QStringLiteral("に設定されました"));
+                 QStringLiteral(")の") + numbers::Format7(value) +
+                 QStringLiteral("に設定されました"));
   if (form) toggleBoundDot(*form, i, j);
 }
 
@@ -297,7 +298,7 @@ void FormActivate(TNami_Sub_Form *form) {
   if (Nami_Main_Form) {
     if (Nami_Main_Form->MagnificationBar) Nami_Main_Form->MagnificationBar->setValue(entry.magni);
     if (Nami_Main_Form->MagniNumber)
-      Nami_Main_Form->MagniNumber->setText(pas::FormatGeneral(entry.magni / 100.0));
+      Nami_Main_Form->MagniNumber->setText(numbers::FormatGeneral(entry.magni / 100.0));
   }
 
   map_scale_x = entry.map_scale_x;
@@ -360,9 +361,9 @@ QStringList StateDumpLines(int n) {
         << QStringLiteral("length=%1").arg(v.length)
         << QStringLiteral("line num=%1").arg(v.line_num) << QStringLiteral("XPos=%1").arg(v.XPos)
         << QStringLiteral("YPos=%1").arg(v.YPos)
-        << QStringLiteral("Detail_Axis_Location=%1").arg(pas::Round(v.Detail_Axis_Location))
-        << QStringLiteral("Scalar_min=") + pas::FormatGeneral(v.Scalar_min)
-        << QStringLiteral("Scalar_max=") + pas::FormatGeneral(v.Scalar_max)
+        << QStringLiteral("Detail_Axis_Location=%1").arg(numbers::Round(v.Detail_Axis_Location))
+        << QStringLiteral("Scalar_min=") + numbers::FormatGeneral(v.Scalar_min)
+        << QStringLiteral("Scalar_max=") + numbers::FormatGeneral(v.Scalar_max)
         << QStringLiteral("show_grid=") + boolText(v.show_grid);
   switch (v.FileType) {
     case FileType::Grid:
@@ -412,9 +413,9 @@ void DumpState() {
   Host().appendMemo(Memo::Memo3, QStringLiteral("current_active_window=%1").arg(n));
   Host().appendMemo(Memo::Memo3, QStringLiteral("info_number_max=%1").arg(info_number_max));
   const ViewInfo &v = ViewInfoTable[n];
-  Host().appendMemo(Memo::Memo2, QStringLiteral("min=") + pas::FormatGeneral(v.Scalar_min));
-  Host().appendMemo(Memo::Memo2, QStringLiteral("max=") + pas::FormatGeneral(v.Scalar_max));
-  Host().appendMemo(Memo::Memo2, QStringLiteral("ratio=") + pas::FormatGeneral(v.ratio));
+  Host().appendMemo(Memo::Memo2, QStringLiteral("min=") + numbers::FormatGeneral(v.Scalar_min));
+  Host().appendMemo(Memo::Memo2, QStringLiteral("max=") + numbers::FormatGeneral(v.Scalar_max));
+  Host().appendMemo(Memo::Memo2, QStringLiteral("ratio=") + numbers::FormatGeneral(v.ratio));
 }
 
 // ---- view switches ------------------------------------------------------------------------

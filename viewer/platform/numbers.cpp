@@ -1,7 +1,5 @@
 #include "platform/numbers.h"
 
-#include "platform/errors.h"
-
 #include <QByteArray>
 #include <cerrno>
 #include <cfenv>
@@ -10,7 +8,9 @@
 #include <cstdlib>
 #include <limits>
 
-namespace pas {
+#include "platform/errors.h"
+
+namespace numbers {
 
 namespace {
 std::int32_t checkedInt(double value, const char *what) {
@@ -88,10 +88,16 @@ bool ParseReal(const QString &text, double *value) {
   const char *start = p;
   if (*p == '+' || *p == '-') ++p;
   bool digits = false;
-  while (*p >= '0' && *p <= '9') { ++p; digits = true; }
+  while (*p >= '0' && *p <= '9') {
+    ++p;
+    digits = true;
+  }
   if (*p == '.') {
     ++p;
-    while (*p >= '0' && *p <= '9') { ++p; digits = true; }
+    while (*p >= '0' && *p <= '9') {
+      ++p;
+      digits = true;
+    }
   }
   if (!digits) return false;
   if (*p == 'e' || *p == 'E') {
@@ -116,4 +122,4 @@ bool ParseInt(const QString &text, int *value) {
   return true;
 }
 
-}  // namespace pas
+}  // namespace numbers

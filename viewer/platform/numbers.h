@@ -4,7 +4,7 @@
 #include <QString>
 #include <cstdint>
 
-namespace pas {
+namespace numbers {
 
 // Nearest integer, halves to even. Not finite or out of the 32-bit range: ArithmeticError.
 std::int32_t Round(double value);
@@ -32,4 +32,4 @@ bool ParseReal(const QString &text, double *value);
 // An integer typed into an edit, blanks around it ignored.
 bool ParseInt(const QString &text, int *value);
 
-}  // namespace pas
+}  // namespace numbers

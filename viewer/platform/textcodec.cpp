@@ -1,7 +1,8 @@
 #include "platform/textcodec.h"
 
-#include <QStringDecoder>
 #include <iconv.h>
+
+#include <QStringDecoder>
 
 bool IsValidUtf8(const QByteArray &bytes) {
   QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);

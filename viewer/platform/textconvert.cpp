@@ -8,13 +8,13 @@ QString ConversionErrorText(const QString &text) {
 }
 
 bool ConvertReal(const QString &text, double *value) {
-  if (pas::ParseReal(text, value)) return true;
+  if (numbers::ParseReal(text, value)) return true;
   ReportGeneralError(ConversionErrorText(text));
   return false;
 }
 
 bool ConvertInt(const QString &text, int *value) {
-  if (pas::ParseInt(text, value)) return true;
+  if (numbers::ParseInt(text, value)) return true;
   ReportGeneralError(ConversionErrorText(text));
   return false;
 }

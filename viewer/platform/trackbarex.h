@@ -9,9 +9,9 @@ class TTrackBarEx : public QSlider {
   explicit TTrackBarEx(QWidget *parent = nullptr);
 
  signals:
-  void mouseReleased();           // OnMouseUp
-  void keyReleased(int key);      // OnKeyUp
-  void keyPressed(int key);       // OnKeyDown
+  void mouseReleased();       // OnMouseUp
+  void keyReleased(int key);  // OnKeyUp
+  void keyPressed(int key);   // OnKeyDown
 
  protected:
   void mouseReleaseEvent(QMouseEvent *event) override;

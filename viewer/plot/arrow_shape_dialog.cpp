@@ -46,7 +46,9 @@ QLineEdit *makeShapeEdit(QWidget *parent, const QString &name) {
 
 // A bar position for a head measure; a measure far outside the bar's range still maps to
 // one of its ends.
-int barPosition(double measure) { return pas::Trunc(std::clamp(measure * 1000, -1.0e6, 1.0e6)); }
+int barPosition(double measure) {
+  return numbers::Trunc(std::clamp(measure * 1000, -1.0e6, 1.0e6));
+}
 }  // namespace
 
 TArrow_Shape_Change::TArrow_Shape_Change(QWidget *parent) : QDialog(parent) {
@@ -115,20 +117,20 @@ void TArrow_Shape_Change::FormShow() {
     Arrow_Width_TBEx->setValue(barPosition(entry.arrow_width));
     Arrow_Span_TBEx->setValue(barPosition(entry.arrow_span));
   }
-  Arrow_Width_Edit->setText(pas::FormatFixed(entry.arrow_width, 2));
-  Arrow_Span_Edit->setText(pas::FormatFixed(entry.arrow_span, 2));
+  Arrow_Width_Edit->setText(numbers::FormatFixed(entry.arrow_width, 2));
+  Arrow_Span_Edit->setText(numbers::FormatFixed(entry.arrow_span, 2));
   new_width = entry.arrow_width;
   new_span = entry.arrow_span;
 }
 
 void TArrow_Shape_Change::Arrow_Width_TBExChange() {
   new_width = Arrow_Width_TBEx->value() * 0.001;
-  Arrow_Width_Edit->setText(pas::FormatFixed(new_width, 2));
+  Arrow_Width_Edit->setText(numbers::FormatFixed(new_width, 2));
 }
 
 void TArrow_Shape_Change::Arrow_Span_TBExChange() {
   new_span = Arrow_Span_TBEx->value() * 0.001;
-  Arrow_Span_Edit->setText(pas::FormatFixed(new_span, 2));
+  Arrow_Span_Edit->setText(numbers::FormatFixed(new_span, 2));
 }
 
 void TArrow_Shape_Change::Arrow_OKClick() {

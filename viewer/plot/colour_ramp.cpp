@@ -4,7 +4,7 @@
 
 namespace {
 // Round(255 · steps / 63), the fraction taken as an integer product times 1/63.
-int rampLevel(int steps) { return pas::Round(255 * steps * (1.0 / 63)); }
+int rampLevel(int steps) { return numbers::Round(255 * steps * (1.0 / 63)); }
 }  // namespace
 
 PaletteTable BuildColourRamp(RampKind kind) {

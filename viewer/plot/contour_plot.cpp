@@ -31,8 +31,8 @@ void DrawSegment(Canvas &canvas, const ContourCut &from, const ContourCut &to, b
 // The first level number (1 .. levels + 1, the latter for none) whose value is not below
 // `value`, in rising level values. The equal spacing gives the number at once; the steps
 // after it make the answer exact whatever the rounding.
-inline int FirstLevelFrom(const std::vector<double> &L, int levels, double Smin,
-                          double perSpacing, double value) {
+inline int FirstLevelFrom(const std::vector<double> &L, int levels, double Smin, double perSpacing,
+                          double value) {
   double steps = (value - Smin) * perSpacing;
   if (!(steps >= 0)) steps = 0;  // also when not a number
   if (steps > levels) steps = levels;
@@ -86,8 +86,7 @@ ContourCells::ContourCells(const NodeArray &S, double Smin, double Smax, int lev
 bool ContourCells::listLevelCells(double spacing) {
   const std::vector<double> &L = levelValues_;
   for (int k = 1; k <= levels_; ++k)
-    if (!(L[size_t(k)] == L[size_t(k)]) || (k > 1 && L[size_t(k)] < L[size_t(k - 1)]))
-      return false;
+    if (!(L[size_t(k)] == L[size_t(k)]) || (k > 1 && L[size_t(k)] < L[size_t(k - 1)])) return false;
   const double Smin = L[0];
   const double perSpacing = 1 / spacing;  // a guess needs no exact division
   // The run of level numbers of each cell: [kFrom, kTo).
@@ -124,9 +123,9 @@ void DrawContours(Canvas &canvas) {
   const scalar::ScaleEnds ends = scalar::ScalarScaleEnds(info, S);
 
   if (info.Color) {
-    const double barStep = pas::Divide(255.0, levels);
+    const double barStep = numbers::Divide(255.0, levels);
     StartColourBar(
-        canvas, levels, [barStep](int k) { return pas::Trunc(k * barStep); }, RampKind::Colour,
+        canvas, levels, [barStep](int k) { return numbers::Trunc(k * barStep); }, RampKind::Colour,
         true);
   }
 
@@ -134,16 +133,16 @@ void DrawContours(Canvas &canvas) {
   const ContourCells cells(S, ends.Smin, ends.Smax, levels, !closed_grid_show);
   for (int k = 1; k <= levels; ++k) {
     if (info.Color)
-      canvas.setPenIndex(pas::Trunc(pas::Divide(255.0 * k, levels)));
+      canvas.setPenIndex(numbers::Trunc(numbers::Divide(255.0 * k, levels)));
     else
       canvas.setPenColor(scalar::kBlack);
     const double level = cells.level(k);
     canvas.setPenStyle(info.Broken && level < 0 ? PenStyle::Dash : PenStyle::Solid);
     canvas.setPenWidth(info.line_width);
-    cells.forEachSegment(k, [&canvas](const ContourCut &from, const ContourCut &to,
-                                      bool endDotFirst) {
-      DrawSegment(canvas, from, to, endDotFirst);
-    });
+    cells.forEachSegment(k,
+                         [&canvas](const ContourCut &from, const ContourCut &to, bool endDotFirst) {
+                           DrawSegment(canvas, from, to, endDotFirst);
+                         });
     progress.step();
   }
   canvas.setPenStyle(PenStyle::Solid);

@@ -38,7 +38,7 @@ BarLabels ColourBarLabels(std::int64_t width, std::int64_t height);
 template <typename Cell, typename RowDone>
 void WalkFillCells(const NodeArray &S, const scalar::ScaleEnds &ends, int divisions, Cell &&cell,
                    RowDone &&rowDone) {
-  const double step = pas::Divide(255.0, divisions);
+  const double step = numbers::Divide(255.0, divisions);
   for (int j = cur_y_start; j < cur_y_end; ++j) {
     for (int i = cur_x_start; i < cur_x_end; ++i) {
       if (scalar::CellHidden(i, j)) continue;

@@ -19,11 +19,11 @@ void DrawEndValues(Canvas &canvas, double Smin, double Smax) {
   canvas.setFontColor(scalar::kBlack);
   canvas.setBrushColor(scalar::kWhite);
   canvas.setBrushStyle(BrushStyle::Solid);
-  canvas.setFont(PlotFont(pas::Trunc(draw_magni * 6 * 0.01)));
+  canvas.setFont(PlotFont(numbers::Trunc(draw_magni * 6 * 0.01)));
   const BarLabels labels = ColourBarLabels(canvas.width(), canvas.height());
   const int top = static_cast<int>(labels.row);
-  canvas.textOut(static_cast<int>(labels.minColumn), top, pas::Format7(Smin));
-  canvas.textOut(static_cast<int>(labels.maxColumn), top, pas::Format7(Smax));
+  canvas.textOut(static_cast<int>(labels.minColumn), top, numbers::Format7(Smin));
+  canvas.textOut(static_cast<int>(labels.maxColumn), top, numbers::Format7(Smax));
 }
 
 }  // namespace
@@ -33,7 +33,7 @@ int FillColourIndex(double value, double Smin, double Smax, int divisions, doubl
   const double division = (((value - Smin) / (Smax - Smin)) * 255) / step;
   if (!(division > 0)) return 0;
   if (division >= divisions) return divisions;
-  return pas::Trunc(division);
+  return numbers::Trunc(division);
 }
 
 void DrawColourFill(Canvas &canvas) {

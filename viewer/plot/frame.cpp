@@ -67,7 +67,7 @@ std::int32_t checkedPixel(std::int64_t value) {
 
 }  // namespace
 
-int ColourBarHeight(int height) { return pas::Round(height * 1.2); }
+int ColourBarHeight(int height) { return numbers::Round(height * 1.2); }
 
 QImage NewPlotBitmap(int width, int height) {
   // A frame without width or height has no picture to draw on; nothing is shown.
@@ -98,21 +98,21 @@ void ComputeFrame(QImage &image) {
   const Extents extents = computeExtents();
 
   ViewInfo &entry = activeEntry();
-  if (!entry.ratio_set) entry.ratio = pas::Divide(differ_y, differ_x);
+  if (!entry.ratio_set) entry.ratio = numbers::Divide(differ_y, differ_x);
 
-  const int W = pas::Round((draw_magni * 500) * 0.01);
-  const int H = pas::Round(((entry.ratio * 500) * draw_magni) * 0.01);
+  const int W = numbers::Round((draw_magni * 500) * 0.01);
+  const int H = numbers::Round(((entry.ratio * 500) * draw_magni) * 0.01);
   providePicture(image, W, H);
   Host().fitActivePlotWindow(W, H);
 
-  map_scale_x = pas::Divide(W * 0.9, differ_x);
-  map_scale_y = pas::Divide(H * 0.9, differ_y);
-  map_scale_xy = pas::Divide(W * 0.9, differ_y);
-  map_offset_x = pas::Round(extents.origin_x * map_scale_x + W * 0.05);
-  map_offset_y = H - pas::Round(extents.origin_y * map_scale_y + H * 0.05);
+  map_scale_x = numbers::Divide(W * 0.9, differ_x);
+  map_scale_y = numbers::Divide(H * 0.9, differ_y);
+  map_scale_xy = numbers::Divide(W * 0.9, differ_y);
+  map_offset_x = numbers::Round(extents.origin_x * map_scale_x + W * 0.05);
+  map_offset_y = H - numbers::Round(extents.origin_y * map_scale_y + H * 0.05);
   saveMapping(entry);
 
-  using pas::FormatGeneral;
+  using numbers::FormatGeneral;
   Host().appendMemo(Memo::Memo2, QStringLiteral("Width=%1").arg(W));
   Host().appendMemo(Memo::Memo2, QStringLiteral("Height=%1").arg(H));
   Host().appendMemo(Memo::Memo2, QStringLiteral("differ_x=") + FormatGeneral(differ_x) +
@@ -137,32 +137,32 @@ void ComputeVideoFrame(QImage &image) {
 
   // The range true to scale in a box of 80 % of each dimension, limited by whichever side
   // of the range is relatively longer.
-  const double r = pas::Divide(differ_y, differ_x);
+  const double r = numbers::Divide(differ_y, differ_x);
   const double W8 = 0.8 * W;
   const double H8 = 0.8 * H;
   if (r > H8 / W8) {
-    const double width = pas::Divide(H8, r);
-    map_scale_x = pas::Divide(width, differ_x);
-    map_scale_y = pas::Divide(H8, differ_y);
-    map_scale_xy = pas::Divide(width, differ_y);
+    const double width = numbers::Divide(H8, r);
+    map_scale_x = numbers::Divide(width, differ_x);
+    map_scale_y = numbers::Divide(H8, differ_y);
+    map_scale_xy = numbers::Divide(width, differ_y);
   } else {
-    map_scale_x = pas::Divide(W8, differ_x);
-    map_scale_y = pas::Divide(W8 * r, differ_y);
-    map_scale_xy = pas::Divide(W8, differ_y);
+    map_scale_x = numbers::Divide(W8, differ_x);
+    map_scale_y = numbers::Divide(W8 * r, differ_y);
+    map_scale_xy = numbers::Divide(W8, differ_y);
   }
-  map_offset_x = pas::Round(extents.origin_x * map_scale_x + W * 0.1);
-  map_offset_y = H - pas::Round(extents.origin_y * map_scale_y + H * 0.2);
+  map_offset_x = numbers::Round(extents.origin_x * map_scale_x + W * 0.1);
+  map_offset_y = H - numbers::Round(extents.origin_y * map_scale_y + H * 0.2);
   saveMapping(activeEntry());
 }
 
 namespace {
-// pas::Round without a call where the rounded value is an integer: every node of a drawing
-// is mapped, many several times. Anything else goes to pas::Round, which raises its error.
+// numbers::Round without a call where the rounded value is an integer: every node of a drawing
+// is mapped, many several times. Anything else goes to numbers::Round, which raises its error.
 inline std::int32_t roundPixel(double value) {
-  const double rounded = std::nearbyint(value);             // halves to even, as pas::Round
+  const double rounded = std::nearbyint(value);             // halves to even, as numbers::Round
   if (rounded >= -2147483648.0 && rounded <= 2147483647.0)  // not NaN, not infinite
     return static_cast<std::int32_t>(rounded);
-  return pas::Round(value);
+  return numbers::Round(value);
 }
 }  // namespace
 

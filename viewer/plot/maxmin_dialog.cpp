@@ -33,13 +33,13 @@ const NodeArray &activeScalar() {
   return ScalarData[(slot >= 1 && slot <= kDataSlotCount) ? slot : 0].S;
 }
 
-QString format8(double value) { return pas::FormatFixed(value, 8); }
+QString format8(double value) { return numbers::FormatFixed(value, 8); }
 
 // How far `part` goes into `whole`, in percent, as the bars count. A zero span (a constant
 // field) counts as the whole way; the result is kept to a range that Round can take.
 int percentOf(double part, double whole) {
   const double ratio = whole == 0 ? 1.0 : part / whole;
-  return pas::Round(std::clamp(100.0 * ratio, -1.0e6, 1.0e6));
+  return numbers::Round(std::clamp(100.0 * ratio, -1.0e6, 1.0e6));
 }
 
 TTrackBarEx *makeBoundBar(QWidget *parent, const QString &name) {
@@ -163,7 +163,7 @@ void TMaxMinSet::Max_EditKeyDown(int key) {
   if (!ConvertReal(Max_Edit->text(), &typed)) return;
   if (typed <= new_min) {
     warningBox(QStringLiteral("現在の最小値以下の値は設定できません"));
-    Max_Edit->setText(pas::FormatGeneral(new_max));
+    Max_Edit->setText(numbers::FormatGeneral(new_max));
   } else {
     new_max = typed;
   }
@@ -177,7 +177,7 @@ void TMaxMinSet::Min_EditKeyDown(int key) {
   if (!ConvertReal(Min_Edit->text(), &typed)) return;
   if (typed >= new_max) {
     warningBox(QStringLiteral("現在の最大値以上の値は設定できません"));
-    Min_Edit->setText(pas::FormatGeneral(new_min));
+    Min_Edit->setText(numbers::FormatGeneral(new_min));
   } else {
     new_min = typed;
   }

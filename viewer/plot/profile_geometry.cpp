@@ -50,12 +50,12 @@ std::vector<int> FieldProfileLines(int gridStep) {
 }
 
 std::int64_t DetailColumn(const DetailFrame &frame, bool alongI, int i, int j) {
-  if (alongI) return pas::Round((grid_y[i][j] - frame.y_min) * frame.scaleXY) + frame.left;
-  return pas::Round(grid_x[i][j] * frame.scaleX) + frame.offsetX;
+  if (alongI) return numbers::Round((grid_y[i][j] - frame.y_min) * frame.scaleXY) + frame.left;
+  return numbers::Round(grid_x[i][j] * frame.scaleX) + frame.offsetX;
 }
 
 std::int64_t DetailMarkerTop(const DetailFrame &frame, int magni) {
-  return pas::Round(static_cast<double>(frame.height - frame.bottom) - magni * 0.04);
+  return numbers::Round(static_cast<double>(frame.height - frame.bottom) - magni * 0.04);
 }
 
 std::vector<std::int64_t> DetailUpperTickRows(std::int64_t zeroRow, std::int64_t top) {
@@ -151,12 +151,13 @@ DetailChart ComputeDetailChart(const ViewInfo &info, const NodeArray &S, const D
     const int i = line.iAt(p), j = line.jAt(p);
     chart.points.push_back(
         {DetailColumn(frame, line.alongI, i, j),
-         frame.bottom - pas::Round((S[i][j] - chart.axisMin) * chart.rowsPerUnit),
+         frame.bottom - numbers::Round((S[i][j] - chart.axisMin) * chart.rowsPerUnit),
          S[i][j] == chart.Smax});
   }
 
-  chart.zeroRow =
-      info.Auto_Scale ? frame.bottom : pas::Round(chart.axisMin * chart.rowsPerUnit) + frame.bottom;
+  chart.zeroRow = info.Auto_Scale
+                      ? frame.bottom
+                      : numbers::Round(chart.axisMin * chart.rowsPerUnit) + frame.bottom;
   chart.tickUnit = frame.left / 8;
   const double product = chart.Smax * chart.Smin;
   chart.upperTicks = info.Auto_Scale || product < 0 || chart.axisMin >= 0;

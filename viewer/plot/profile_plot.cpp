@@ -106,15 +106,15 @@ void DrawDetailEndValues(Canvas &canvas, const DetailChartCorner &corner, int q)
   const int dy = corner.bottom;
   const int r = (height - dy) / 8;
   const int ppi = scalar::kScreenPixelsPerInch;
-  const int size = pas::Trunc(-2.0 * r * ppi / 72);
-  const int cellHeight = pas::Round(std::abs(size) * ppi / 72.0);
+  const int size = numbers::Trunc(-2.0 * r * ppi / 72);
+  const int cellHeight = numbers::Round(std::abs(size) * ppi / 72.0);
   canvas.setPenColor(kBlack);
   canvas.setFont(scalar::PlotFontWithCellHeight(cellHeight));
   canvas.setFontColor(kBlack);
   canvas.setBrushColor(kWhite);
   canvas.setBrushStyle(BrushStyle::Solid);
-  canvas.textOut(corner.left - 5 * q, dy + r, pas::Format7(axis_min));
-  canvas.textOut(corner.left - 5 * q, r, pas::Format7(axis_max));
+  canvas.textOut(corner.left - 5 * q, dy + r, numbers::Format7(axis_min));
+  canvas.textOut(corner.left - 5 * q, r, numbers::Format7(axis_max));
 }
 
 }  // namespace
@@ -197,11 +197,11 @@ ReadoutTexts ProfileReadoutTexts() {
   const VectorSlot &vectors = VectorData.at(static_cast<size_t>(data_slot));
   return {QStringLiteral("i=") + QString::number(i - 1),
           QStringLiteral("j=") + QString::number(j - 1),
-          QStringLiteral("grid_x=") + pas::Format7(grid_x[i][j]),
-          QStringLiteral("grid_y=") + pas::Format7(grid_y[i][j]),
-          QStringLiteral("Vx=") + pas::Format7(vectors.Vx[i][j]),
-          QStringLiteral("Vy=") + pas::Format7(vectors.Vy[i][j]),
-          QStringLiteral("S=") + pas::Format7(scalar::ActiveScalar()[i][j])};
+          QStringLiteral("grid_x=") + numbers::Format7(grid_x[i][j]),
+          QStringLiteral("grid_y=") + numbers::Format7(grid_y[i][j]),
+          QStringLiteral("Vx=") + numbers::Format7(vectors.Vx[i][j]),
+          QStringLiteral("Vy=") + numbers::Format7(vectors.Vy[i][j]),
+          QStringLiteral("S=") + numbers::Format7(scalar::ActiveScalar()[i][j])};
 }
 
 void ShowProfileReadout() { ShowReadout(ProfileReadoutTexts()); }
@@ -234,11 +234,11 @@ ReadoutTexts DetailReadoutTexts(double Smax, double Smin) {
   const int i0 = info.XPos, j0 = info.YPos;
   return {QStringLiteral("i=") + QString::number(i0 - 1),
           QStringLiteral("j=") + QString::number(j0 - 1),
-          QStringLiteral("縦大") + pas::Format7(axis_max),
-          QStringLiteral("縦小") + pas::Format7(axis_min),
-          QStringLiteral("S大") + pas::Format7(Smax),
-          QStringLiteral("S小") + pas::Format7(Smin),
-          QStringLiteral("S=") + pas::Format7(scalar::ActiveScalar()[i0][j0])};
+          QStringLiteral("縦大") + numbers::Format7(axis_max),
+          QStringLiteral("縦小") + numbers::Format7(axis_min),
+          QStringLiteral("S大") + numbers::Format7(Smax),
+          QStringLiteral("S小") + numbers::Format7(Smin),
+          QStringLiteral("S=") + numbers::Format7(scalar::ActiveScalar()[i0][j0])};
 }
 
 ReadoutTexts DetailMarkerReadoutTexts(double Smax, double Smin) {
@@ -247,11 +247,11 @@ ReadoutTexts DetailMarkerReadoutTexts(double Smax, double Smin) {
   const int i0 = info.XPos, j0 = info.YPos;
   return {QStringLiteral("i=") + QString::number(i0 - 1),
           QStringLiteral("j=") + QString::number(j0 - 1),
-          QStringLiteral("軸大=") + pas::Format7(axis_max),
-          QStringLiteral("軸小=") + pas::Format7(axis_min),
-          QStringLiteral("S大=") + pas::Format7(Smax),
-          QStringLiteral("S小") + pas::Format7(Smin),
-          QStringLiteral("S=") + pas::Format7(scalar::ActiveScalar()[i0][j0])};
+          QStringLiteral("軸大=") + numbers::Format7(axis_max),
+          QStringLiteral("軸小=") + numbers::Format7(axis_min),
+          QStringLiteral("S大=") + numbers::Format7(Smax),
+          QStringLiteral("S小") + numbers::Format7(Smin),
+          QStringLiteral("S=") + numbers::Format7(scalar::ActiveScalar()[i0][j0])};
 }
 
 void ToggleDetailMarker(Canvas &canvas) {
@@ -282,7 +282,7 @@ void DrawDetailProfile(Canvas &canvas) {
   const NodeArray &S = scalar::ActiveScalar();
 
   // Room below the chart for the ticks.
-  if (info.Y_Scale) scalar::ExtendPlotHeight(canvas, pas::Round(canvas.height() * 1.05));
+  if (info.Y_Scale) scalar::ExtendPlotHeight(canvas, numbers::Round(canvas.height() * 1.05));
   const DetailChartCorner corner = ActiveDetailChartCorner();
   const DetailFrame frame = ScreenDetailFrame(canvas, corner);
 

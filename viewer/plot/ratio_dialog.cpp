@@ -65,7 +65,7 @@ void TChangeRatio::showEvent(QShowEvent *event) {
 }
 
 void TChangeRatio::FormShow() {
-  C_Ratio_Edit->setText(pas::FormatFixed(activeEntry().ratio, 3));
+  C_Ratio_Edit->setText(numbers::FormatFixed(activeEntry().ratio, 3));
   C_Ratio_UpDown->setFocus();
 }
 
@@ -75,9 +75,9 @@ void TChangeRatio::C_Ratio_UpDownClick() { storeRatioFromPosition(); }
 
 void TChangeRatio::storeRatioFromPosition() {
   try {
-    const double ratio = pas::Divide(differ_y, differ_x) * C_Ratio_UpDown->Position() * 0.01;
+    const double ratio = numbers::Divide(differ_y, differ_x) * C_Ratio_UpDown->Position() * 0.01;
     activeEntry().ratio = ratio;
-    C_Ratio_Edit->setText(pas::FormatFixed(ratio, 3));
+    C_Ratio_Edit->setText(numbers::FormatFixed(ratio, 3));
   } catch (const ArithmeticError &error) {
     ReportGeneralError(error);
   }

@@ -112,7 +112,7 @@ ArrowLines ArrowShape(double x0, double y0, double x1, double y1, double headLen
   }
 
   const double halfWidth = headWidth / 2;
-  const double phi = std::atan(pas::Divide(halfWidth, headLength));
+  const double phi = std::atan(numbers::Divide(halfWidth, headLength));
   const double barb = std::sqrt(halfWidth * halfWidth + headLength * headLength) * barbGrowth;
 
   ArrowLines lines;

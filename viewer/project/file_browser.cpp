@@ -128,7 +128,10 @@ FileBrowser::FileBrowser(QWidget *dialog, const Options &options)
   // into view again as they arrive.
   // A reveal already queued when the user touches the tree is dropped too.
   auto keepInView = [this] {
-    if (following_) QTimer::singleShot(0, this, [this] { if (following_) revealDirectory(); });
+    if (following_)
+      QTimer::singleShot(0, this, [this] {
+        if (following_) revealDirectory();
+      });
   };
   connect(folderModel_, &QFileSystemModel::directoryLoaded, this, keepInView);
   connect(folderModel_, &QFileSystemModel::rowsInserted, this, keepInView);

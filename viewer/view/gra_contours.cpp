@@ -15,14 +15,14 @@ void colourBar(GraStream &gra, GraValues &values, int n) {
   values.gra_height = GraGrownHeight(values.gra_height, {kGraColourBarGrowth});
   const QString noLevels = QStringLiteral("等値線の本数が0です。");
   const std::int64_t step = GraIntDiv(255, n, noLevels);
-  const std::int64_t cw = GraIntDiv(pas::Round(values.gra_width * 0.9), n, noLevels);
+  const std::int64_t cw = GraIntDiv(numbers::Round(values.gra_width * 0.9), n, noLevels);
   const double W = static_cast<double>(values.gra_width);
   const double H = static_cast<double>(values.gra_height);
   for (int k = 0; k <= n; ++k) {
     const GraRgb &rgb = GraColourRamp()[std::min<std::int64_t>(k * step, 255)];
     gra.colour(rgb[0], rgb[1], rgb[2]);
-    gra.box({pas::Round(W * 0.05 + k * cw), pas::Round(H * 0.85)},
-            {pas::Round(W * 0.05 + k * cw + cw), pas::Round(H * 0.9)});
+    gra.box({numbers::Round(W * 0.05 + k * cw), numbers::Round(H * 0.85)},
+            {numbers::Round(W * 0.05 + k * cw + cw), numbers::Round(H * 0.9)});
   }
 }
 

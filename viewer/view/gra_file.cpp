@@ -31,18 +31,18 @@ std::int64_t checkedSum(std::int64_t a, std::int64_t b) {
   return sum;
 }
 
-// pas::Round of a page coordinate: std::nearbyint (ties to even) at once where the result
-// lies in the 32-bit range, pas::Round with its error elsewhere. A contour export rounds tens
+// numbers::Round of a page coordinate: std::nearbyint (ties to even) at once where the result
+// lies in the 32-bit range, numbers::Round with its error elsewhere. A contour export rounds tens
 // of thousands of coordinates.
 std::int64_t roundOnPage(double value) {
   if (value > -2147483648.0 && value < 2147483647.0)
     return static_cast<std::int64_t>(std::nearbyint(value));
-  return pas::Round(value);
+  return numbers::Round(value);
 }
 
 GraColourTable buildColourRamp() {
   // Round(c × 255 / 63), with 1/63 as the real 0.015873015873.
-  auto ramp = [](int c) { return pas::Round((c * 255) * 0.015873015873); };
+  auto ramp = [](int c) { return numbers::Round((c * 255) * 0.015873015873); };
   GraColourTable table{};
   for (int k = 0; k < 256; ++k) {
     if (k <= 63)
@@ -201,7 +201,7 @@ void GraStream::text(const QString &text) { line("S" + text.toUtf8()); }
 // ---- Export values -----------------------------------------------------------------------
 
 std::int64_t GraGrownHeight(std::int64_t height, const GraGrowth &growth) {
-  for (double factor : growth) height = pas::Round(static_cast<double>(height) * factor);
+  for (double factor : growth) height = numbers::Round(static_cast<double>(height) * factor);
   return height;
 }
 
@@ -214,13 +214,13 @@ QSize GraPageBox(double ratio, const GraGrowth &growth) {
   // than the page; a last unit of rounding that would still reach past the page's foot
   // gives the box the page's height instead.
   if (ratio / grown >= kPageRatio) {
-    const std::int64_t height = pas::Round(kPageWidth / ratio);
+    const std::int64_t height = numbers::Round(kPageWidth / ratio);
     if (GraGrownHeight(height, growth) <= kPageHeight)
       return QSize(static_cast<int>(kPageWidth), static_cast<int>(height));
   }
-  std::int64_t height = pas::Round(kPageHeight / grown);
+  std::int64_t height = numbers::Round(kPageHeight / grown);
   while (height > 1 && GraGrownHeight(height, growth) > kPageHeight) --height;
-  return QSize(pas::Round(static_cast<double>(height) * ratio), static_cast<int>(height));
+  return QSize(numbers::Round(static_cast<double>(height) * ratio), static_cast<int>(height));
 }
 
 double GraPlotRatio() {
@@ -245,8 +245,8 @@ GraValues ComputeGraValues(double plotRatio, const GraGrowth &growth) {
   v.gra_scale_x = GraDivide(w * 0.9, differ_x, noExtent);
   v.gra_scale_y = GraDivide(h * 0.9, differ_y, noExtent);
   v.gra_scale_xy = GraDivide(w * 0.9, differ_y, noExtent);
-  v.gra_offset_x = pas::Round(w * 0.05 - x_min * v.gra_scale_x);
-  v.gra_offset_y = v.gra_height - pas::Round(h * 0.05 - y_min * v.gra_scale_y);
+  v.gra_offset_x = numbers::Round(w * 0.05 - x_min * v.gra_scale_x);
+  v.gra_offset_y = v.gra_height - numbers::Round(h * 0.05 - y_min * v.gra_scale_y);
   v.gra_mark_small = (v.gra_width * 3) / 500;
   v.gra_mark_large = v.gra_width / 100;
   return v;

@@ -22,12 +22,12 @@ void GraFill(GraStream &gra, GraValues &values, const ViewInfo &view) {
 
   gra.colour(0, 0, 0);
   gra.font(QStringLiteral("Times"));
-  gra.fontHeight(pas::Trunc(draw_magni * 12));
+  gra.fontHeight(numbers::Trunc(draw_magni * 12));
   const BarLabels labels = ColourBarLabels(values.gra_width, values.gra_height);
   gra.moveTo({labels.minColumn, labels.row});
-  gra.text(pas::Format7(range.Smin));
+  gra.text(numbers::Format7(range.Smin));
   gra.moveTo({labels.maxColumn, labels.row});
-  gra.text(pas::Format7(range.Smax));
+  gra.text(numbers::Format7(range.Smax));
 
   const NodeArray &S = ScalarData[GraDataSlot()].S;
   GraProgress progress(cur_y_end - 1, 1);

@@ -177,11 +177,11 @@ void GraDetail(GraStream &gra, GraValues &values, const ViewInfo &view) {
     // The label height comes out negative (a character-cell height, as on the screen);
     // Ngraph takes only a size of 0 or more, so the file carries its magnitude.
     const std::int64_t half = (values.gra_height - frame.bottom) / 2;
-    gra.fontHeight(std::abs(pas::Trunc(-2.0 * half * 1000 / 72)));
+    gra.fontHeight(std::abs(numbers::Trunc(-2.0 * half * 1000 / 72)));
     gra.moveTo({frame.left - 5 * e8, frame.bottom + half});
-    gra.text(pas::Format7(chart.axisMin));
+    gra.text(numbers::Format7(chart.axisMin));
     gra.moveTo({frame.left - 5 * e8, half});
-    gra.text(pas::Format7(chart.axisMax));
+    gra.text(numbers::Format7(chart.axisMax));
   }
 
   if (view.Y_Axis) {

@@ -175,11 +175,11 @@ QStringList NodeInfoTexts(int i, int j) {
   const int slot = std::clamp(data_slot, 0, kDataSlotCount);
   return {QStringLiteral(" i=") + QString::number(i - 1),
           QStringLiteral(" j= ") + QString::number(j - 1),
-          QStringLiteral("grid_x=") + pas::Format7(grid_x[i][j]),
-          QStringLiteral("grid_y=") + pas::Format7(grid_y[i][j]),
-          QStringLiteral("Vx=") + pas::Format7(VectorData[slot].Vx[i][j]),
-          QStringLiteral("Vy=") + pas::Format7(VectorData[slot].Vy[i][j]),
-          QStringLiteral("S=") + pas::Format7(ScalarData[slot].S[i][j])};
+          QStringLiteral("grid_x=") + numbers::Format7(grid_x[i][j]),
+          QStringLiteral("grid_y=") + numbers::Format7(grid_y[i][j]),
+          QStringLiteral("Vx=") + numbers::Format7(VectorData[slot].Vx[i][j]),
+          QStringLiteral("Vy=") + numbers::Format7(VectorData[slot].Vy[i][j]),
+          QStringLiteral("S=") + numbers::Format7(ScalarData[slot].S[i][j])};
 }
 
 QStringList CursorInfoTexts() { return NodeInfoTexts(cursor_i, cursor_j); }

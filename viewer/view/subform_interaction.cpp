@@ -185,7 +185,7 @@ void TNami_Sub_Form::SetRatio(int percent) {
   Host().showMagnification(entry.magni);
   if (Nami_Main_Form && Nami_Main_Form->Magnification) {
     // Moving the slider shows its factor in "0.0", as a change of the slider by hand would.
-    Nami_Main_Form->MagniNumber->setText(pas::FormatFixed(entry.magni / 100.0, 1));
+    Nami_Main_Form->MagniNumber->setText(numbers::FormatFixed(entry.magni / 100.0, 1));
     Nami_Main_Form->Magnification->setText(QStringLiteral("拡大率(M)"));
   }
   RedrawActive();
