@@ -201,9 +201,11 @@ void timeCase(const Case &c, const QString &work) {
   flushEvents();
 }
 
-// The sequential conversion of every *.V file in `folder` on its *.GRD grid, through the
-// conversion window's start button; the time is per file.
-void timeSeries(const QString &folder, const QString &work) {
+// The sequential conversion of every *.V file in `folder` on its *.GRD grid with the given
+// outputs, through the conversion window's start button; the row is the time per file.
+void timeSeriesRun(const QString &key, const QString &folder, const QString &work,
+                   const SeriesOutputs &outputs) {
+  if (!onlyRows.isEmpty() && !key.contains(onlyRows)) return;
   const QDir dir(folder);
   const QStringList grids = dir.entryList({"*.GRD"}, QDir::Files, QDir::Name);
   const QStringList series = dir.entryList({"*.V"}, QDir::Files, QDir::Name);
@@ -221,13 +223,13 @@ void timeSeries(const QString &folder, const QString &work) {
   Sequence_File_Name[0] = dir.absoluteFilePath(grids.first());
   for (int k = 0; k < series.size(); ++k)
     Sequence_File_Name[size_t(k + 1)] = dir.absoluteFilePath(series[k]);
-  const QString out = work + "/series";
-  QDir().mkpath(out);
-  Path_Sequential_Save = out;
+  QDir().mkpath(work);
+  Path_Sequential_Save = work;
+  const SeriesOutputs before = Sequence_Outputs;
+  Sequence_Outputs = outputs;
   SetUpSequentialConversion();
   flushEvents();
   TSequential_Info info(Nami_Main_Form);
-  if (!onlyRows.isEmpty() && !QStringLiteral("series/convert-per-file").contains(onlyRows)) return;
   const double files = static_cast<double>(series.size());
   // One run converts the whole series; the row is the time of one file.
   std::vector<double> times;
@@ -241,56 +243,6 @@ void timeSeries(const QString &folder, const QString &work) {
     times.push_back(static_cast<double>(one.nsecsElapsed()) * 1e-9 / files);
   }
   std::sort(times.begin(), times.end());
-  std::printf("series/convert-per-file\t%.9f\t%.9f\t%zu\n", times.front(), times[times.size() / 2],
-              times.size());
-  std::fflush(stdout);
-  CloseAllPlotWindows();
-  flushEvents();
-  sequential_mode = false;
-  video_mode = false;
-}
-
-// The same series written as one animated GIF only (no bitmaps), through the conversion
-// window's start button; the time is per frame. matplotlib's peer is FuncAnimation with the
-// Pillow GIF writer.
-void timeSeriesAnimation(const QString &folder, const QString &work) {
-  const QString key = QStringLiteral("series/animate-gif-per-frame");
-  if (!onlyRows.isEmpty() && !key.contains(onlyRows)) return;
-  const QDir dir(folder);
-  const QStringList grids = dir.entryList({"*.GRD"}, QDir::Files, QDir::Name);
-  const QStringList series = dir.entryList({"*.V"}, QDir::Files, QDir::Name);
-  if (grids.isEmpty() || series.isEmpty()) return;
-  CloseAllPlotWindows();
-  flushEvents();
-  ResetProject();
-  ClearData();
-  Sequence_Kind = QStringLiteral("Vector");
-  Sequence_Grid_Number = 1;
-  Sequence_File_Number = static_cast<std::int32_t>(series.size());
-  Sequence_File_Name[0] = dir.absoluteFilePath(grids.first());
-  for (int k = 0; k < series.size(); ++k)
-    Sequence_File_Name[size_t(k + 1)] = dir.absoluteFilePath(series[k]);
-  QDir().mkpath(work);
-  const SeriesOutputs before = Sequence_Outputs;
-  Sequence_Outputs.bitmaps = false;
-  Sequence_Outputs.animate = true;
-  Sequence_Outputs.animation = work + "/series.gif";
-  Sequence_Outputs.delaySeconds = 0.5;
-  SetUpSequentialConversion();
-  flushEvents();
-  TSequential_Info info(Nami_Main_Form);
-  const double frames = static_cast<double>(series.size());
-  std::vector<double> times;
-  QElapsedTimer total;
-  total.start();
-  info.Sq_StartClick();
-  while (times.size() < 3 || (total.elapsed() < minTime * 1000 * 2 && times.size() < 200)) {
-    QElapsedTimer one;
-    one.start();
-    info.Sq_StartClick();
-    times.push_back(static_cast<double>(one.nsecsElapsed()) * 1e-9 / frames);
-  }
-  std::sort(times.begin(), times.end());
   std::printf("%s\t%.9f\t%.9f\t%zu\n", qPrintable(key), times.front(), times[times.size() / 2],
               times.size());
   std::fflush(stdout);
@@ -299,6 +251,25 @@ void timeSeriesAnimation(const QString &folder, const QString &work) {
   flushEvents();
   sequential_mode = false;
   video_mode = false;
+}
+
+// The bitmaps of the series; matplotlib's peer saves one BMP a file.
+void timeSeries(const QString &folder, const QString &work) {
+  SeriesOutputs bitmaps = Sequence_Outputs;
+  bitmaps.bitmaps = true;
+  bitmaps.animate = false;
+  timeSeriesRun(QStringLiteral("series/convert-per-file"), folder, work + "/series", bitmaps);
+}
+
+// The same series written as one animated GIF only (no bitmaps); the time is per frame.
+// matplotlib's peer is FuncAnimation with the Pillow GIF writer.
+void timeSeriesAnimation(const QString &folder, const QString &work) {
+  SeriesOutputs animation = Sequence_Outputs;
+  animation.bitmaps = false;
+  animation.animate = true;
+  animation.animation = work + "/series.gif";
+  animation.delaySeconds = 0.5;
+  timeSeriesRun(QStringLiteral("series/animate-gif-per-frame"), folder, work, animation);
 }
 
 int usage() {
