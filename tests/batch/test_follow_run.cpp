@@ -104,6 +104,18 @@ class TestFollowRun : public QObject {
 
   int entryOf(int window) const { return FindViewEntry(PlotWindows()[window]); }
 
+  // TEMP.K shown as a fill ("Bet"), so that PRES.P alone is "Cnt"; numbered bitmaps go to
+  // the returned folder.
+  QString followPressureWithBitmaps() {
+    activate(PlotWindows()[3]);
+    SwitchViewType(ScalarViewType::Fill);
+    Auto_Bitmap = true;
+    const QString out = dir_->filePath(QStringLiteral("pictures"));
+    QDir().mkpath(out);
+    Path_Sequential_Save = out;
+    return out;
+  }
+
  private slots:
   void initTestCase() {
     main_ = ShowMainWindow(QSize(1400, 1000));
@@ -323,13 +335,9 @@ class TestFollowRun : public QObject {
   }
   void fileBeingWrittenIsReadAgain() {
     QFETCH(QString, kind);
-    activate(PlotWindows()[3]);
-    SwitchViewType(ScalarViewType::Fill);  // TEMP.K: "Bet", so that PRES.P alone is "Cnt"
     TNami_Sub_Form *pressure = PlotWindows()[2];
-    Auto_Bitmap = true;
-    const QString out = dir_->filePath(QStringLiteral("pictures"));
-    QVERIFY(QDir().mkpath(out));
-    Path_Sequential_Save = out;
+    const QString out = followPressureWithBitmaps();
+    QVERIFY(QFileInfo(out).isDir());
     MessageRecorder messages;
     startFollowing(1, 10, 100, false);
 
@@ -388,13 +396,9 @@ class TestFollowRun : public QObject {
   // A solver that ends its last line without a line end: the file looks cut at the first
   // check, and taken whole at the next one when it has not changed meanwhile.
   void fileWithoutFinalLineEndIsTakenWhenItStaysTheSame() {
-    activate(PlotWindows()[3]);
-    SwitchViewType(ScalarViewType::Fill);
     TNami_Sub_Form *pressure = PlotWindows()[2];
-    Auto_Bitmap = true;
-    const QString out = dir_->filePath(QStringLiteral("pictures"));
-    QVERIFY(QDir().mkpath(out));
-    Path_Sequential_Save = out;
+    const QString out = followPressureWithBitmaps();
+    QVERIFY(QFileInfo(out).isDir());
     MessageRecorder messages;
     startFollowing(1, 10, 100, false);
     const QImage pictureBefore = rgb(pressure->Image1->picture());
