@@ -1,18 +1,13 @@
 #include "batch/animation_writer.h"
 
-#include <fcntl.h>
 #include <gif_lib.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QPainter>
 #include <QProcess>
-#include <QRandomGenerator>
 #include <QStandardPaths>
-#include <cerrno>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -26,12 +21,6 @@ namespace {
 QString gifReason(int code) {
   const char *text = GifErrorString(code);
   return text ? QString::fromLocal8Bit(text) : QStringLiteral("GIF error %1").arg(code);
-}
-
-// The file that a rename onto `path` must replace: the target, or the file its link leads to.
-QString replacedFile(const QString &path) {
-  const QFileInfo info(path);
-  return info.isSymLink() ? info.symLinkTarget() : path;
 }
 
 // A frame as palette indexes and the palette (a power of two in size, as GIF wants it).
@@ -286,14 +275,11 @@ class Mp4Writer final : public AnimationWriter {
     process_.waitForFinished(-1);
     if (process_.exitStatus() != QProcess::NormalExit || process_.exitCode() != 0) {
       error_ = ffmpegFailure();
-      QFile::remove(temporary_);
+      file_.cancel();
       return false;
     }
-    const QString target = replacedFile(path_);
-    if (std::rename(QFile::encodeName(temporary_).constData(),
-                    QFile::encodeName(target).constData()) != 0) {
-      error_ = QString::fromLocal8Bit(std::strerror(errno));
-      QFile::remove(temporary_);
+    if (!file_.commit()) {
+      error_ = file_.errorString();
       return false;
     }
     return true;
@@ -306,7 +292,7 @@ class Mp4Writer final : public AnimationWriter {
     }
     if (!done_) {
       done_ = true;
-      if (!temporary_.isEmpty()) QFile::remove(temporary_);
+      file_.cancel();
     }
   }
 
@@ -315,13 +301,13 @@ class Mp4Writer final : public AnimationWriter {
   // size.
   bool start() {
     started_ = true;
-    const QString target = replacedFile(path_);
-    const QFileInfo info(target);
-    if (info.exists() && !info.isFile()) {
-      error_ = QString::fromUtf8(kNotRegularFileReason);
+    // The checked writer makes the temporary file and checks the target; ffmpeg fills the
+    // file, and the writer flushes it and puts it in place when ffmpeg has succeeded.
+    if (!file_.open()) {
+      error_ = file_.errorString();
       return false;
     }
-    if (!createTemporary(info)) return false;
+    temporary_ = file_.temporaryPath();
 
     const long milliseconds = std::max(1L, std::lround(delaySeconds_ * 1000));
     const QStringList arguments = {
@@ -347,32 +333,6 @@ class Mp4Writer final : public AnimationWriter {
     return true;
   }
 
-  // An empty file beside the target for ffmpeg to fill: 0666 less the user's mask as any new
-  // file, or the old file's access rights.
-  bool createTemporary(const QFileInfo &target) {
-    const QByteArray stem = QFile::encodeName(target.absoluteDir().filePath(
-        QStringLiteral(".") + target.fileName().left(200) + QStringLiteral(".")));
-    for (int attempt = 0; attempt < 100; ++attempt) {
-      const QByteArray candidate =
-          stem + QByteArray::number(QRandomGenerator::global()->generate(), 36) + ".mp4";
-      const int fd = ::open(candidate.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-      if (fd >= 0) {
-        if (target.exists()) {
-          struct stat existing {};
-          if (::stat(QFile::encodeName(target.absoluteFilePath()).constData(), &existing) == 0)
-              [[maybe_unused]]
-            const int kept = ::fchmod(fd, existing.st_mode & 07777);
-        }
-        ::close(fd);
-        temporary_ = QFile::decodeName(candidate);
-        return true;
-      }
-      if (errno != EEXIST) break;
-    }
-    error_ = QString::fromLocal8Bit(std::strerror(errno));
-    return false;
-  }
-
   // What ffmpeg said on its standard error, or how it ended.
   QString ffmpegFailure() {
     process_.waitForFinished(5000);
@@ -391,6 +351,7 @@ class Mp4Writer final : public AnimationWriter {
 
   QString program_;
   QProcess process_;
+  SafeFile file_{path_};
   QString temporary_;
   bool started_ = false;
   bool done_ = false;

@@ -194,6 +194,8 @@ QString SafeFile::errorString() const {
 
 QString SafeFile::finalPath() const { return QFile::decodeName(d->finalPath); }
 
+QString SafeFile::temporaryPath() const { return QFile::decodeName(d->tempPath); }
+
 bool WriteFileSafely(const QString &path, const QByteArray &bytes, QString *reason) {
   SafeFile file(path);
   const bool written = file.open() && file.device().write(bytes) == bytes.size() && file.commit();

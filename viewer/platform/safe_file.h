@@ -37,6 +37,9 @@ class SafeFile {
   QString errorString() const;
   // The file that is replaced: the target itself, or the file a symbolic link leads to.
   QString finalPath() const;
+  // The temporary file, after a successful open(): a program of our own that writes the file
+  // itself (ffmpeg) writes here, and commit() then flushes it and puts it in place.
+  QString temporaryPath() const;
 
  private:
   struct Data;
