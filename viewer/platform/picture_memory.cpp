@@ -38,7 +38,8 @@ QImage NewWhiteImage(int width, int height) {
 void GiveBack(QImage &picture) {
   QImage image = std::move(picture);
   picture = QImage();
-  if (image.isNull() || image.format() != QImage::Format_RGB32) return;
+  // A picture still shared (with the window that shows it, say) could never be taken again.
+  if (image.isNull() || image.format() != QImage::Format_RGB32 || !image.isDetached()) return;
   std::deque<QImage> &pictures = kept();
   if (pictures.size() >= kKeptPictures) pictures.pop_front();
   pictures.push_back(std::move(image));

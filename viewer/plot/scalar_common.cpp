@@ -9,6 +9,7 @@
 #include <stdexcept>
 
 #include "data/host.h"
+#include "platform/picture_memory.h"
 #include "platform/vector_sink.h"
 #include "plot/frame.h"
 
@@ -108,6 +109,7 @@ void ExtendPlotHeight(Canvas &canvas, int height) {
   painter.setCompositionMode(QPainter::CompositionMode_Source);
   painter.drawImage(0, 0, image);
   painter.end();
+  picture_memory::GiveBack(image);
   image = std::move(extended);
   Host().fitActivePlotWindow(image.width(), height);
 }
