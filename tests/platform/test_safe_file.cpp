@@ -265,6 +265,24 @@ class TestSafeFile : public QObject {
     QCOMPARE(registry::ReadString("Path_Project_Load"), QString("/new"));
     QCOMPARE(registry::ReadString("Path_Sequential_Load"), QString("/b"));
   }
+
+  // A key written twice by hand: the write changes its first line, and the read answers it.
+  void settingsKeyWrittenTwice() {
+    QDir().mkpath(QFileInfo(settingsPath()).absolutePath());
+    QVERIFY(PutFileBytes(settingsPath(), "[General]\nPath_Images=/a\nPath_Images=/b\n"));
+    QVERIFY(registry::WriteString("Path_Images", "/changed"));
+    QCOMPARE(registry::ReadString("Path_Images"), QString("/changed"));
+  }
+
+  // A FIFO where the settings file belongs reads as no settings instead of blocking.
+  void settingsStoreThatIsAFifo() {
+    const QString store = settingsPath();  // asked before the FIFO is there: QSettings reads it
+    QDir().mkpath(QFileInfo(store).absolutePath());
+    QFile::remove(store);
+    QVERIFY(::mkfifo(QFile::encodeName(store).constData(), 0600) == 0);
+    QCOMPARE(registry::ReadString("Path_Images", "fallback"), QString("fallback"));
+    QFile::remove(store);
+  }
 };
 
 QTEST_GUILESS_MAIN(TestSafeFile)

@@ -7,10 +7,11 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSettings>
+#include <QStandardPaths>
 #include <cerrno>
 #include <cstring>
 
+#include "platform/regularfile.h"
 #include "platform/safe_file.h"
 
 // The key is a small INI file of the current user (the one QSettings keeps for the
@@ -23,17 +24,21 @@
 namespace registry {
 namespace {
 
+// Where QSettings keeps the user's settings of organisation "NAMI", application "Nami". Not
+// asked of a QSettings object: making one reads the whole file, which is read here anyway (and
+// would block on a FIFO).
 QString storePath() {
-  // Asked of QSettings only for the name: where the platform keeps a user's settings.
-  const QSettings settings(QSettings::NativeFormat, QSettings::UserScope, QStringLiteral("NAMI"),
-                           QStringLiteral("Nami"));
-  return settings.fileName();
+  return QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) +
+         QStringLiteral("/NAMI/Nami.conf");
 }
 
+// The settings file holds five short lines; anything that is not a small regular file (a FIFO
+// would block the start) reads as empty.
 QByteArray readStore(const QString &path) {
-  QFile file(path);
-  if (!file.open(QIODevice::ReadOnly)) return {};
-  return file.readAll();
+  constexpr qint64 kStoreSizeLimit = 1024 * 1024;
+  QByteArray bytes;
+  if (!ReadRegularFile(path, kStoreSizeLimit, bytes)) return {};
+  return bytes;
 }
 
 QList<QByteArray> linesOf(const QByteArray &bytes) {
@@ -154,7 +159,6 @@ QByteArray escapeValue(const QString &value) {
 QByteArray findRawValue(const QByteArray &bytes, const QByteArray &name, bool *found) {
   bool general = true;  // keys before any section belong to [General]
   *found = false;
-  QByteArray value;
   for (const QByteArray &line : linesOf(bytes)) {
     const QByteArray trimmed = line.trimmed();
     if (isSectionLine(trimmed)) {
@@ -162,10 +166,11 @@ QByteArray findRawValue(const QByteArray &bytes, const QByteArray &name, bool *f
       continue;
     }
     if (!general || keyOf(line) != name) continue;
-    value = trimmed.mid(trimmed.indexOf('=') + 1);
+    // The first line of a key written twice counts: it is the one a write replaces.
     *found = true;
+    return trimmed.mid(trimmed.indexOf('=') + 1);
   }
-  return value;
+  return {};
 }
 
 // The file with the line of `name` replaced, or added to [General] (made when missing); every
