@@ -20,6 +20,7 @@
 #include "platform/namepart.h"
 #include "platform/namiapplication.h"
 #include "platform/numbers.h"
+#include "project/project.h"
 #include "project/project_commands.h"
 #include "view/subform.h"
 
@@ -141,13 +142,18 @@ bool resolveFiles(const HeadlessConvertRequest &r, const QDir &base, QString *gr
       fail(QStringLiteral("cannot read the project file %1").arg(r.project));
       return false;
     }
-    ProjectFileName = r.project;
-    LoadProject();
+    // Only the project's file names are wanted: the file is read, not opened as a project, so
+    // that nothing of the main window and no remembered folder changes.
+    QString error;
+    if (!ReadProjectFile(r.project, &error)) {
+      fail(QStringLiteral("cannot read the project file %1: %2").arg(r.project, error));
+      return false;
+    }
     *grid = Grid_File_Name;
     vectors = projectList(Vector_File_Name, Vector_File_Number);
     scalars = projectList(Scalar_File_Name, Scalar_File_Number);
     // The conversion mode begins without a project, as it does from the main window.
-    CloseProject();
+    ResetProject();
   }
   if (!readable(*grid)) {
     fail(QStringLiteral("cannot read the grid file %1").arg(*grid));
