@@ -249,9 +249,8 @@ class TestSequentialRun : public QObject {
     QCOMPARE(info.Sq_Start->text(), QStringLiteral("変換保存スタート(&S)"));
   }
 
-  // A disk that fills up during the run: the box and the window name the bitmap that failed
-  // (the run has moved on to the next file when the writer's thread fails), with the reason,
-  // and no bitmap of the folder is replaced or left cut short.
+  // A disk that fills up during the run: the box and the window name the bitmap that failed,
+  // with the reason, and no bitmap of the folder is replaced or left cut short.
   void fullDiskNamesTheFailedBitmap() {
     for (const char *name : {"A.V", "B.V", "C.V"})
       writeVectors(in_->filePath(QString::fromLatin1(name)), 0.2);

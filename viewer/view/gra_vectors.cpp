@@ -40,8 +40,3 @@ void GraVectors(GraStream &gra, GraValues &values, const ViewInfo &view) {
   WalkArrows(slot, thin, scale, kPaperHead, arrows);
   gra.flush();
 }
-
-void GraArrow(GraStream &gra, const GraValues &values, double x0, double y0, double x1, double y1,
-              double A, double B) {
-  writeArrowLines(gra, values, ArrowShape(x0, y0, x1, y1, A, B, kPaperHead.barbGrowth));
-}

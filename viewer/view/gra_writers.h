@@ -26,11 +26,6 @@ void GraOutline(GraStream &gra, GraValues &values);
 
 // Arrows of the vector data, thinned like the screen's arrows, black.
 void GraVectors(GraStream &gra, GraValues &values, const ViewInfo &view);
-// One arrow in grid units: shaft and two barbs as three L lines. A is the head length, B its
-// width. Unlike the plot writers it leaves its lines collected in the stream for its caller
-// to flush.
-void GraArrow(GraStream &gra, const GraValues &values, double x0, double y0, double x1, double y1,
-              double A, double B);
 
 // Contour lines of the scalar data: black, or, when the window draws in colour, with the
 // colour bar, the lines in the colour of its last cell.

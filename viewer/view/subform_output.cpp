@@ -324,8 +324,6 @@ bool PrintPicture(QPrinter &printer, const QImage &picture, QString *error) {
     return printToPdfFile(printer, picture, error);
   QPainter painter;
   if (!painter.begin(&printer)) {
-    if (printer.outputFormat() == QPrinter::PdfFormat && !printer.outputFileName().isEmpty())
-      return fail(QStringLiteral("出力先 %1 に書き込めません。").arg(printer.outputFileName()));
     return fail(QStringLiteral("プリンタがありません。プリンタの設定を確かめて下さい。"));
   }
   // The painter's units are printer pixels: the picture keeps its size in pixels.
