@@ -405,11 +405,7 @@ bool ParseHeadlessExportArguments(const QStringList &arguments, HeadlessExportRe
 }
 
 QString ReadoutLine(int x, int y) {
-  // The profile views have no grid nodes under the mouse.
-  const ScalarViewType view = ViewInfoTable[current_active_window].ScalarViewType;
-  if (view == ScalarViewType::Row || view == ScalarViewType::Column ||
-      view == ScalarViewType::Detail)
-    return QString();
+  if (ActiveViewIsProfile()) return QString();
   return PixelInfoTexts(x, y).join(QLatin1Char('\t'));
 }
 

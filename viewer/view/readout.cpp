@@ -184,6 +184,12 @@ QStringList NodeInfoTexts(int i, int j) {
 
 QStringList CursorInfoTexts() { return NodeInfoTexts(cursor_i, cursor_j); }
 
+bool ActiveViewIsProfile() {
+  const ScalarViewType view = ViewInfoTable[size_t(current_active_window)].ScalarViewType;
+  return view == ScalarViewType::Row || view == ScalarViewType::Column ||
+         view == ScalarViewType::Detail;
+}
+
 QStringList PixelInfoTexts(int x, int y) {
   int i = 0, j = 0;
   if (!FindNodeAtPixel(x, y, i, j)) return {};

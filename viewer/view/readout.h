@@ -53,6 +53,10 @@ QStringList NodeInfoTexts(int i, int j);
 // The readout texts of the cursor node.
 QStringList CursorInfoTexts();
 
+// Whether the active window shows a profile view (row, column, Detail), whose picture has no
+// grid nodes under the mouse.
+bool ActiveViewIsProfile();
+
 // The readout texts that a mouse at pixel (x, y) of the active window's picture would show,
 // or an empty list where no node answers there.
 QStringList PixelInfoTexts(int x, int y);

@@ -30,15 +30,9 @@ namespace {
 constexpr int kScrollStep = 100;
 constexpr int kWideScrollStep = 200;
 
-bool isProfileView() {
-  const ScalarViewType view = ViewInfoTable[current_active_window].ScalarViewType;
-  return view == ScalarViewType::Row || view == ScalarViewType::Column ||
-         view == ScalarViewType::Detail;
-}
-
 // Mouse input and deactivation are ignored during a sequential conversion and in the
 // profile views, whose pictures have no grid nodes under the mouse.
-bool interactionBlocked() { return sq_running || isProfileView(); }
+bool interactionBlocked() { return sq_running || ActiveViewIsProfile(); }
 
 // Draws on the window's picture and shows the result. A mapping that cannot place a node
 // (the last redraw failed and was reported) leaves the picture as it is.
@@ -239,7 +233,8 @@ void TNami_Sub_Form::KBAreaSelectKey(int key, Qt::KeyboardModifiers shift) {
   const bool wideScrollShift = held == (Qt::ShiftModifier | Qt::AltModifier);
 
   const StepDirection direction = KeyStepDirection(key, shift);
-  if (direction != StepDirection::None && !isProfileView() && !scrollShift && !wideScrollShift)
+  if (direction != StepDirection::None && !ActiveViewIsProfile() && !scrollShift &&
+      !wideScrollShift)
     form->KBCursorStep(static_cast<int>(direction), shift);
   if (scrollShift) scrollByKey(*form, key, kScrollStep);
   if (wideScrollShift) scrollByKey(*form, key, kWideScrollStep);
