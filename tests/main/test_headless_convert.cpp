@@ -206,24 +206,50 @@ class TestHeadlessConvert : public QObject {
     QCOMPARE(gifdecode::read(gifPath).frames.size(), 2);
   }
 
+  // Requests that cannot be used: the program says why on standard error, writes nothing and
+  // exits with status 2.
   void unusableRequests_data() {
     QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<QStringList>("err");
     const QString gif = QDir::tempPath() + "/nami-never.gif";
-    QTest::newRow("open names no file") << QStringList{"--grid",    kSeries + "/VORTEX.GRD",
-                                                       "--vector",  kSeries + "/VORTEX01.V",
-                                                       "--open",    "VORTEX02.V",
-                                                       "--series",  kSeries + "/VORTEX02.V",
-                                                       "--animate", gif};
+    QTest::newRow("open names no file")
+        << QStringList{"--grid",    kSeries + "/VORTEX.GRD",
+                       "--vector",  kSeries + "/VORTEX01.V",
+                       "--open",    "VORTEX02.V",
+                       "--series",  kSeries + "/VORTEX02.V",
+                       "--animate", gif}
+        << QStringList{"Nami --convert: no vector or scalar file VORTEX02.V to open"};
+    QTest::newRow("open names two files")
+        << QStringList{"--grid",   kSeries + "/VORTEX.GRD", "--vector",  kSeries + "/VORTEX01.V",
+                       "--scalar", kSeries + "/VORTEX01.V", "--open",    "VORTEX01.V",
+                       "--series", kSeries + "/VORTEX02.V", "--animate", gif}
+        << QStringList{"Nami --convert: VORTEX01.V names more than one file; give its path"};
     QTest::newRow("missing bitmap folder")
         << (gridArguments() +
-            QStringList{"--series", kSeries + "/VORTEX02.V", "--bitmaps", "/nonexistent/folder"});
+            QStringList{"--series", kSeries + "/VORTEX02.V", "--bitmaps", "/nonexistent/folder"})
+        << QStringList{"Nami --convert: the bitmap folder /nonexistent/folder does not exist"};
     QTest::newRow("unknown field")
-        << (gridArguments() + QStringList{"--series", kSeries + "/VORTEX02.V", "--set", "colour=1",
-                                          "--animate", gif});
+        << (gridArguments() +
+            QStringList{"--series", kSeries + "/VORTEX02.V", "--set", "colour=1", "--animate", gif})
+        << QStringList{"Nami --convert: unknown field colour"};
+    QTest::newRow("command line refused, with the usage")
+        << (gridArguments() + QStringList{"--series", "a.V", "--bmp", "a.bmp"})
+        << QStringList{"Nami --convert: unknown option --bmp",
+                       "usage: Nami --convert (--project P.NMI | --grid G [--vector V]... "
+                       "[--scalar S]...) --open NAME --series FILE... [--set FIELD=VALUE]... "
+                       "[--bitmaps DIR] [--animate OUT.gif|OUT.mp4] [--delay SECONDS]"};
   }
   void unusableRequests() {
     QFETCH(QStringList, arguments);
-    QCOMPARE(run(arguments), 2);
+    QFETCH(QStringList, err);
+    QProcess nami;
+    nami.start(QStringLiteral(NAMI_EXECUTABLE), QStringList{"--convert"} + arguments);
+    QVERIFY(nami.waitForFinished(60000));
+    QCOMPARE(nami.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(nami.exitCode(), 2);
+    QStringList lines = QString::fromUtf8(nami.readAllStandardError()).split(QLatin1Char('\n'));
+    QCOMPARE(lines.takeLast(), QString());  // every line ends with a line break
+    QCOMPARE(lines, err);
     QVERIFY(!QFile::exists(QDir::tempPath() + "/nami-never.gif"));
   }
 };

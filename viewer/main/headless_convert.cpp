@@ -26,76 +26,13 @@
 
 namespace {
 
-constexpr int kExitOk = 0;
-constexpr int kExitUnusable = 2;
-constexpr int kExitFormatWarning = 3;
-constexpr int kExitOutputFailed = 4;
-
+const char kCommand[] = "--convert";
 const char kUsage[] =
     "usage: Nami --convert (--project P.NMI | --grid G [--vector V]... [--scalar S]...) "
     "--open NAME --series FILE... [--set FIELD=VALUE]... [--bitmaps DIR] "
     "[--animate OUT.gif|OUT.mp4] [--delay SECONDS]";
 
-void printLine(std::FILE *stream, const QString &text) {
-  const QByteArray bytes = text.toUtf8();
-  std::fwrite(bytes.constData(), 1, static_cast<size_t>(bytes.size()), stream);
-  std::fputc('\n', stream);
-  std::fflush(stream);
-}
-
-void fail(const QString &text) { printLine(stderr, QStringLiteral("Nami --convert: ") + text); }
-
-// Every box becomes a line on standard error and raises the exit status it stands for: a
-// warning (a series file in a bad format) 3, an error (a file not opened or not written) 4.
-// A question takes its first answer.
-class ConvertSession {
- public:
-  ConvertSession()
-      : previous_(setMessageBackend([this](const MessageRequest &request) {
-          printLine(stderr, request.text);
-          if (request.icon == MessageIcon::Error) status_ = kExitOutputFailed;
-          if (request.icon == MessageIcon::Warning && status_ == kExitOk)
-            status_ = kExitFormatWarning;
-          switch (request.buttons) {
-            case MessageButtons::YesNo:
-            case MessageButtons::YesNoCancel:
-              return MessageResult::Yes;
-            default:
-              return MessageResult::Ok;
-          }
-        })) {}
-  ~ConvertSession() {
-    CloseAllPlotWindows();
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    delete main_;
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    setMessageBackend(std::move(previous_));
-  }
-  ConvertSession(const ConvertSession &) = delete;
-  ConvertSession &operator=(const ConvertSession &) = delete;
-
-  TNami_Main_Form &createMainForm() {
-    main_ = new TNami_Main_Form;
-    main_->show();
-    QCoreApplication::processEvents();
-    return *main_;
-  }
-  int status() const { return status_; }
-
- private:
-  MessageBackend previous_;
-  TNami_Main_Form *main_ = nullptr;
-  int status_ = kExitOk;
-};
-
-QString absolute(const QString &path, const QDir &base) {
-  return path.isEmpty() ? path : QDir::cleanPath(base.absoluteFilePath(path));
-}
-
-bool readable(const QString &path) {
-  const QFileInfo info(path);
-  return info.isFile() && info.isReadable();
-}
+void fail(const QString &text) { PrintHeadlessFailure(kCommand, text); }
 
 // The file that NAME names among the vector and scalar files: by its name part, or by its path.
 struct SeriesStart {
@@ -105,24 +42,18 @@ struct SeriesStart {
 
 bool findOpenedFile(const QString &name, const QStringList &vectors, const QStringList &scalars,
                     const QDir &base, SeriesStart *found) {
-  QList<SeriesStart> candidates;
-  auto consider = [&](const QString &kind, const QStringList &paths) {
-    for (const QString &path : paths)
-      if (!path.isEmpty() &&
-          (NamePart(path) == name || path == name || absolute(path, base) == absolute(name, base)))
-        candidates << SeriesStart{kind, path};
-  };
-  consider(QStringLiteral("Vector"), vectors);
-  consider(QStringLiteral("Scalar"), scalars);
-  if (candidates.isEmpty()) {
+  const QList<int> named = HeadlessFilesNamed(name, vectors + scalars, base);
+  if (named.isEmpty()) {
     fail(QStringLiteral("no vector or scalar file %1 to open").arg(name));
     return false;
   }
-  if (candidates.size() > 1) {
+  if (named.size() > 1) {
     fail(QStringLiteral("%1 names more than one file; give its path").arg(name));
     return false;
   }
-  *found = candidates.first();
+  const int k = named.first();
+  *found = k < vectors.size() ? SeriesStart{QStringLiteral("Vector"), vectors[k]}
+                              : SeriesStart{QStringLiteral("Scalar"), scalars[k - vectors.size()]};
   return true;
 }
 
@@ -138,7 +69,7 @@ bool resolveFiles(const HeadlessConvertRequest &r, const QDir &base, QString *gr
   QStringList vectors = r.vectors, scalars = r.scalars;
   *grid = r.grid;
   if (!r.project.isEmpty()) {
-    if (!readable(r.project)) {
+    if (!HeadlessReadable(r.project)) {
       fail(QStringLiteral("cannot read the project file %1").arg(r.project));
       return false;
     }
@@ -155,12 +86,12 @@ bool resolveFiles(const HeadlessConvertRequest &r, const QDir &base, QString *gr
     // The conversion mode begins without a project, as it does from the main window.
     ResetProject();
   }
-  if (!readable(*grid)) {
+  if (!HeadlessReadable(*grid)) {
     fail(QStringLiteral("cannot read the grid file %1").arg(*grid));
     return false;
   }
   if (!findOpenedFile(r.open, vectors, scalars, base, start)) return false;
-  if (!readable(start->path)) {
+  if (!HeadlessReadable(start->path)) {
     fail(QStringLiteral("cannot read %1").arg(start->path));
     return false;
   }
@@ -207,18 +138,9 @@ bool setUpConversion(const QString &grid, const SeriesStart &start, const QStrin
   return true;
 }
 
-bool takesValue(const QString &option) {
-  for (const char *name : {"--project", "--grid", "--vector", "--scalar", "--open", "--set",
-                           "--bitmaps", "--animate", "--delay"})
-    if (option == QLatin1String(name)) return true;
-  return false;
-}
-
 }  // namespace
 
-bool IsHeadlessConvert(int argc, char **argv) {
-  return argc > 1 && std::strcmp(argv[1], "--convert") == 0;
-}
+bool IsHeadlessConvert(int argc, char **argv) { return IsHeadlessCommand(argc, argv, kCommand); }
 
 bool ParseHeadlessConvertArguments(const QStringList &arguments, HeadlessConvertRequest *request,
                                    QString *error) {
@@ -228,62 +150,25 @@ bool ParseHeadlessConvertArguments(const QStringList &arguments, HeadlessConvert
     return false;
   };
   bool delayGiven = false;
-  for (int k = 0; k < arguments.size(); ++k) {
-    const QString &option = arguments[k];
-    if (option == QLatin1String("--series")) {
-      // The series files follow, up to the next option.
-      const int first = k + 1;
-      while (k + 1 < arguments.size() && !arguments[k + 1].startsWith(QLatin1String("--")))
-        r.series << arguments[++k];
-      if (k + 1 == first) return refuse(QStringLiteral("--series needs at least one file"));
-      continue;
-    }
-    if (!takesValue(option)) return refuse(QStringLiteral("unknown option %1").arg(option));
-    if (k + 1 >= arguments.size()) return refuse(QStringLiteral("%1 needs a value").arg(option));
-    const QString value = arguments[++k];
-    auto once = [&](QString &slot) {
-      if (!slot.isEmpty()) return refuse(QStringLiteral("%1 is given twice").arg(option));
-      slot = value;
-      return true;
-    };
-    bool ok = true;
-    if (option == QLatin1String("--project"))
-      ok = once(r.project);
-    else if (option == QLatin1String("--grid"))
-      ok = once(r.grid);
-    else if (option == QLatin1String("--open"))
-      ok = once(r.open);
-    else if (option == QLatin1String("--bitmaps"))
-      ok = once(r.bitmaps);
-    else if (option == QLatin1String("--animate"))
-      ok = once(r.animate);
-    else if (option == QLatin1String("--vector"))
-      r.vectors << value;
-    else if (option == QLatin1String("--scalar"))
-      r.scalars << value;
-    else if (option == QLatin1String("--set")) {
-      if (!value.contains(QLatin1Char('=')))
-        return refuse(QStringLiteral("--set needs FIELD=VALUE, not %1").arg(value));
-      r.sets << value;
-    } else if (option == QLatin1String("--delay")) {
-      double seconds = 0;
-      if (delayGiven) return refuse(QStringLiteral("--delay is given twice"));
-      if (!numbers::ParseReal(value, &seconds) || !std::isfinite(seconds) ||
-          seconds < kAnimationDelayMin || seconds > kAnimationDelayMax)
-        return refuse(QStringLiteral("--delay needs seconds from %1 to %2, not %3")
-                          .arg(kAnimationDelayMin)
-                          .arg(kAnimationDelayMax)
-                          .arg(value));
-      r.delaySeconds = seconds;
-      delayGiven = true;
-    }
-    if (!ok) return false;
-  }
-  if (r.project.isEmpty() == r.grid.isEmpty())
-    return refuse(QStringLiteral("give either --project or --grid"));
-  if (!r.project.isEmpty() && (!r.vectors.isEmpty() || !r.scalars.isEmpty()))
-    return refuse(QStringLiteral("--vector and --scalar go with --grid, not with --project"));
-  if (r.open.isEmpty()) return refuse(QStringLiteral("--open NAME is missing"));
+  HeadlessOptions options;
+  options.fileOptions(&r)
+      .files("--series", &r.series)
+      .once("--bitmaps", &r.bitmaps)
+      .once("--animate", &r.animate)
+      .checked("--delay", [&](const QString &value) {
+        double seconds = 0;
+        if (delayGiven) return QStringLiteral("--delay is given twice");
+        if (!numbers::ParseReal(value, &seconds) || !std::isfinite(seconds) ||
+            seconds < kAnimationDelayMin || seconds > kAnimationDelayMax)
+          return QStringLiteral("--delay needs seconds from %1 to %2, not %3")
+              .arg(kAnimationDelayMin)
+              .arg(kAnimationDelayMax)
+              .arg(value);
+        r.delaySeconds = seconds;
+        delayGiven = true;
+        return QString();
+      });
+  if (!options.read(arguments, error) || !CheckHeadlessFiles(r, error)) return false;
   if (r.series.isEmpty()) return refuse(QStringLiteral("--series FILE... is missing"));
   if (r.series.size() > kSequenceFileLimit)
     return refuse(QStringLiteral("a series holds at most %1 files").arg(kSequenceFileLimit));
@@ -303,23 +188,23 @@ int RunHeadlessConvertRequest(const HeadlessConvertRequest &request) {
   // the current folder while it checks the remembered folders.
   const QDir base = QDir::current();
   HeadlessConvertRequest r = request;
-  for (QString *path : {&r.project, &r.grid, &r.bitmaps, &r.animate}) *path = absolute(*path, base);
-  for (QStringList *list : {&r.vectors, &r.scalars, &r.series})
-    for (QString &path : *list) path = absolute(path, base);
+  MakeHeadlessFilesAbsolute(&r, base);
+  for (QString *path : {&r.bitmaps, &r.animate}) *path = HeadlessAbsolute(*path, base);
+  for (QString &path : r.series) path = HeadlessAbsolute(path, base);
 
-  ConvertSession session;
+  HeadlessSession session;
   session.createMainForm();
   CloseProject();
 
   QString grid;
   SeriesStart start;
-  if (!resolveFiles(r, base, &grid, &start) || !setOutputs(r)) return kExitUnusable;
-  if (!setUpConversion(grid, start, r.series)) return kExitUnusable;
+  if (!resolveFiles(r, base, &grid, &start) || !setOutputs(r)) return kHeadlessUnusable;
+  if (!setUpConversion(grid, start, r.series)) return kHeadlessUnusable;
   for (const QString &assignment : r.sets) {
     QString error;
     if (!SetViewField(assignment, &error)) {
       fail(error);
-      return kExitUnusable;
+      return kHeadlessUnusable;
     }
   }
   FormActivate(ActivePlotWindow());
@@ -328,24 +213,12 @@ int RunHeadlessConvertRequest(const HeadlessConvertRequest &request) {
   return session.status();
 }
 
-// Standard error carries the program's own messages only: the platform's notes about the
-// missing display are not for the user of the conversion.
-static void quietPlatformNotes(QtMsgType type, const QMessageLogContext &, const QString &message) {
-  if (type == QtCriticalMsg || type == QtFatalMsg) printLine(stderr, message);
-}
-
 int RunHeadlessConvert(int argc, char **argv) {
-  QStringList arguments;
-  for (int k = 2; k < argc; ++k) arguments << QString::fromLocal8Bit(argv[k]);
   HeadlessConvertRequest request;
-  QString error;
-  if (!ParseHeadlessConvertArguments(arguments, &request, &error)) {
-    fail(error);
-    printLine(stderr, QString::fromLatin1(kUsage));
-    return kExitUnusable;
-  }
-  qputenv("QT_QPA_PLATFORM", "offscreen");
-  qInstallMessageHandler(quietPlatformNotes);
-  NamiApplication app(argc, argv);
-  return RunHeadlessConvertRequest(request);
+  return RunHeadlessCommand(
+      argc, argv, kCommand, kUsage,
+      [&](const QStringList &arguments, QString *error) {
+        return ParseHeadlessConvertArguments(arguments, &request, error);
+      },
+      [&] { return RunHeadlessConvertRequest(request); });
 }

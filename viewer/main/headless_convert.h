@@ -19,6 +19,7 @@
 #include <QStringList>
 
 #include "batch/animation_writer.h"
+#include "main/headless_common.h"
 
 // Whether the command line asks for the headless conversion (its first argument is --convert).
 bool IsHeadlessConvert(int argc, char **argv);
@@ -32,16 +33,10 @@ bool IsHeadlessConvert(int argc, char **argv);
 int RunHeadlessConvert(int argc, char **argv);
 
 // The parsed command line (exposed for tests).
-struct HeadlessConvertRequest {
-  QString project;
-  QString grid;
-  QStringList vectors;
-  QStringList scalars;
-  QString open;
+struct HeadlessConvertRequest : HeadlessFiles {
   QStringList series;
-  QStringList sets;  // FIELD=VALUE
-  QString bitmaps;   // folder
-  QString animate;   // .gif or .mp4
+  QString bitmaps;  // folder
+  QString animate;  // .gif or .mp4
   double delaySeconds = kAnimationDelayDefault;
 };
 

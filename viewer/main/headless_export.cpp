@@ -28,42 +28,18 @@
 
 namespace {
 
-constexpr int kExitOk = 0;
-constexpr int kExitUnusable = 2;
-constexpr int kExitRedrawFailed = 3;
-constexpr int kExitOutputFailed = 4;
-
+const char kCommand[] = "--export";
 const char kUsage[] =
     "usage: Nami --export (--project P.NMI | --grid G [--vector V]... [--scalar S]...) "
     "--open NAME [--set FIELD=VALUE]... [--bmp OUT.bmp] [--png OUT.png] [--svg OUT.svg] "
     "[--pdf OUT.pdf] [--gra OUT.gra] [--dump] "
     "[--readout X,Y]...";
 
-void printLine(std::FILE *stream, const QString &text) {
-  const QByteArray bytes = text.toUtf8();
-  std::fwrite(bytes.constData(), 1, static_cast<size_t>(bytes.size()), stream);
-  std::fputc('\n', stream);
-  std::fflush(stream);
-}
-
-void fail(const QString &text) { printLine(stderr, QStringLiteral("Nami --export: ") + text); }
+void fail(const QString &text) { PrintHeadlessFailure(kCommand, text); }
 
 // ---- fields that --set may change ------------------------------------------------------------
 
 using FieldSetter = std::function<bool(ViewInfo &, const QString &)>;
-
-bool parseBool(const QString &text, bool *value) {
-  const QString t = text.trimmed().toLower();
-  if (t == QLatin1String("1") || t == QLatin1String("true")) {
-    *value = true;
-    return true;
-  }
-  if (t == QLatin1String("0") || t == QLatin1String("false")) {
-    *value = false;
-    return true;
-  }
-  return false;
-}
 
 FieldSetter intField(std::int32_t ViewInfo::*field, int min, int max) {
   return [field, min, max](ViewInfo &v, const QString &text) {
@@ -87,7 +63,7 @@ FieldSetter realField(double ViewInfo::*field) {
 FieldSetter boolField(bool ViewInfo::*field) {
   return [field](ViewInfo &v, const QString &text) {
     bool value = false;
-    if (!parseBool(text, &value)) return false;
+    if (!ParseHeadlessBool(text, &value)) return false;
     v.*field = value;
     return true;
   };
@@ -172,52 +148,6 @@ const std::map<QString, FieldSetter> &fieldSetters() {
 
 // ---- running -------------------------------------------------------------------------------
 
-// Every box becomes a line on standard error; a question takes its first answer.
-MessageResult printMessage(const MessageRequest &request) {
-  printLine(stderr, request.text);
-  switch (request.buttons) {
-    case MessageButtons::YesNo:
-    case MessageButtons::YesNoCancel:
-      return MessageResult::Yes;
-    default:
-      return MessageResult::Ok;
-  }
-}
-
-// Restores the message layer and closes the windows when the run ends, however it ends.
-class ExportSession {
- public:
-  ExportSession() : previous_(setMessageBackend(printMessage)) {}
-  ~ExportSession() {
-    CloseAllPlotWindows();
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    delete main_;
-    setMessageBackend(std::move(previous_));
-  }
-  ExportSession(const ExportSession &) = delete;
-  ExportSession &operator=(const ExportSession &) = delete;
-
-  TNami_Main_Form &createMainForm() {
-    main_ = new TNami_Main_Form;
-    main_->show();
-    QCoreApplication::processEvents();
-    return *main_;
-  }
-
- private:
-  MessageBackend previous_;
-  TNami_Main_Form *main_ = nullptr;
-};
-
-QString absolute(const QString &path, const QDir &base) {
-  return path.isEmpty() ? path : QDir::cleanPath(base.absoluteFilePath(path));
-}
-
-bool readable(const QString &path) {
-  const QFileInfo info(path);
-  return info.isFile() && info.isReadable();
-}
-
 // The project's file list from --grid, --vector and --scalar, as the project dialog's OK sets it.
 bool setFileList(const HeadlessExportRequest &r, TNami_Main_Form &main) {
   if (r.vectors.size() > kProjectFileCount || r.scalars.size() > kProjectFileCount) {
@@ -249,26 +179,23 @@ struct ListItem {
 
 // The project file that NAME names: by its name part, or by its path.
 bool findProjectFile(const QString &name, const QDir &base, ListItem *found) {
-  QList<ListItem> candidates;
-  auto consider = [&](ListKind kind, int row, const QString &path) {
-    if (path.isEmpty()) return;
-    if (NamePart(path) == name || path == name || absolute(path, base) == absolute(name, base))
-      candidates << ListItem{kind, row, path};
-  };
-  consider(ListKind::Grid, 0, Grid_File_Name);
+  QList<ListItem> items{{ListKind::Grid, 0, Grid_File_Name}};
   for (int k = 1; k <= std::min(Vector_File_Number, kProjectFileCount); ++k)
-    consider(ListKind::Vector, k - 1, Vector_File_Name[k]);
+    items << ListItem{ListKind::Vector, k - 1, Vector_File_Name[k]};
   for (int k = 1; k <= std::min(Scalar_File_Number, kProjectFileCount); ++k)
-    consider(ListKind::Scalar, k - 1, Scalar_File_Name[k]);
-  if (candidates.isEmpty()) {
+    items << ListItem{ListKind::Scalar, k - 1, Scalar_File_Name[k]};
+  QStringList paths;
+  for (const ListItem &item : items) paths << item.path;
+  const QList<int> named = HeadlessFilesNamed(name, paths, base);
+  if (named.isEmpty()) {
     fail(QStringLiteral("the project has no file %1").arg(name));
     return false;
   }
-  if (candidates.size() > 1) {
+  if (named.size() > 1) {
     fail(QStringLiteral("%1 names more than one file of the project; give its path").arg(name));
     return false;
   }
-  *found = candidates.first();
+  *found = items[named.first()];
   return true;
 }
 
@@ -332,74 +259,27 @@ bool writePlot(PictureFormat format, const QString &path, const char *what) {
 
 }  // namespace
 
-bool IsHeadlessExport(int argc, char **argv) {
-  return argc > 1 && std::strcmp(argv[1], "--export") == 0;
-}
+bool IsHeadlessExport(int argc, char **argv) { return IsHeadlessCommand(argc, argv, kCommand); }
 
 bool ParseHeadlessExportArguments(const QStringList &arguments, HeadlessExportRequest *request,
                                   QString *error) {
   HeadlessExportRequest r;
-  auto refuse = [error](const QString &text) {
-    if (error) *error = text;
-    return false;
-  };
-  for (int k = 0; k < arguments.size(); ++k) {
-    const QString &option = arguments[k];
-    if (option == QLatin1String("--dump")) {
-      r.dump = true;
-      continue;
-    }
-    const bool takesValue =
-        option == QLatin1String("--project") || option == QLatin1String("--grid") ||
-        option == QLatin1String("--vector") || option == QLatin1String("--scalar") ||
-        option == QLatin1String("--open") || option == QLatin1String("--set") ||
-        option == QLatin1String("--bmp") || option == QLatin1String("--png") ||
-        option == QLatin1String("--svg") || option == QLatin1String("--pdf") ||
-        option == QLatin1String("--gra") || option == QLatin1String("--readout");
-    if (!takesValue) return refuse(QStringLiteral("unknown option %1").arg(option));
-    if (k + 1 >= arguments.size()) return refuse(QStringLiteral("%1 needs a value").arg(option));
-    const QString value = arguments[++k];
-    auto once = [&](QString &slot) {
-      if (!slot.isEmpty()) return refuse(QStringLiteral("%1 is given twice").arg(option));
-      slot = value;
-      return true;
-    };
-    if (option == QLatin1String("--project")) {
-      if (!once(r.project)) return false;
-    } else if (option == QLatin1String("--grid")) {
-      if (!once(r.grid)) return false;
-    } else if (option == QLatin1String("--open")) {
-      if (!once(r.open)) return false;
-    } else if (option == QLatin1String("--bmp")) {
-      if (!once(r.bmp)) return false;
-    } else if (option == QLatin1String("--png")) {
-      if (!once(r.png)) return false;
-    } else if (option == QLatin1String("--svg")) {
-      if (!once(r.svg)) return false;
-    } else if (option == QLatin1String("--pdf")) {
-      if (!once(r.pdf)) return false;
-    } else if (option == QLatin1String("--gra")) {
-      if (!once(r.gra)) return false;
-    } else if (option == QLatin1String("--vector")) {
-      r.vectors << value;
-    } else if (option == QLatin1String("--scalar")) {
-      r.scalars << value;
-    } else if (option == QLatin1String("--readout")) {
-      QPoint pixel;
-      if (!parsePixel(value, &pixel))
-        return refuse(QStringLiteral("--readout needs X,Y in whole pixels, not %1").arg(value));
-      r.readouts << pixel;
-    } else if (option == QLatin1String("--set")) {
-      if (!value.contains(QLatin1Char('=')))
-        return refuse(QStringLiteral("--set needs FIELD=VALUE, not %1").arg(value));
-      r.sets << value;
-    }
-  }
-  if (r.project.isEmpty() == r.grid.isEmpty())
-    return refuse(QStringLiteral("give either --project or --grid"));
-  if (!r.project.isEmpty() && (!r.vectors.isEmpty() || !r.scalars.isEmpty()))
-    return refuse(QStringLiteral("--vector and --scalar go with --grid, not with --project"));
-  if (r.open.isEmpty()) return refuse(QStringLiteral("--open NAME is missing"));
+  HeadlessOptions options;
+  options.fileOptions(&r)
+      .once("--bmp", &r.bmp)
+      .once("--png", &r.png)
+      .once("--svg", &r.svg)
+      .once("--pdf", &r.pdf)
+      .once("--gra", &r.gra)
+      .flag("--dump", &r.dump)
+      .checked("--readout", [&r](const QString &value) {
+        QPoint pixel;
+        if (!parsePixel(value, &pixel))
+          return QStringLiteral("--readout needs X,Y in whole pixels, not %1").arg(value);
+        r.readouts << pixel;
+        return QString();
+      });
+  if (!options.read(arguments, error) || !CheckHeadlessFiles(r, error)) return false;
   *request = r;
   return true;
 }
@@ -421,7 +301,7 @@ bool SetViewField(const QString &assignment, QString *error) {
   // 640 × 480 pictures of video mode.
   if (field == QLatin1String("closed_grid_show") || field == QLatin1String("video_mode")) {
     bool flag = false;
-    if (!parseBool(value, &flag))
+    if (!ParseHeadlessBool(value, &flag))
       return refuse(QStringLiteral("bad value %1 for %2 (0 or 1)").arg(value, field));
     (field == QLatin1String("video_mode") ? video_mode : closed_grid_show) = flag;
     return true;
@@ -443,20 +323,15 @@ int RunHeadlessExportRequest(const HeadlessExportRequest &request) {
   // current folder while it checks the remembered folders.
   const QDir base = QDir::current();
   HeadlessExportRequest r = request;
-  r.project = absolute(r.project, base);
-  r.grid = absolute(r.grid, base);
-  for (QString &v : r.vectors) v = absolute(v, base);
-  for (QString &s : r.scalars) s = absolute(s, base);
-  r.bmp = absolute(r.bmp, base);
-  r.png = absolute(r.png, base);
-  r.svg = absolute(r.svg, base);
-  r.pdf = absolute(r.pdf, base);
-  r.gra = absolute(r.gra, base);
+  MakeHeadlessFilesAbsolute(&r, base);
+  for (QString *path : {&r.bmp, &r.png, &r.svg, &r.pdf, &r.gra})
+    *path = HeadlessAbsolute(*path, base);
 
-  ExportSession session;
-  if (!r.project.isEmpty() && !readable(r.project)) {
+  // The exit status goes by the redraw and the outputs, not by the boxes shown.
+  HeadlessSession session;
+  if (!r.project.isEmpty() && !HeadlessReadable(r.project)) {
     fail(QStringLiteral("cannot read the project file %1").arg(r.project));
-    return kExitUnusable;
+    return kHeadlessUnusable;
   }
   TNami_Main_Form &main = session.createMainForm();
   // As Open project does: whatever was open before is closed first.
@@ -466,32 +341,32 @@ int RunHeadlessExportRequest(const HeadlessExportRequest &request) {
     ProjectFileName = r.project;
     LoadProject();
   } else if (!setFileList(r, main)) {
-    return kExitUnusable;
+    return kHeadlessUnusable;
   }
-  if (!readable(Grid_File_Name)) {
+  if (!HeadlessReadable(Grid_File_Name)) {
     fail(QStringLiteral("cannot read the grid file %1").arg(Grid_File_Name));
-    return kExitUnusable;
+    return kHeadlessUnusable;
   }
 
   ListItem item{};
-  if (!findProjectFile(r.open, base, &item)) return kExitUnusable;
-  if (!readable(item.path)) {
+  if (!findProjectFile(r.open, base, &item)) return kHeadlessUnusable;
+  if (!HeadlessReadable(item.path)) {
     fail(QStringLiteral("cannot read %1").arg(item.path));
-    return kExitUnusable;
+    return kHeadlessUnusable;
   }
   const int windowsBefore = info_number_max;
   runReported([&] { doubleClick(main, item); });
   TNami_Sub_Form *form = ActivePlotWindow();
   if (info_number_max == windowsBefore || !form) {
     fail(QStringLiteral("no window could be opened on %1").arg(item.path));
-    return kExitUnusable;
+    return kHeadlessUnusable;
   }
 
   for (const QString &assignment : r.sets) {
     QString error;
     if (!SetViewField(assignment, &error)) {
       fail(error);
-      return kExitUnusable;
+      return kHeadlessUnusable;
     }
   }
   FormActivate(form);
@@ -499,49 +374,41 @@ int RunHeadlessExportRequest(const HeadlessExportRequest &request) {
   const bool ranThrough = runReported([&] { drawn = RedrawActive(); });
   QCoreApplication::processEvents();
 
-  int status = drawn ? kExitOk : kExitRedrawFailed;
+  int status = drawn ? kHeadlessOk : kHeadlessWarned;
   if (!ranThrough)
     fail(QStringLiteral("the redraw stopped on an error"));
   else if (!drawn)
     fail(QStringLiteral("the redraw stopped on an arithmetic error"));
-  if (!r.bmp.isEmpty() && !writeBitmap(form->Image1->picture(), r.bmp)) status = kExitOutputFailed;
-  if (!r.png.isEmpty() && !writePlot(PictureFormat::Png, r.png, "PNG")) status = kExitOutputFailed;
-  if (!r.svg.isEmpty() && !writePlot(PictureFormat::Svg, r.svg, "SVG")) status = kExitOutputFailed;
-  if (!r.pdf.isEmpty() && !writePlot(PictureFormat::Pdf, r.pdf, "PDF")) status = kExitOutputFailed;
+  if (!r.bmp.isEmpty() && !writeBitmap(form->Image1->picture(), r.bmp))
+    status = kHeadlessOutputFailed;
+  if (!r.png.isEmpty() && !writePlot(PictureFormat::Png, r.png, "PNG"))
+    status = kHeadlessOutputFailed;
+  if (!r.svg.isEmpty() && !writePlot(PictureFormat::Svg, r.svg, "SVG"))
+    status = kHeadlessOutputFailed;
+  if (!r.pdf.isEmpty() && !writePlot(PictureFormat::Pdf, r.pdf, "PDF"))
+    status = kHeadlessOutputFailed;
   if (!r.gra.isEmpty()) {
     QString error;
     if (!ExportGraToFile(r.gra, form->Image1->picture().size(), &error)) {
-      printLine(stderr, error);
+      PrintHeadlessLine(stderr, error);
       fail(QStringLiteral("cannot write the GRA file %1").arg(r.gra));
-      status = kExitOutputFailed;
+      status = kHeadlessOutputFailed;
     }
   }
   if (r.dump) {
-    for (const QString &line : Host().memoLines(Memo::Memo1)) printLine(stdout, line);
+    for (const QString &line : Host().memoLines(Memo::Memo1)) PrintHeadlessLine(stdout, line);
   }
-  for (const QPoint &pixel : r.readouts) printLine(stdout, ReadoutLine(pixel.x(), pixel.y()));
+  for (const QPoint &pixel : r.readouts)
+    PrintHeadlessLine(stdout, ReadoutLine(pixel.x(), pixel.y()));
   return status;
 }
 
-// Standard error carries the program's own messages only: the platform's notes about the
-// missing display are not for the user of the export.
-static void quietPlatformNotes(QtMsgType type, const QMessageLogContext &, const QString &message) {
-  if (type == QtCriticalMsg || type == QtFatalMsg) printLine(stderr, message);
-}
-
 int RunHeadlessExport(int argc, char **argv) {
-  QStringList arguments;
-  for (int k = 2; k < argc; ++k) arguments << QString::fromLocal8Bit(argv[k]);
   HeadlessExportRequest request;
-  QString error;
-  if (!ParseHeadlessExportArguments(arguments, &request, &error)) {
-    fail(error);
-    printLine(stderr, QString::fromLatin1(kUsage));
-    return kExitUnusable;
-  }
-  // No display: the offscreen platform carries the same windows as the screen.
-  qputenv("QT_QPA_PLATFORM", "offscreen");
-  qInstallMessageHandler(quietPlatformNotes);
-  NamiApplication app(argc, argv);
-  return RunHeadlessExportRequest(request);
+  return RunHeadlessCommand(
+      argc, argv, kCommand, kUsage,
+      [&](const QStringList &arguments, QString *error) {
+        return ParseHeadlessExportArguments(arguments, &request, error);
+      },
+      [&] { return RunHeadlessExportRequest(request); });
 }

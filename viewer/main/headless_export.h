@@ -19,6 +19,8 @@
 #include <QString>
 #include <QStringList>
 
+#include "main/headless_common.h"
+
 // Whether the command line asks for the headless export (its first argument is --export).
 bool IsHeadlessExport(int argc, char **argv);
 
@@ -29,13 +31,7 @@ bool IsHeadlessExport(int argc, char **argv);
 int RunHeadlessExport(int argc, char **argv);
 
 // The parsed command line (exposed for tests).
-struct HeadlessExportRequest {
-  QString project;
-  QString grid;
-  QStringList vectors;
-  QStringList scalars;
-  QString open;
-  QStringList sets;  // FIELD=VALUE
+struct HeadlessExportRequest : HeadlessFiles {
   QString bmp;
   QString png;
   QString svg;

@@ -1,0 +1,230 @@
+#include "main/headless_common.h"
+
+#include <QCoreApplication>
+#include <QFileInfo>
+#include <cstring>
+
+#include "main/mainform.h"
+#include "main/viewstate.h"
+#include "platform/namepart.h"
+#include "platform/namiapplication.h"
+
+// ---- options -------------------------------------------------------------------------------
+
+HeadlessOptions::Option &HeadlessOptions::add(const char *name, Kind kind) {
+  Option &option = options_.emplace_back();
+  option.name = QString::fromLatin1(name);
+  option.kind = kind;
+  return option;
+}
+
+HeadlessOptions &HeadlessOptions::once(const char *name, QString *slot) {
+  add(name, Kind::Once).text = slot;
+  return *this;
+}
+
+HeadlessOptions &HeadlessOptions::many(const char *name, QStringList *slot) {
+  add(name, Kind::Many).list = slot;
+  return *this;
+}
+
+HeadlessOptions &HeadlessOptions::flag(const char *name, bool *slot) {
+  add(name, Kind::Flag).set = slot;
+  return *this;
+}
+
+HeadlessOptions &HeadlessOptions::files(const char *name, QStringList *slot) {
+  add(name, Kind::Files).list = slot;
+  return *this;
+}
+
+HeadlessOptions &HeadlessOptions::checked(const char *name,
+                                          std::function<QString(const QString &)> take) {
+  add(name, Kind::Checked).take = std::move(take);
+  return *this;
+}
+
+HeadlessOptions &HeadlessOptions::fileOptions(HeadlessFiles *files) {
+  once("--project", &files->project);
+  once("--grid", &files->grid);
+  many("--vector", &files->vectors);
+  many("--scalar", &files->scalars);
+  once("--open", &files->open);
+  return checked("--set", [files](const QString &value) {
+    if (!value.contains(QLatin1Char('=')))
+      return QStringLiteral("--set needs FIELD=VALUE, not %1").arg(value);
+    files->sets << value;
+    return QString();
+  });
+}
+
+bool HeadlessOptions::read(const QStringList &arguments, QString *error) const {
+  auto refuse = [error](const QString &text) {
+    if (error) *error = text;
+    return false;
+  };
+  for (int k = 0; k < arguments.size(); ++k) {
+    const QString &name = arguments[k];
+    const Option *option = nullptr;
+    for (const Option &o : options_)
+      if (o.name == name) option = &o;
+    if (!option) return refuse(QStringLiteral("unknown option %1").arg(name));
+    if (option->kind == Kind::Flag) {
+      *option->set = true;
+      continue;
+    }
+    if (option->kind == Kind::Files) {
+      const int first = k + 1;
+      while (k + 1 < arguments.size() && !arguments[k + 1].startsWith(QLatin1String("--")))
+        *option->list << arguments[++k];
+      if (k + 1 == first) return refuse(QStringLiteral("%1 needs at least one file").arg(name));
+      continue;
+    }
+    if (k + 1 >= arguments.size()) return refuse(QStringLiteral("%1 needs a value").arg(name));
+    const QString &value = arguments[++k];
+    switch (option->kind) {
+      case Kind::Once:
+        if (!option->text->isEmpty()) return refuse(QStringLiteral("%1 is given twice").arg(name));
+        *option->text = value;
+        break;
+      case Kind::Many:
+        *option->list << value;
+        break;
+      case Kind::Checked:
+        if (const QString reason = option->take(value); !reason.isEmpty()) return refuse(reason);
+        break;
+      case Kind::Flag:
+      case Kind::Files:
+        break;
+    }
+  }
+  return true;
+}
+
+bool CheckHeadlessFiles(const HeadlessFiles &files, QString *error) {
+  auto refuse = [error](const QString &text) {
+    if (error) *error = text;
+    return false;
+  };
+  if (files.project.isEmpty() == files.grid.isEmpty())
+    return refuse(QStringLiteral("give either --project or --grid"));
+  if (!files.project.isEmpty() && (!files.vectors.isEmpty() || !files.scalars.isEmpty()))
+    return refuse(QStringLiteral("--vector and --scalar go with --grid, not with --project"));
+  if (files.open.isEmpty()) return refuse(QStringLiteral("--open NAME is missing"));
+  return true;
+}
+
+// ---- files ---------------------------------------------------------------------------------
+
+QString HeadlessAbsolute(const QString &path, const QDir &base) {
+  return path.isEmpty() ? path : QDir::cleanPath(base.absoluteFilePath(path));
+}
+
+void MakeHeadlessFilesAbsolute(HeadlessFiles *files, const QDir &base) {
+  files->project = HeadlessAbsolute(files->project, base);
+  files->grid = HeadlessAbsolute(files->grid, base);
+  for (QStringList *list : {&files->vectors, &files->scalars})
+    for (QString &path : *list) path = HeadlessAbsolute(path, base);
+}
+
+bool HeadlessReadable(const QString &path) {
+  const QFileInfo info(path);
+  return info.isFile() && info.isReadable();
+}
+
+QList<int> HeadlessFilesNamed(const QString &name, const QStringList &paths, const QDir &base) {
+  QList<int> named;
+  for (int k = 0; k < paths.size(); ++k) {
+    const QString &path = paths[k];
+    if (!path.isEmpty() && (NamePart(path) == name || path == name ||
+                            HeadlessAbsolute(path, base) == HeadlessAbsolute(name, base)))
+      named << k;
+  }
+  return named;
+}
+
+bool ParseHeadlessBool(const QString &text, bool *value) {
+  const QString t = text.trimmed().toLower();
+  if (t == QLatin1String("1") || t == QLatin1String("true")) {
+    *value = true;
+    return true;
+  }
+  if (t == QLatin1String("0") || t == QLatin1String("false")) {
+    *value = false;
+    return true;
+  }
+  return false;
+}
+
+void PrintHeadlessLine(std::FILE *stream, const QString &text) {
+  const QByteArray bytes = text.toUtf8();
+  std::fwrite(bytes.constData(), 1, static_cast<size_t>(bytes.size()), stream);
+  std::fputc('\n', stream);
+  std::fflush(stream);
+}
+
+void PrintHeadlessFailure(const char *command, const QString &text) {
+  PrintHeadlessLine(stderr, QStringLiteral("Nami %1: %2").arg(QLatin1String(command), text));
+}
+
+// ---- session -------------------------------------------------------------------------------
+
+HeadlessSession::HeadlessSession()
+    : previous_(setMessageBackend([this](const MessageRequest &request) {
+        PrintHeadlessLine(stderr, request.text);
+        if (request.icon == MessageIcon::Error) status_ = kHeadlessOutputFailed;
+        if (request.icon == MessageIcon::Warning && status_ == kHeadlessOk)
+          status_ = kHeadlessWarned;
+        switch (request.buttons) {
+          case MessageButtons::YesNo:
+          case MessageButtons::YesNoCancel:
+            return MessageResult::Yes;
+          default:
+            return MessageResult::Ok;
+        }
+      })) {}
+
+HeadlessSession::~HeadlessSession() {
+  CloseAllPlotWindows();
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  delete main_;
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  setMessageBackend(std::move(previous_));
+}
+
+TNami_Main_Form &HeadlessSession::createMainForm() {
+  main_ = new TNami_Main_Form;
+  main_->show();
+  QCoreApplication::processEvents();
+  return *main_;
+}
+
+// ---- the program's run ---------------------------------------------------------------------
+
+bool IsHeadlessCommand(int argc, char **argv, const char *command) {
+  return argc > 1 && std::strcmp(argv[1], command) == 0;
+}
+
+// Standard error carries the program's own messages only: the platform's notes about the
+// missing display are not for the user of a headless command.
+static void quietPlatformNotes(QtMsgType type, const QMessageLogContext &, const QString &message) {
+  if (type == QtCriticalMsg || type == QtFatalMsg) PrintHeadlessLine(stderr, message);
+}
+
+int RunHeadlessCommand(int argc, char **argv, const char *command, const char *usage,
+                       const std::function<bool(const QStringList &, QString *)> &read,
+                       const std::function<int()> &run) {
+  QStringList arguments;
+  for (int k = 2; k < argc; ++k) arguments << QString::fromLocal8Bit(argv[k]);
+  QString error;
+  if (!read(arguments, &error)) {
+    PrintHeadlessFailure(command, error);
+    PrintHeadlessLine(stderr, QString::fromLatin1(usage));
+    return kHeadlessUnusable;
+  }
+  // No display: the offscreen platform carries the same windows as the screen.
+  qputenv("QT_QPA_PLATFORM", "offscreen");
+  qInstallMessageHandler(quietPlatformNotes);
+  NamiApplication app(argc, argv);
+  return run();
+}

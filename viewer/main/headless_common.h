@@ -1,0 +1,124 @@
+#pragma once
+// What the two headless commands (--export and --convert) share: the options that name the
+// calculation's files, the window to open and the fields to set; the reading of a command line
+// against a table of options; the session that turns every box into a line on standard error;
+// the exit statuses; and the start of the run on the offscreen platform.
+#include <QDir>
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <cstdio>
+#include <functional>
+#include <vector>
+
+#include "platform/messages.h"
+
+class TNami_Main_Form;
+
+// The exit statuses of a headless run.
+inline constexpr int kHeadlessOk = 0;
+inline constexpr int kHeadlessUnusable = 2;  // a command line, project or value not to be used
+inline constexpr int kHeadlessWarned = 3;    // drawn, but not from everything (see each command)
+inline constexpr int kHeadlessOutputFailed = 4;
+
+// The options both commands take: the grid, vector and scalar files (from a project, or named
+// one by one), the file whose window is opened, and the fields set before it is drawn.
+struct HeadlessFiles {
+  QString project;
+  QString grid;
+  QStringList vectors;
+  QStringList scalars;
+  QString open;
+  QStringList sets;  // FIELD=VALUE
+};
+
+// A command line's options, read in the order given. An option not in the table, an option
+// without its value and a single-valued option given twice refuse the whole line.
+class HeadlessOptions {
+ public:
+  // Takes a value, at most once.
+  HeadlessOptions &once(const char *name, QString *slot);
+  // Takes a value, as often as given.
+  HeadlessOptions &many(const char *name, QStringList *slot);
+  // Takes no value.
+  HeadlessOptions &flag(const char *name, bool *slot);
+  // Takes the values up to the next option, at least one; as often as given.
+  HeadlessOptions &files(const char *name, QStringList *slot);
+  // Takes a value that `take` checks and keeps: it returns the reason of a refusal, or an
+  // empty text.
+  HeadlessOptions &checked(const char *name, std::function<QString(const QString &value)> take);
+  // The shared options: --project, --grid, --vector, --scalar, --open and --set.
+  HeadlessOptions &fileOptions(HeadlessFiles *files);
+
+  // Reads the arguments; false with *error set at the first one that cannot be used.
+  bool read(const QStringList &arguments, QString *error) const;
+
+ private:
+  enum class Kind { Once, Many, Flag, Files, Checked };
+  struct Option {
+    QString name;
+    Kind kind = Kind::Once;
+    QString *text = nullptr;
+    QStringList *list = nullptr;
+    bool *set = nullptr;
+    std::function<QString(const QString &)> take;
+  };
+  Option &add(const char *name, Kind kind);
+  std::vector<Option> options_;
+};
+
+// The checks of the shared options once the whole line is read: either --project or --grid,
+// --vector and --scalar only with --grid, and --open given. False with *error set.
+bool CheckHeadlessFiles(const HeadlessFiles &files, QString *error);
+
+// The paths of the shared options made absolute against `base` (an empty path stays empty).
+QString HeadlessAbsolute(const QString &path, const QDir &base);
+void MakeHeadlessFilesAbsolute(HeadlessFiles *files, const QDir &base);
+
+// Whether `path` is a regular file that can be read.
+bool HeadlessReadable(const QString &path);
+
+// The positions in `paths` of the files that NAME names: by their name part, or by their path
+// (as given, or absolute against `base`). Empty paths are passed over.
+QList<int> HeadlessFilesNamed(const QString &name, const QStringList &paths, const QDir &base);
+
+// A "0" / "1" / "true" / "false" value (any case, surrounding blanks allowed).
+bool ParseHeadlessBool(const QString &text, bool *value);
+
+// One line of text in UTF-8, flushed at once.
+void PrintHeadlessLine(std::FILE *stream, const QString &text);
+
+// One headless run: every box the program would show becomes a line on standard error and a
+// question takes its first answer. A warning box raises the session's status to
+// kHeadlessWarned, an error box to kHeadlessOutputFailed. When the run ends, however it ends,
+// the windows are closed and the message layer is given back.
+class HeadlessSession {
+ public:
+  HeadlessSession();
+  ~HeadlessSession();
+  HeadlessSession(const HeadlessSession &) = delete;
+  HeadlessSession &operator=(const HeadlessSession &) = delete;
+
+  // The main window, made and shown.
+  TNami_Main_Form &createMainForm();
+  int status() const { return status_; }
+
+ private:
+  MessageBackend previous_;
+  TNami_Main_Form *main_ = nullptr;
+  int status_ = kHeadlessOk;
+};
+
+// Whether the command line's first argument is `command` ("--export", "--convert").
+bool IsHeadlessCommand(int argc, char **argv, const char *command);
+
+// The program's run of a headless command: `read` takes the arguments after the command (a
+// refusal is written as "Nami COMMAND: reason" with the usage and ends the run with
+// kHeadlessUnusable), then `run` runs in an application object of its own on the offscreen
+// platform, with the platform's own notes kept off standard error. Returns the exit status.
+int RunHeadlessCommand(int argc, char **argv, const char *command, const char *usage,
+                       const std::function<bool(const QStringList &, QString *)> &read,
+                       const std::function<int()> &run);
+
+// Writes "Nami COMMAND: text" on standard error.
+void PrintHeadlessFailure(const char *command, const QString &text);
