@@ -92,24 +92,33 @@ class TestAnimationWriter : public QObject {
     for (const QString &name : leftOver()) QFile::remove(path(name));
   }
 
-  void formatByExtension_data() {
+  // The target by the name's extension; an MP4 only where ffmpeg is on the search path.
+  void targetByExtension_data() {
     QTest::addColumn<QString>("name");
-    QTest::addColumn<bool>("known");
-    QTest::addColumn<int>("format");
-    QTest::newRow("gif") << "a/series.gif" << true << int(AnimationFormat::Gif);
-    QTest::newRow("upper case") << "SERIES.GIF" << true << int(AnimationFormat::Gif);
-    QTest::newRow("mp4") << "series.Mp4" << true << int(AnimationFormat::Mp4);
-    QTest::newRow("bitmap") << "series.bmp" << false << 0;
-    QTest::newRow("no extension") << "series" << false << 0;
-    QTest::newRow("gif inside the name") << "series.gif.txt" << false << 0;
+    QTest::addColumn<bool>("ffmpegOnPath");
+    QTest::addColumn<AnimationTarget>("target");
+    const bool ffmpeg = !FfmpegProgram().isEmpty();
+    QTest::newRow("gif") << "a/series.gif" << true << AnimationTarget::Gif;
+    QTest::newRow("upper case") << "SERIES.GIF" << true << AnimationTarget::Gif;
+    QTest::newRow("gif without ffmpeg") << "series.gif" << false << AnimationTarget::Gif;
+    QTest::newRow("mp4") << "series.Mp4" << true
+                         << (ffmpeg ? AnimationTarget::Mp4 : AnimationTarget::Mp4WithoutFfmpeg);
+    QTest::newRow("mp4 without ffmpeg")
+        << "series.mp4" << false << AnimationTarget::Mp4WithoutFfmpeg;
+    QTest::newRow("bitmap") << "series.bmp" << true << AnimationTarget::NotAnAnimation;
+    QTest::newRow("no extension") << "series" << true << AnimationTarget::NotAnAnimation;
+    QTest::newRow("gif inside the name")
+        << "series.gif.txt" << true << AnimationTarget::NotAnAnimation;
   }
-  void formatByExtension() {
+  void targetByExtension() {
     QFETCH(QString, name);
-    QFETCH(bool, known);
-    QFETCH(int, format);
-    AnimationFormat found = AnimationFormat::Gif;
-    QCOMPARE(AnimationFormatOf(name, &found), known);
-    if (known) QCOMPARE(int(found), format);
+    QFETCH(bool, ffmpegOnPath);
+    QFETCH(AnimationTarget, target);
+    const QByteArray path = qgetenv("PATH");
+    if (!ffmpegOnPath) qputenv("PATH", QByteArray("/nonexistent"));
+    const AnimationTarget found = AnimationTargetOf(name);
+    qputenv("PATH", path);
+    QCOMPARE(found, target);
   }
 
   // Pictures of at most 256 colours come back pixel for pixel; each frame carries the delay

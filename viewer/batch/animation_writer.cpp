@@ -386,15 +386,11 @@ QImage AnimationWriter::frameOf(const QImage &picture, QImage::Format format) {
   return canvas;
 }
 
-bool AnimationFormatOf(const QString &path, AnimationFormat *format) {
+AnimationTarget AnimationTargetOf(const QString &path) {
   const QString suffix = QFileInfo(path).suffix().toLower();
-  if (suffix == QLatin1String("gif"))
-    *format = AnimationFormat::Gif;
-  else if (suffix == QLatin1String("mp4"))
-    *format = AnimationFormat::Mp4;
-  else
-    return false;
-  return true;
+  if (suffix == QLatin1String("gif")) return AnimationTarget::Gif;
+  if (suffix != QLatin1String("mp4")) return AnimationTarget::NotAnAnimation;
+  return FfmpegProgram().isEmpty() ? AnimationTarget::Mp4WithoutFfmpeg : AnimationTarget::Mp4;
 }
 
 QString FfmpegProgram() { return QStandardPaths::findExecutable(QStringLiteral("ffmpeg")); }
@@ -409,11 +405,14 @@ std::unique_ptr<AnimationWriter> MakeMp4Writer(const QString &path, double delay
 }
 
 std::unique_ptr<AnimationWriter> MakeAnimationWriter(const QString &path, double delaySeconds) {
-  AnimationFormat format = AnimationFormat::Gif;
-  if (AnimationFormatOf(path, &format) && format == AnimationFormat::Mp4) {
-    const QString program = FfmpegProgram();
-    if (program.isEmpty()) return std::make_unique<MissingProgramWriter>(path, delaySeconds);
-    return MakeMp4Writer(path, delaySeconds, program);
+  switch (AnimationTargetOf(path)) {
+    case AnimationTarget::Mp4:
+      return MakeMp4Writer(path, delaySeconds, FfmpegProgram());
+    case AnimationTarget::Mp4WithoutFfmpeg:
+      return std::make_unique<MissingProgramWriter>(path, delaySeconds);
+    case AnimationTarget::Gif:
+    case AnimationTarget::NotAnAnimation:
+      break;
   }
   return MakeGifWriter(path, delaySeconds);
 }

@@ -11,11 +11,11 @@
 #include <QString>
 #include <memory>
 
-enum class AnimationFormat { Gif, Mp4 };
-
-// The format that the animation file's extension asks for (".gif" or ".mp4", in any case).
-// False for any other name.
-bool AnimationFormatOf(const QString &path, AnimationFormat *format);
+// What an animation file name asks for: the format of its extension (".gif" or ".mp4", in any
+// case), an MP4 that cannot be written because the ffmpeg program is not installed, or no
+// animation at all (any other name).
+enum class AnimationTarget { Gif, Mp4, Mp4WithoutFfmpeg, NotAnAnimation };
+AnimationTarget AnimationTargetOf(const QString &path);
 
 // The ffmpeg program on the search path, empty when it is not installed.
 QString FfmpegProgram();

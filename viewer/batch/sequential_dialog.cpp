@@ -425,12 +425,12 @@ bool TSequential_Dialog::takeAnimationSettings(const QString &bitmapFolder) {
   const QString name = AnimationFileEdit->text().trimmed();
   QString path;
   if (animate) {
-    AnimationFormat format = AnimationFormat::Gif;
-    if (name.isEmpty() || !AnimationFormatOf(name, &format)) {
+    const AnimationTarget target = AnimationTargetOf(name);
+    if (name.isEmpty() || target == AnimationTarget::NotAnAnimation) {
       errorBox(kSeqAnimationNameText);
       return false;
     }
-    if (format == AnimationFormat::Mp4 && FfmpegProgram().isEmpty()) {
+    if (target == AnimationTarget::Mp4WithoutFfmpeg) {
       errorBox(kSeqNoFfmpegText);
       return false;
     }

@@ -104,9 +104,7 @@ bool setOutputs(const HeadlessConvertRequest &r) {
     fail(QStringLiteral("the bitmap folder %1 does not exist").arg(r.bitmaps));
     return false;
   }
-  AnimationFormat format = AnimationFormat::Gif;
-  if (!r.animate.isEmpty() && AnimationFormatOf(r.animate, &format) &&
-      format == AnimationFormat::Mp4 && FfmpegProgram().isEmpty()) {
+  if (!r.animate.isEmpty() && AnimationTargetOf(r.animate) == AnimationTarget::Mp4WithoutFfmpeg) {
     fail(QStringLiteral("an MP4 needs the ffmpeg program, which is not installed"));
     return false;
   }
@@ -174,8 +172,7 @@ bool ParseHeadlessConvertArguments(const QStringList &arguments, HeadlessConvert
     return refuse(QStringLiteral("a series holds at most %1 files").arg(kSequenceFileLimit));
   if (r.bitmaps.isEmpty() && r.animate.isEmpty())
     return refuse(QStringLiteral("give --bitmaps DIR, --animate OUT or both"));
-  AnimationFormat format = AnimationFormat::Gif;
-  if (!r.animate.isEmpty() && !AnimationFormatOf(r.animate, &format))
+  if (!r.animate.isEmpty() && AnimationTargetOf(r.animate) == AnimationTarget::NotAnAnimation)
     return refuse(QStringLiteral("--animate needs a .gif or .mp4 file, not %1").arg(r.animate));
   if (delayGiven && r.animate.isEmpty())
     return refuse(QStringLiteral("--delay goes with --animate"));
