@@ -158,31 +158,10 @@ const PictureFileKind &pictureFileKind(PictureFormat format) {
   return pdf;
 }
 
-bool agreesToReplace(const QString &path) {
-  const QString text =
-      QStringLiteral("%1 は既に存在します。\n上書きしますか?").arg(QDir::toNativeSeparators(path));
-  return askQuestion(text, MessageButtons::YesNo, MessageIcon::Warning) == MessageResult::Yes;
-}
-
-// The file name chosen in the dialog, with the default extension when none was typed; an
-// existing file is replaced only when the user agrees (No shows the dialog again). Empty on
-// cancel.
-QString chooseFileName(QFileDialog &dialog, const char *suffix) {
-  for (;;) {
-    if (RunDialog(dialog) != QDialog::Accepted) return {};
-    QString path = dialog.selectedFiles().value(0);
-    if (path.isEmpty()) return {};
-    if (QFileInfo(path).suffix().isEmpty() && !path.endsWith(QLatin1Char('.')))
-      path += QLatin1Char('.') + QLatin1String(suffix);
-    if (!QFileInfo::exists(path) || agreesToReplace(path)) return path;
-  }
-}
-
 void savePicture(TNami_Sub_Form &form, PictureFormat format) {
   const PictureFileKind &kind = pictureFileKind(format);
   std::unique_ptr<QFileDialog> dialog(CreateSavePictureDialog(&form, format));
-  if (!Path_Images.isEmpty()) dialog->setDirectory(Path_Images);
-  const QString path = chooseFileName(*dialog, kind.suffix);
+  const QString path = ChooseSaveFileName(*dialog, kind.suffix);
   if (path.isEmpty()) return;
   QString reason;
   if (!WriteActivePlot(format, path, &reason)) {
@@ -196,18 +175,39 @@ void savePicture(TNami_Sub_Form &form, PictureFormat format) {
 
 }  // namespace
 
-QFileDialog *CreateSavePictureDialog(QWidget *parent, PictureFormat format) {
-  const PictureFileKind &kind = pictureFileKind(format);
+QFileDialog *CreateSaveFileDialog(QWidget *parent, const char *objectName, const char *filter,
+                                  const char *suffix) {
   auto *dialog = new QFileDialog(parent);
-  dialog->setObjectName(QString::fromLatin1(kind.dialogName));
+  dialog->setObjectName(QString::fromLatin1(objectName));
   dialog->setAcceptMode(QFileDialog::AcceptSave);
   dialog->setFileMode(QFileDialog::AnyFile);
   dialog->setOption(QFileDialog::DontUseNativeDialog, true);
   // The question goes through the message layer, like every other box of the viewer.
   dialog->setOption(QFileDialog::DontConfirmOverwrite, true);
-  dialog->setNameFilter(QString::fromUtf8(kind.filter));
-  dialog->setDefaultSuffix(QString::fromLatin1(kind.suffix));
+  dialog->setNameFilter(QString::fromUtf8(filter));
+  dialog->setDefaultSuffix(QString::fromLatin1(suffix));
   return dialog;
+}
+
+QString ChooseSaveFileName(QFileDialog &dialog, const char *suffix) {
+  if (!Path_Images.isEmpty()) dialog.setDirectory(Path_Images);
+  for (;;) {
+    if (RunDialog(dialog) != QDialog::Accepted) return {};
+    QString path = dialog.selectedFiles().value(0);
+    if (path.isEmpty()) return {};
+    if (QFileInfo(path).suffix().isEmpty() && !path.endsWith(QLatin1Char('.')))
+      path += QLatin1Char('.') + QLatin1String(suffix);
+    if (!QFileInfo::exists(path)) return path;
+    const QString question = QStringLiteral("%1 は既に存在します。\n上書きしますか?")
+                                 .arg(QDir::toNativeSeparators(path));
+    if (askQuestion(question, MessageButtons::YesNo, MessageIcon::Warning) == MessageResult::Yes)
+      return path;
+  }
+}
+
+QFileDialog *CreateSavePictureDialog(QWidget *parent, PictureFormat format) {
+  const PictureFileKind &kind = pictureFileKind(format);
+  return CreateSaveFileDialog(parent, kind.dialogName, kind.filter, kind.suffix);
 }
 
 void TNami_Sub_Form::SaveAsPngClick() { savePicture(*this, PictureFormat::Png); }

@@ -25,6 +25,17 @@ bool PrintPicture(QPrinter &printer, const QImage &picture, QString *error);
 // when the clipboard did not take it.
 bool CopyPictureToClipboard(const QImage &picture, QString *error);
 
+// A save dialog named `objectName` with one name filter, a default extension and an editable
+// file name. The overwrite question is not the dialog's own: ChooseSaveFileName asks it
+// through the message layer.
+QFileDialog *CreateSaveFileDialog(QWidget *parent, const char *objectName, const char *filter,
+                                  const char *suffix);
+
+// Runs such a dialog in Path_Images and returns the file name chosen, with the default
+// extension when none was typed. An existing file is replaced only when the user agrees (No
+// shows the dialog again). Empty on cancel.
+QString ChooseSaveFileName(QFileDialog &dialog, const char *suffix);
+
 // The save dialog of a PNG, SVG or PDF file (SaveAsPngDialog, SaveAsSvgDialog,
 // SaveAsPdfDialog): the format's filter and default extension, an editable file name. The
 // overwrite question is asked through the message layer, not by the dialog.
