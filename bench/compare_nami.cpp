@@ -189,10 +189,9 @@ void timeCase(const Case &c, const QString &work) {
       v.line_num = 100;
       RedrawActive();
       const QString gra = work + "/" + c.name + ".gra";
-      const QSize size = ActivePlotWindow()->Image1->picture().size();
       timeRow(c.name + "/gra-contour100", [&] {
         QString error;
-        if (!ExportGraToFile(gra, size, &error)) std::fprintf(stderr, "%s\n", qPrintable(error));
+        if (!ExportGraToFile(gra, &error)) std::fprintf(stderr, "%s\n", qPrintable(error));
       });
       timeVectorExports(c, work);
     }

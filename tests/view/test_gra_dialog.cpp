@@ -137,7 +137,7 @@ void TestGraDialog::command() {
   for (int answer : answers) messages.answerNext(answer ? MessageResult::Yes : MessageResult::No);
   std::unique_ptr<QFileDialog> dialog(CreateGRAFileSaveDialog(nullptr));
   DialogDriver driver(*dialog, folder, names);
-  const bool result = ExportGra(*dialog, QSize(500, 500));
+  const bool result = ExportGra(*dialog);
 
   QCOMPARE(driver.shown(), names.size());
   QCOMPARE(result, written);

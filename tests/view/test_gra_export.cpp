@@ -22,10 +22,10 @@ QByteArray readAll(const QString &path) {
   return file.readAll();
 }
 
-QByteArray exported(QSize picture = QSize(500, 500)) {
+QByteArray exported() {
   QBuffer buffer;
   buffer.open(QIODevice::WriteOnly);
-  WriteGra(buffer, picture);
+  WriteGra(buffer);
   return buffer.data();
 }
 
@@ -159,7 +159,7 @@ void TestGraExport::writerOrder() {
   COMPARE_LINES(Lines(exported()), expected);
 }
 
-// The page box is laid out from the plot area, not from the picture with its colour bars: a
+// The page box is laid out from the plot area alone, whatever the colour bars add: a
 // square range drawn true to scale comes out square, a range stretched by the ratio dialog
 // stretched alike, and the bars below the plot stay on the A4 page.
 void TestGraExport::plotKeepsItsProportions_data() {
@@ -167,17 +167,13 @@ void TestGraExport::plotKeepsItsProportions_data() {
   QTest::addColumn<bool>("contourOverlap");
   QTest::addColumn<bool>("colour");
   QTest::addColumn<double>("stretch");  // of y on the screen, by the ratio dialog
-  QTest::addColumn<QSize>("picture");   // as the screen redraw left it
   QTest::addColumn<int>("side");        // width of the outline on the page
   const int contour = int(ScalarViewType::Contour), fill = int(ScalarViewType::Fill);
-  QTest::newRow("contour lines") << contour << false << false << 1.0 << QSize(500, 500) << 18900;
-  QTest::newRow("coloured contour lines")
-      << contour << false << true << 1.0 << QSize(500, 600) << 18900;
-  QTest::newRow("fill") << fill << false << false << 1.0 << QSize(500, 600) << 18900;
-  QTest::newRow("coloured contour lines over the fill")
-      << contour << true << true << 1.0 << QSize(500, 720) << 18562;
-  QTest::newRow("fill, stretched twice in y")
-      << fill << false << false << 2.0 << QSize(500, 1200) << 11138;
+  QTest::newRow("contour lines") << contour << false << false << 1.0 << 18900;
+  QTest::newRow("coloured contour lines") << contour << false << true << 1.0 << 18900;
+  QTest::newRow("fill") << fill << false << false << 1.0 << 18900;
+  QTest::newRow("coloured contour lines over the fill") << contour << true << true << 1.0 << 18562;
+  QTest::newRow("fill, stretched twice in y") << fill << false << false << 2.0 << 11138;
 }
 
 void TestGraExport::plotKeepsItsProportions() {
@@ -185,7 +181,6 @@ void TestGraExport::plotKeepsItsProportions() {
   QFETCH(bool, contourOverlap);
   QFETCH(bool, colour);
   QFETCH(double, stretch);
-  QFETCH(QSize, picture);
   QFETCH(int, side);
   setUpEveryKind();
   map_scale_y *= stretch;
@@ -194,7 +189,7 @@ void TestGraExport::plotKeepsItsProportions() {
   view.ScalarViewType = static_cast<ScalarViewType>(viewType);
   view.Cntr_Overlap = contourOverlap;
   view.Color = colour;
-  const QStringList lines = Lines(exported(picture));
+  const QStringList lines = Lines(exported());
 
   // The outline is the last block: along j = 1 (the bottom), then i = 3 (the right side).
   const int outline = lines.lastIndexOf("A,5,0,48,0,0,1000");
@@ -227,7 +222,7 @@ void TestGraExport::fileWritten() {
   const QString path = dir.filePath("plot.gra");
   SetUpGrid({0, 1}, {0, 1});
   QString error = "stale";
-  QVERIFY(ExportGraToFile(path, QSize(500, 500), &error));
+  QVERIFY(ExportGraToFile(path, &error));
   QCOMPARE(error, QString());
   QCOMPARE(readAll(path), readAll(QStringLiteral(NAMI_TEST_DIR "/gra/worked_example.gra")));
 }
@@ -268,7 +263,7 @@ void TestGraExport::failedExportLeavesNoFile() {
   QTemporaryDir dir;
   const QString path = dir.filePath("plot.gra");
   QString error;
-  QVERIFY(!ExportGraToFile(path, QSize(500, 500), &error));
+  QVERIFY(!ExportGraToFile(path, &error));
   QVERIFY2(error.contains(reason), qPrintable(error));
   QVERIFY(!QFile::exists(path));
   QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList());
@@ -285,7 +280,7 @@ void TestGraExport::failedExportKeepsExistingFile() {
   SetUpGrid({0, 1}, {0, 1});
   ActiveView().FileType = FileType::Vector;  // every vector zero
   QString error;
-  QVERIFY(!ExportGraToFile(path, QSize(500, 500), &error));
+  QVERIFY(!ExportGraToFile(path, &error));
   QCOMPARE(readAll(path), QByteArray("earlier export\r\n"));
 }
 
@@ -294,7 +289,7 @@ void TestGraExport::fileThatCannotBeCreated() {
   const QString path = dir.filePath("no such folder/plot.gra");
   SetUpGrid({0, 1}, {0, 1});
   QString error;
-  QVERIFY(!ExportGraToFile(path, QSize(500, 500), &error));
+  QVERIFY(!ExportGraToFile(path, &error));
   QVERIFY2(error.startsWith(QStringLiteral("GRAファイル「%1」を作成できません。").arg(path)),
            qPrintable(error));
 }
@@ -317,7 +312,7 @@ void TestGraExport::writeCutShortKeepsExistingFile() {
   bool written = true;
   {
     FileSizeLimit full(rlim_t(limit) + 0);
-    written = ExportGraToFile(path, QSize(500, 500), &error);
+    written = ExportGraToFile(path, &error);
   }
   QVERIFY(!written);
   QCOMPARE(
@@ -333,7 +328,7 @@ void TestGraExport::targetThatIsNoFileIsRefused() {
   QVERIFY(::mkfifo(QFile::encodeName(path).constData(), 0600) == 0);
   SetUpGrid({0, 1}, {0, 1});
   QString error;
-  QVERIFY(!ExportGraToFile(path, QSize(500, 500), &error));
+  QVERIFY(!ExportGraToFile(path, &error));
   QCOMPARE(error, QStringLiteral("GRAファイル「%1」を作成できません。\n%2")
                       .arg(path, QString::fromUtf8(kNotRegularFileReason)));
   QVERIFY(QFileInfo(path).exists() && !QFileInfo(path).isFile());

@@ -246,7 +246,7 @@ void TestGraFiles::wholeFile() {
   ComputeFrame(picture);
   QBuffer buffer;
   QVERIFY(buffer.open(QIODevice::WriteOnly));
-  WriteGra(buffer, picture.size());
+  WriteGra(buffer);
   const QByteArray actual = buffer.data();
   QVERIFY(actual.size() > 200);  // more than header, outline and trailer
 

@@ -81,9 +81,9 @@ class TestGraNgraph : public QObject {
   void roundOutlineAndBlackLinesOverTheFill();
 
  private:
-  // Exports the active window with the picture the screen left, lets ngp2 render it and
+  // Exports the active window as the screen left it, lets ngp2 render it and
   // returns the page (null on failure, with the reason recorded as a test failure).
-  Page render(const QString &name, QSize picture = QSize(500, 500));
+  Page render(const QString &name);
 
   QString ngp2_;
   QTemporaryDir dir_;
@@ -103,12 +103,12 @@ void TestGraNgraph::initTestCase() {
   }
 }
 
-Page TestGraNgraph::render(const QString &name, QSize picture) {
+Page TestGraNgraph::render(const QString &name) {
   const QString gra = dir_.filePath(name + ".gra");
   const QString ngp = dir_.filePath(name + ".ngp");
   const QString png = dir_.filePath(name + ".png");
   QString error;
-  if (!ExportGraToFile(gra, picture, &error)) {
+  if (!ExportGraToFile(gra, &error)) {
     QTest::qFail(qPrintable("export failed: " + error), __FILE__, __LINE__);
     return {};
   }
@@ -268,8 +268,7 @@ void TestGraNgraph::rendered() {
   }
 }
 
-// The fill of a ring round a cylinder, with black contour lines over it, exported from the
-// picture the screen leaves (the plot and its colour bar, 500 × 600): the outline comes out
+// The fill of a ring round a cylinder, with black contour lines over it: the outline comes out
 // round, and the contour lines black over the colours.
 void TestGraNgraph::roundOutlineAndBlackLinesOverTheFill() {
   // 33 i lines round the ring (the last on the first), 5 rings from radius 1 to 3; S = x.
@@ -287,7 +286,7 @@ void TestGraNgraph::roundOutlineAndBlackLinesOverTheFill() {
   view.line_num = 3;         // at x = -1.5, 0 and 1.5
   view.SB_divided = 255;
 
-  const Page page = render(QStringLiteral("ring"), QSize(500, 600));
+  const Page page = render(QStringLiteral("ring"));
   QVERIFY(!page.image.isNull());
   // The range x, y in -3 .. 3 on a box of 21000 × 21000: the centre at (10500, 10500) and
   // the outer circle of radius 9450.

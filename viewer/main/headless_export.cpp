@@ -389,7 +389,7 @@ int RunHeadlessExportRequest(const HeadlessExportRequest &request) {
     status = kHeadlessOutputFailed;
   if (!r.gra.isEmpty()) {
     QString error;
-    if (!ExportGraToFile(r.gra, form->Image1->picture().size(), &error)) {
+    if (!ExportGraToFile(r.gra, &error)) {
       PrintHeadlessLine(stderr, error);
       fail(QStringLiteral("cannot write the GRA file %1").arg(r.gra));
       status = kHeadlessOutputFailed;

@@ -13,7 +13,7 @@ QFileDialog *CreateGRAFileSaveDialog(QWidget *parent) {
   return CreateSaveFileDialog(parent, "GRAFileSaveDialog", "GRAファイル(*.GRA) (*.gra)", "gra");
 }
 
-bool ExportGra(QFileDialog &GRAFileSaveDialog, QSize picture) {
+bool ExportGra(QFileDialog &GRAFileSaveDialog) {
   const QString path = ChooseSaveFileName(GRAFileSaveDialog, "gra");
   if (path.isEmpty()) return false;
 
@@ -21,7 +21,7 @@ bool ExportGra(QFileDialog &GRAFileSaveDialog, QSize picture) {
   WriteRegistryPaths();
 
   QString error;
-  if (!ExportGraToFile(path, picture, &error)) {
+  if (!ExportGraToFile(path, &error)) {
     errorBox(error);
     return false;
   }

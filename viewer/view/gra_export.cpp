@@ -121,10 +121,8 @@ void writeLayer(GraStream &gra, GraValues &values, const ViewInfo &view, GraLaye
 
 }  // namespace
 
-void WriteGra(QIODevice &device, QSize picture) {
+void WriteGra(QIODevice &device) {
   const ViewInfo &view = activeView();
-  if (picture.width() <= 0 || picture.height() <= 0)
-    GraFail(QStringLiteral("プロット画像の大きさが0です。"));
   const std::vector<GraLayer> layers = layersOf(view);
   // The page box is laid out from the plot area alone, so that the plot keeps the proportions
   // it has on the screen; what the layers add below it has its room on the page too.
@@ -135,7 +133,7 @@ void WriteGra(QIODevice &device, QSize picture) {
   GraTrailer(gra);
 }
 
-bool ExportGraToFile(const QString &path, QSize picture, QString *error) {
+bool ExportGraToFile(const QString &path, QString *error) {
   auto report = [&](const QString &text) {
     if (error) *error = text;
     return false;
@@ -145,7 +143,7 @@ bool ExportGraToFile(const QString &path, QSize picture, QString *error) {
     return report(
         QStringLiteral("GRAファイル「%1」を作成できません。\n%2").arg(path, file.errorString()));
   try {
-    WriteGra(file.device(), picture);
+    WriteGra(file.device());
   } catch (const ArithmeticError &e) {
     file.cancel();
     return report(QStringLiteral("GRAファイルを出力できませんでした。\n%1")

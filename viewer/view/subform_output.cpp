@@ -218,7 +218,7 @@ void TNami_Sub_Form::SaveAsPdfClick() { savePicture(*this, PictureFormat::Pdf); 
 
 void TNami_Sub_Form::File_GRAFileClick() {
   std::unique_ptr<QFileDialog> GRAFileSaveDialog(CreateGRAFileSaveDialog(this));
-  ExportGra(*GRAFileSaveDialog, Image1->picture().size());
+  ExportGra(*GRAFileSaveDialog);
 }
 
 // ---- clipboard ---------------------------------------------------------------------------
