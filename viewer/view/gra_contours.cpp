@@ -11,8 +11,7 @@
 
 namespace {
 
-void colourBar(GraStream &gra, GraValues &values, int n) {
-  values.gra_height = GraGrownHeight(values.gra_height, {kGraColourBarGrowth});
+void colourBar(GraStream &gra, const GraValues &values, int n) {
   const QString noLevels = QStringLiteral("等値線の本数が0です。");
   const std::int64_t step = GraIntDiv(255, n, noLevels);
   const std::int64_t cw = GraIntDiv(numbers::Round(values.gra_width * 0.9), n, noLevels);
@@ -39,6 +38,7 @@ void GraContours(GraStream &gra, GraValues &values, const ViewInfo &view) {
   const GraScalarRange range = GraContourRange(view);
   // Coloured lines take the colour of the bar's last cell; plain lines are black, also over
   // a colour fill written before them.
+  GraGrowBelow(values, GraLayer::Contours, view);
   if (view.Color)
     colourBar(gra, values, n);
   else

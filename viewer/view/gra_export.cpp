@@ -19,9 +19,6 @@ const ViewInfo &activeView() {
   return ViewInfoTable[current_active_window];
 }
 
-// The writers of one export.
-enum class GraLayer { Grid, Outline, Vectors, Contours, Fill, KEpsilon, Row, Column, Detail };
-
 // The plot kinds and overlays of the window, in the export's own order: main plot, the
 // overlays, the grid, and the outline last.
 std::vector<GraLayer> layersOf(const ViewInfo &view) {
@@ -75,15 +72,11 @@ std::vector<GraLayer> layersOf(const ViewInfo &view) {
   return layers;
 }
 
-// What the layers add below the plot: the colour bars of the fill and of coloured contour
-// lines, the scale of the Detail chart.
+// What the layers add below the plot, in the order they are written.
 GraGrowth growthOf(const std::vector<GraLayer> &layers, const ViewInfo &view) {
   GraGrowth growth;
-  for (GraLayer layer : layers) {
-    if (layer == GraLayer::Fill || (layer == GraLayer::Contours && view.Color))
-      growth.push_back(kGraColourBarGrowth);
-    if (layer == GraLayer::Detail && view.Y_Scale) growth.push_back(kGraDetailScaleGrowth);
-  }
+  for (GraLayer layer : layers)
+    if (const double factor = GraLayerGrowth(layer, view); factor > 0) growth.push_back(factor);
   return growth;
 }
 
@@ -120,6 +113,18 @@ void writeLayer(GraStream &gra, GraValues &values, const ViewInfo &view, GraLaye
 }
 
 }  // namespace
+
+double GraLayerGrowth(GraLayer layer, const ViewInfo &view) {
+  if (layer == GraLayer::Fill || (layer == GraLayer::Contours && view.Color))
+    return kGraColourBarGrowth;
+  if (layer == GraLayer::Detail && view.Y_Scale) return kGraDetailScaleGrowth;
+  return 0;
+}
+
+void GraGrowBelow(GraValues &values, GraLayer layer, const ViewInfo &view) {
+  if (const double factor = GraLayerGrowth(layer, view); factor > 0)
+    values.gra_height = GraGrownHeight(values.gra_height, {factor});
+}
 
 void WriteGra(QIODevice &device) {
   const ViewInfo &view = activeView();

@@ -10,7 +10,7 @@ void GraFill(GraStream &gra, GraValues &values, const ViewInfo &view) {
   const int n = view.SB_divided;
   if (n < 1 || n > 255) GraFail(QStringLiteral("ベタ分割数が範囲外です。"));
   const GraScalarRange range = GraContourRange(view);
-  values.gra_height = GraGrownHeight(values.gra_height, {kGraColourBarGrowth});
+  GraGrowBelow(values, GraLayer::Fill, view);
   const GraColourTable &table = view.Beta_Gray ? GraGreyRamp() : GraColourRamp();
   gra.attributes(GraWidth::Thin);
 

@@ -128,7 +128,7 @@ void GraDetail(GraStream &gra, GraValues &values, const ViewInfo &view) {
   checkedPosition(view.XPos);
   checkedPosition(view.YPos);
 
-  if (view.Y_Scale) values.gra_height = GraGrownHeight(values.gra_height, {kGraDetailScaleGrowth});
+  GraGrowBelow(values, GraLayer::Detail, view);
   const DetailFrame frame = pageDetailFrame(values);
   const DetailChart chart = ComputeDetailChart(view, S, frame);
   // The chart's extent is shared with the screen's Detail profile, whose marker readout

@@ -14,6 +14,16 @@
 
 struct ViewInfo;
 
+// The writers, as an export names its layers.
+enum class GraLayer { Grid, Outline, Vectors, Contours, Fill, KEpsilon, Row, Column, Detail };
+
+// What a layer adds below the plot, as the factor the page box's height grows by while the
+// layer is written: the colour bar of the fill and of coloured contour lines, the scale of the
+// Detail chart; 0 where it adds nothing. The export lays the page box out with the factors of
+// all its layers; each writer grows the height by its own as it writes (GraGrowBelow).
+double GraLayerGrowth(GraLayer layer, const ViewInfo &view);
+void GraGrowBelow(GraValues &values, GraLayer layer, const ViewInfo &view);
+
 // Header (the first five lines) and trailer (the last two lines) of every file.
 void GraHeader(GraStream &gra);
 void GraTrailer(GraStream &gra);
