@@ -53,3 +53,15 @@ ViewerHost *SetHost(ViewerHost *host) {
   current = host;
   return previous;
 }
+
+Progress::Progress(int maximum, int step) : maximum_(maximum), step_(step) {
+  Host().setProgress(0, maximum_);
+}
+
+Progress::~Progress() { Host().setProgress(0, maximum_); }
+
+void Progress::step() {
+  position_ += step_;
+  if (position_ > maximum_) position_ = maximum_;
+  Host().setProgress(position_, maximum_);
+}

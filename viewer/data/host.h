@@ -87,3 +87,19 @@ constexpr int kMemoLineLimit = 5000;
 ViewerHost &Host();
 // Installs a host (nullptr: the base host). Returns the previous one (nullptr for the base).
 ViewerHost *SetHost(ViewerHost *host);
+
+// The main window's progress bar for the length of one drawing or export: it counts up by a
+// fixed step, never beyond the maximum, and is back at 0 when the work ends, however it ends.
+class Progress {
+ public:
+  explicit Progress(int maximum, int step = 1);
+  ~Progress();
+  Progress(const Progress &) = delete;
+  Progress &operator=(const Progress &) = delete;
+  void step();
+
+ private:
+  int maximum_;
+  int step_;
+  int position_ = 0;
+};

@@ -5,6 +5,7 @@
 #include <utility>
 #include <vector>
 
+#include "data/host.h"
 #include "data/tables.h"
 #include "platform/numbers.h"
 #include "plot/colour_ramp.h"
@@ -129,7 +130,7 @@ void DrawContours(Canvas &canvas) {
         true);
   }
 
-  scalar::Progress progress(levels);
+  Progress progress(levels);
   const ContourCells cells(S, ends.Smin, ends.Smax, levels, !closed_grid_show);
   for (int k = 1; k <= levels; ++k) {
     if (info.Color)

@@ -1,5 +1,6 @@
 #include "plot/fill_plot.h"
 
+#include "data/host.h"
 #include "data/tables.h"
 #include "platform/errors.h"
 #include "platform/numbers.h"
@@ -50,7 +51,7 @@ void DrawColourFill(Canvas &canvas) {
       info.Beta_Gray ? RampKind::Grey : RampKind::Colour, !video_mode);
   DrawEndValues(canvas, ends.Smin, ends.Smax);
 
-  scalar::Progress progress(cur_y_end - 1);
+  Progress progress(cur_y_end - 1);
   nodePixels.map();
   canvas.setPenWidth(0);
   canvas.setPenStyle(PenStyle::Solid);

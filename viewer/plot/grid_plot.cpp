@@ -9,26 +9,11 @@ namespace {
 
 constexpr QRgb kLightGrey = 0xFFC0C0C0u;
 
-// Progress of one drawing on the main window's progress bar, one step per grid line.
-class LineProgress {
- public:
-  explicit LineProgress(int maximum) : maximum_(maximum) { Host().setProgress(0, maximum_); }
-  void step() {
-    ++position_;
-    Host().setProgress(position_ < maximum_ ? position_ : maximum_, maximum_);
-  }
-  ~LineProgress() { Host().setProgress(0, maximum_); }
-
- private:
-  int maximum_;
-  int position_ = 0;
-};
-
 // The grid's path drawn on the canvas through the node pixels of this drawing.
 struct CanvasGridPath {
   Canvas &canvas;
   const NodePixelTable &nodes;
-  LineProgress &progress;
+  Progress &progress;  // a step per grid line
   void moveTo(int i, int j) {
     const QPoint p = nodes.at(i, j);
     canvas.moveTo(p.x(), p.y());
@@ -51,7 +36,7 @@ void DrawGrid(Canvas &canvas) {
   static NodePixelTable nodes;
   nodes.map();
   {
-    LineProgress progress(GridLineCount());
+    Progress progress(GridLineCount());
     WalkGridLines(closed_grid_show, CanvasGridPath{canvas, nodes, progress});
   }
 

@@ -42,7 +42,7 @@ void LineTo(Canvas &canvas, const QPoint &p) { canvas.lineTo(p.x(), p.y()); }
 QPoint PixelOf(const GridPoint &p) { return GridPixel(p.x, p.y); }
 
 // A polyline node by node; perNode steps once for every node.
-void DrawPolyline(Canvas &canvas, const GridPolyline &line, scalar::Progress *perNode = nullptr) {
+void DrawPolyline(Canvas &canvas, const GridPolyline &line, Progress *perNode = nullptr) {
   for (size_t k = 0; k < line.size(); ++k) {
     const QPoint p = PixelOf(line[k]);
     if (k == 0)
@@ -54,7 +54,7 @@ void DrawPolyline(Canvas &canvas, const GridPolyline &line, scalar::Progress *pe
 }
 
 // The red grid line, then the black profile.
-void DrawOffsetProfile(Canvas &canvas, const OffsetProfile &profile, scalar::Progress *perNode) {
+void DrawOffsetProfile(Canvas &canvas, const OffsetProfile &profile, Progress *perNode) {
   canvas.setPenColor(kRed);
   DrawPolyline(canvas, profile.line);
   canvas.setPenColor(kBlack);
@@ -127,10 +127,10 @@ void DrawAllProfiles(Canvas &canvas) {
   const double offset = OffsetFactor(S, kFieldProfileWidth);
   const int gridStep = Host().trackBarPosition(TrackBar::XGridStep);
   SetProfilePen(canvas);
-  scalar::Progress progress(cur_x_end - cur_x_start);
+  Progress progress(cur_x_end - cur_x_start, gridStep);
   for (int i : FieldProfileLines(gridStep)) {
     DrawOffsetProfile(canvas, IProfile(S, i, offset), nullptr);
-    progress.step(gridStep);
+    progress.step();
   }
 }
 
@@ -142,7 +142,7 @@ void DrawColumnProfile(Canvas &canvas) {
   const double offset = OffsetFactor(S, kColumnProfileWidth);
   SetProfilePen(canvas);
   {
-    scalar::Progress progress(cur_y_end);
+    Progress progress(cur_y_end);
     DrawOffsetProfile(canvas, IProfile(S, info.XPos, offset), &progress);
     if (info.Y_Axis) ToggleRowMarker(canvas);
   }
@@ -157,7 +157,7 @@ void DrawRowProfile(Canvas &canvas) {
   const double offset = OffsetFactor(S, kFieldProfileWidth);
   SetProfilePen(canvas);
   {
-    scalar::Progress progress(cur_x_end);
+    Progress progress(cur_x_end);
     DrawOffsetProfile(canvas, JProfile(S, info.YPos, offset), &progress);
     if (info.Y_Axis) ToggleColumnMarker(canvas);
   }
@@ -295,7 +295,7 @@ void DrawDetailProfile(Canvas &canvas) {
   draw_magni = Host().trackBarPosition(TrackBar::Magnification);
 
   {
-    scalar::Progress progress(info.Detail_Axis ? cur_y_end : cur_x_end);
+    Progress progress(info.Detail_Axis ? cur_y_end : cur_x_end);
     if (info.Detail_Point) {
       // Masked red circles: their white inside leaves the picture as it is, so a node holding
       // the largest value shows a second, larger circle around the first.

@@ -32,15 +32,6 @@ ScaleEnds ScalarScaleEnds(const ViewInfo &info, const NodeArray &S) {
   return ends;
 }
 
-Progress::Progress(int maximum) : maximum_(maximum) { Host().setProgress(0, maximum_); }
-
-Progress::~Progress() { Host().setProgress(0, maximum_); }
-
-void Progress::step(int by) {
-  position_ += by;
-  Host().setProgress(position_, maximum_);
-}
-
 CellPainter::CellPainter(Canvas &canvas) : canvas_(canvas) {
   if (canvas.penStyle() != PenStyle::Solid || canvas.penWidth() > 1 ||
       canvas.penMode() != PenMode::Copy || canvas.image().isNull())

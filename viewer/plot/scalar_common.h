@@ -47,21 +47,6 @@ inline bool CellHidden(int i, int j) {
          !closed_grid_show;
 }
 
-// The main window's progress bar for the length of one drawing; it is back at 0 when the
-// drawing ends, however it ends.
-class Progress {
- public:
-  explicit Progress(int maximum);
-  ~Progress();
-  Progress(const Progress &) = delete;
-  Progress &operator=(const Progress &) = delete;
-  void step(int by = 1);
-
- private:
-  int maximum_;
-  int position_ = 0;
-};
-
 // Fills grid cells one after another. Each cell comes out pixel for pixel as Canvas::polygon
 // draws it with the canvas's pen and brush colours, for a solid pen of width 1 in copy mode
 // and a solid brush (the colour fill's pen); with any other pen the cell is handed to the

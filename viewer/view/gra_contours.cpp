@@ -45,7 +45,7 @@ void GraContours(GraStream &gra, GraValues &values, const ViewInfo &view) {
     gra.colour(0, 0, 0);
 
   const NodeArray &S = ScalarData[GraDataSlot()].S;
-  GraProgress progress(n, 1);
+  Progress progress(n);
   // Closed strips are left out whether or not the screen shows them.
   const ContourCells cells(S, range.Smin, range.Smax, n, true);
   for (int k = 1; k <= n; ++k) {
@@ -59,7 +59,7 @@ void GraContours(GraStream &gra, GraValues &values, const ViewInfo &view) {
       gra.line(first, first);
       gra.line(second, second);
     });
-    progress.stepIt();
+    progress.step();
   }
   gra.flush();
 }

@@ -7,7 +7,6 @@
 #include <limits>
 #include <string>
 
-#include "data/host.h"
 #include "data/tables.h"
 #include "platform/errors.h"
 #include "platform/numbers.h"
@@ -289,18 +288,4 @@ const GraColourTable &GraColourRamp() {
 const GraColourTable &GraGreyRamp() {
   static const GraColourTable table = buildGreyRamp();
   return table;
-}
-
-// ---- Progress ----------------------------------------------------------------------------
-
-GraProgress::GraProgress(int maximum, int step) : maximum_(maximum), step_(step) {
-  Host().setProgress(0, maximum_);
-}
-
-GraProgress::~GraProgress() { Host().setProgress(0, maximum_); }
-
-void GraProgress::stepIt() {
-  position_ += step_;
-  if (position_ > maximum_) position_ = maximum_;
-  Host().setProgress(position_, maximum_);
 }

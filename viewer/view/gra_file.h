@@ -149,19 +149,3 @@ using GraColourTable = std::array<GraRgb, 256>;
 const GraColourTable &GraColourRamp();
 // White (entry 0) to black (entry 255).
 const GraColourTable &GraGreyRamp();
-
-// The main window's progress bar as the writers drive it: a maximum, a step, and position 0
-// when the writer is done.
-class GraProgress {
- public:
-  GraProgress(int maximum, int step);
-  ~GraProgress();
-  GraProgress(const GraProgress &) = delete;
-  GraProgress &operator=(const GraProgress &) = delete;
-  void stepIt();
-
- private:
-  int maximum_;
-  int step_;
-  int position_ = 0;
-};

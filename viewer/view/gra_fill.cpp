@@ -30,7 +30,7 @@ void GraFill(GraStream &gra, GraValues &values, const ViewInfo &view) {
   gra.text(numbers::Format7(range.Smax));
 
   const NodeArray &S = ScalarData[GraDataSlot()].S;
-  GraProgress progress(cur_y_end - 1, 1);
+  Progress progress(cur_y_end - 1);
   WalkFillCells(
       S, scalar::ScaleEnds{range.Smin, range.Smax}, n,
       [&](int i, int j, int idx) {
@@ -39,6 +39,6 @@ void GraFill(GraStream &gra, GraValues &values, const ViewInfo &view) {
         gra.polygon(GraNodePoint(values, i, j), GraNodePoint(values, i + 1, j),
                     GraNodePoint(values, i + 1, j + 1), GraNodePoint(values, i, j + 1));
       },
-      [&progress] { progress.stepIt(); });
+      [&progress] { progress.step(); });
   gra.flush();
 }

@@ -1,4 +1,5 @@
 // Header and trailer of the GRA file, the grid lines and the outline of the shown range.
+#include "data/host.h"
 #include "data/tables.h"
 #include "plot/grid_geometry.h"
 #include "view/gra_writers.h"
@@ -24,11 +25,11 @@ namespace {
 struct GraGridPath {
   GraStream &gra;
   const GraValues &values;
-  GraProgress *progress;
+  Progress *progress;
   void moveTo(int i, int j) { gra.moveTo(GraNodePoint(values, i, j)); }
   void lineTo(int i, int j) { gra.lineTo(GraNodePoint(values, i, j)); }
   void lineDone() {
-    if (progress) progress->stepIt();
+    if (progress) progress->step();
   }
 };
 
@@ -37,7 +38,7 @@ struct GraGridPath {
 void GraGrid(GraStream &gra, GraValues &values) {
   gra.attributes(GraWidth::Thin);
   gra.colour(0, 0, 0);
-  GraProgress progress(GridLineCount(), 1);
+  Progress progress(GridLineCount());
   // Strips between coincident lines are stepped over, not drawn, whatever the screen shows.
   WalkGridLines(false, GraGridPath{gra, values, &progress});
   gra.flush();

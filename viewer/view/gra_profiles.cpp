@@ -21,20 +21,20 @@ int checkedPosition(int position) {
 
 // A polyline as one M followed by T commands; perPoint steps once for every point.
 void polyline(GraStream &gra, const GraValues &values, const GridPolyline &line,
-              GraProgress *perPoint = nullptr) {
+              Progress *perPoint = nullptr) {
   for (size_t k = 0; k < line.size(); ++k) {
     const GraPoint p = GraGridPoint(values, line[k].x, line[k].y);
     if (k == 0)
       gra.moveTo(p);
     else
       gra.lineTo(p);
-    if (perPoint) perPoint->stepIt();
+    if (perPoint) perPoint->step();
   }
 }
 
 // The red grid line, then the black profile.
 void offsetProfile(GraStream &gra, const GraValues &values, const OffsetProfile &profile,
-                   GraProgress *perPoint) {
+                   Progress *perPoint) {
   gra.attributes(GraWidth::Thin);
   gra.colour(255, 0, 0);
   polyline(gra, values, profile.line);
@@ -75,11 +75,11 @@ DetailFrame pageDetailFrame(const GraValues &values) {
 void tickRows(GraStream &gra, const DetailFrame &frame, std::int64_t e8,
               const std::vector<std::int64_t> &rows) {
   const DetailTickPair ticks = DetailTickColumns(frame, e8);
-  GraProgress progress(9, 1);
+  Progress progress(9);
   for (size_t k = 0; k < rows.size(); ++k) {
     gra.line({ticks.leftFrom, rows[k]}, {ticks.leftTo, rows[k]});
     gra.line({ticks.rightFrom, rows[k]}, {ticks.rightTo, rows[k]});
-    if (k > 0) progress.stepIt();
+    if (k > 0) progress.step();
   }
 }
 
@@ -91,10 +91,10 @@ void GraKEpsilon(GraStream &gra, GraValues &values, const ViewInfo &view) {
   const NodeArray &S = ScalarData[GraDataSlot()].S;
   const double f = offsetFactor(S, kFieldProfileWidth);
 
-  GraProgress progress(cur_x_end, g);
+  Progress progress(cur_x_end, g);
   for (int i : FieldProfileLines(g)) {
     offsetProfile(gra, values, IProfile(S, i, f), nullptr);
-    progress.stepIt();
+    progress.step();
   }
   gra.flush();
 }
@@ -104,7 +104,7 @@ void GraColumn(GraStream &gra, GraValues &values, const ViewInfo &view) {
   const int i = checkedPosition(view.XPos);
   const double f = offsetFactor(S, kColumnProfileWidth);
   {
-    GraProgress progress(cur_y_end, 1);
+    Progress progress(cur_y_end);
     offsetProfile(gra, values, IProfile(S, i, f), &progress);
   }
   if (view.Y_Axis) greyLine(gra, values, JLine(checkedPosition(view.YPos)));
@@ -116,7 +116,7 @@ void GraRow(GraStream &gra, GraValues &values, const ViewInfo &view) {
   const int j = checkedPosition(view.YPos);
   const double f = offsetFactor(S, kFieldProfileWidth);
   {
-    GraProgress progress(cur_x_end, 1);
+    Progress progress(cur_x_end);
     offsetProfile(gra, values, JProfile(S, j, f), &progress);
   }
   if (view.Y_Axis) greyLine(gra, values, ILine(checkedPosition(view.XPos)));
@@ -138,7 +138,7 @@ void GraDetail(GraStream &gra, GraValues &values, const ViewInfo &view) {
   draw_magni = Host().trackBarPosition(TrackBar::Magnification);
 
   {
-    GraProgress progress(view.Detail_Axis ? cur_y_end : cur_x_end, 1);
+    Progress progress(view.Detail_Axis ? cur_y_end : cur_x_end);
     if (view.Detail_Point) {
       gra.attributes(GraWidth::Thin);
       gra.colour(255, 0, 0);
@@ -152,7 +152,7 @@ void GraDetail(GraStream &gra, GraValues &values, const ViewInfo &view) {
     gra.moveTo({chart.points[0].x, chart.points[0].y});
     for (const DetailPoint &p : chart.points) {
       gra.lineTo({p.x, p.y});
-      progress.stepIt();
+      progress.step();
     }
   }
 
