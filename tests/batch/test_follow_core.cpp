@@ -153,8 +153,7 @@ class TestFollowCore : public QObject {
     ViewInfoTable[3].FileType = static_cast<FileType>(fileType);
     ViewInfoTable[3].ScalarViewType = static_cast<ScalarViewType>(viewType);
     ViewInfoTable[3].Same_number = same;
-    follow_round = round;
-    QCOMPARE(AutoBitmapName(3), QStringLiteral("/tmp/shots/") + name);
+    QCOMPARE(AutoBitmapName(3, round), QStringLiteral("/tmp/shots/") + name);
   }
 
   // Until the first round the checks come every second; after it every Repeat_Time minutes,

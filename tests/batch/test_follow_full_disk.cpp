@@ -48,9 +48,8 @@ class TestFollowFullDisk : public QObject {
     QDir(dir.path()).mkdir("pictures");
     Path_Sequential_Save = dir.filePath("pictures");
     follow_round = 1;
-    const int entry = FindViewEntry(PlotWindows()[0]);
-    const QString bitmap = FollowRun().RoundBitmapName(entry);
-    QCOMPARE(bitmap, dir.filePath("pictures/Vec00001.bmp"));
+    Auto_Bitmap = true;
+    const QString bitmap = dir.filePath("pictures/Vec00001.bmp");
     if (pipe)
       QVERIFY(::mkfifo(QFile::encodeName(bitmap).constData(), 0600) == 0);
     else
@@ -58,10 +57,11 @@ class TestFollowFullDisk : public QObject {
 
     MessageRecorder messages;
     {
+      // A refresh round of follow mode: the window redrawn and its bitmap saved.
       FileSizeLimit full(4096);  // the picture takes far more
-      FollowRun().AutoSaveBitmap(entry, 0);
+      FollowRun().refreshAllWindows();
     }
-    FollowRun().reportFailedBitmaps();
+    Auto_Bitmap = false;
     const QString reason = pipe ? QString::fromUtf8(kNotRegularFileReason) : FileTooLargeReason();
     QCOMPARE(messages.texts(), QStringList{BitmapWriteErrorText(bitmap, reason)});
     QCOMPARE(messages.messages().front().icon, MessageIcon::Error);

@@ -216,15 +216,12 @@ class TestFollowSoak : public QObject {
   // whoever records a calculation would, so that the disk does not fill.
   void checkBitmaps(int round, bool compare) {
     int checked = 0;
-    const int next = follow_round;
     for (TNami_Sub_Form *form : PlotWindows()) {
       const int n = FindViewEntry(form);
       QVERIFY(n != 0);
       const FileType kind = ViewInfoTable[size_t(n)].FileType;
       if (kind != FileType::Vector && kind != FileType::Scalar) continue;
-      follow_round = round;
-      const QString name = FollowRun().RoundBitmapName(n);
-      follow_round = next;
+      const QString name = FollowRun().RoundBitmapName(n, round);
       QVERIFY2(name.contains(QStringLiteral("%1").arg(round, 4, 10, QLatin1Char('0'))),
                qPrintable(name));
       QImage bitmap;

@@ -79,13 +79,13 @@ QString AutoBitmapPrefix(int n) {
   return QStringLiteral("Cnt");
 }
 
-QString AutoBitmapName(int n) { return AutoBitmapName(n, follow_round); }
-
-QString AutoBitmapName(int n, int round) {
+QString AutoBitmapName(int n, int round, bool withFileName) {
   QString folder = Path_Sequential_Save;
   if (!folder.endsWith(QLatin1Char('/'))) folder += QLatin1Char('/');
-  return folder + AutoBitmapPrefix(n) + QString::number(ViewInfoTable[size_t(n)].Same_number) +
-         numbers::CFormat("%4.4d", round) + QStringLiteral(".bmp");
+  const ViewInfo &entry = ViewInfoTable[size_t(n)];
+  QString name = folder + AutoBitmapPrefix(n) + QString::number(entry.Same_number);
+  if (withFileName) name += QLatin1Char('_') + entry.Caption + QLatin1Char('_');
+  return name + numbers::CFormat("%4.4d", round) + QStringLiteral(".bmp");
 }
 
 void LocateFollowSlot(int n) {

@@ -23,10 +23,9 @@ QString RepeatTimeRangeText(double timeLimitHours, double repeatNumber);
 
 // File-name prefix of a window's numbered bitmaps: "Vec" for vectors, by view type for scalars.
 QString AutoBitmapPrefix(int n);
-// Path_Sequential_Save + "/" + prefix + Same_number + round as "%4.4d" + ".bmp" (the round
-// in progress, follow_round, unless another is given).
-QString AutoBitmapName(int n);
-QString AutoBitmapName(int n, int round);
+// Path_Sequential_Save + "/" + prefix + Same_number + round as "%4.4d" + ".bmp"; with the
+// file name, "_" + the window's caption + "_" before the round.
+QString AutoBitmapName(int n, int round, bool withFileName = false);
 
 // data_slot := the slot holding the entry's file; "current_file=" + slot goes to Memo3.
 void LocateFollowSlot(int n);
@@ -57,7 +56,7 @@ class FollowView {
   // Starts both timers (Follow_Timer at `followIntervalMs`, Progress_Timer at 1000 ms) or
   // stops them.
   virtual void setTimersRunning(bool running, int followIntervalMs) = 0;
-  // One refresh round: FollowRefreshWindow for every plot window, last to first.
+  // One refresh round: refreshWindow for every plot window, last to first.
   virtual void refreshAllWindows() = 0;
   // Whether some window's file was being written at its last refresh: such a window waits to
   // be read again at the next check.
@@ -107,8 +106,6 @@ class FollowController {
 
   // Repeat_Time in milliseconds, within the longest interval a timer can wait.
   int repeatIntervalMs() const;
-  // The interval of the check timer now.
-  int checkIntervalMs() const { return checkIntervalMs_; }
   bool finished() const { return finished_; }
 
   static constexpr int kFirstCheckMs = 1000;  // before the first round, and a check put off
@@ -126,7 +123,7 @@ class FollowController {
   bool finished_ = false;
   bool inCheck_ = false;
   bool putOff_ = false;
-  int checkIntervalMs_ = kFirstCheckMs;
+  int checkIntervalMs_ = kFirstCheckMs;  // the interval of the check timer now
   int run_ = 0;       // counts the starts, so that a round can tell that it was overtaken
   int restarts_ = 0;  // counts the restarts of the check timer at a new interval
 };

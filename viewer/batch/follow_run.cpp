@@ -17,7 +17,6 @@
 #include "main/viewstate.h"
 #include "platform/errors.h"
 #include "platform/namiapplication.h"
-#include "platform/numbers.h"
 #include "view/bitmap_file.h"
 #include "view/subform.h"
 
@@ -116,12 +115,13 @@ void TFollowRun::refreshWindows(const QList<int> &positions, bool catchingUp) {
   noteClashingNames();
   failedBitmaps_.clear();
   for (auto it = positions.crbegin(); it != positions.crend(); ++it) {
-    bitmapRound_ = follow_round;
+    // A window caught up with saves the bitmap of the round it owes.
+    int round = follow_round;
     if (catchingUp) {
       for (const WaitingWindow &waiting : waiting_)
-        if (waiting.form == roundWindow(*it)) bitmapRound_ = waiting.round;
+        if (waiting.form == roundWindow(*it)) round = waiting.round;
     }
-    FollowRefreshWindow(*it);
+    refreshWindow(*it, round);
     Host().processEvents();
   }
 
@@ -169,30 +169,21 @@ QString TFollowRun::waitingNotice() const {
 
 void TFollowRun::forgetWaitingWindows() { waiting_.clear(); }
 
-void TFollowRun::setWaiting(TNami_Sub_Form *form, int n) {
+void TFollowRun::setWaiting(TNami_Sub_Form *form, int n, int round) {
   for (auto it = waiting_.begin(); it != waiting_.end();) {
     if (!it->form || it->form == form)
       it = waiting_.erase(it);
     else
       ++it;
   }
-  if (n != 0) waiting_.append({form, bitmapRound_, BeingWrittenNotice(n)});
+  if (n != 0) waiting_.append({form, round, BeingWrittenNotice(n)});
 }
 
-int TFollowRun::FindWindowNumber(int position) const {
-  if (TNami_Sub_Form *form = roundWindow(position)) return FindViewEntry(form);
-  return FindViewEntry(PlotWindows().value(position));
-}
-
-bool TFollowRun::FollowRefreshWindow(int position) {
-  if (roundWindows.isEmpty()) {
-    for (TNami_Sub_Form *form : PlotWindows()) roundWindows << form;
-    bitmapRound_ = follow_round;
-  }
+void TFollowRun::refreshWindow(int position, int round) {
   TNami_Sub_Form *form = roundWindow(position);
-  if (!form) return false;
-  const int n = FindWindowNumber(position);
-  if (n == 0) return false;
+  if (!form) return;
+  const int n = FindViewEntry(form);
+  if (n == 0) return;
 
   // The window is drawn as the active one, so that the drawing reads its own range, mapping
   // and slider settings and fits the window itself, not the window that was active.
@@ -206,12 +197,12 @@ bool TFollowRun::FollowRefreshWindow(int position) {
     setFollowInfoText(QString::fromUtf8(kFollowReReading));
     if (FollowReReadFile(n) == ReReadResult::BeingWritten) {
       // The picture of the last whole file stays, and nothing is recorded of this one.
-      setWaiting(form, n);
+      setWaiting(form, n, round);
       setFollowInfoText(BeingWrittenNotice(n));
-      return true;
+      return;
     }
   }
-  setWaiting(form, 0);
+  setWaiting(form, 0, round);
 
   // A half-written file can make a drawing fail; the round goes on with the next window and
   // no box waits for an answer, so an unattended recording is not stalled.
@@ -223,33 +214,22 @@ bool TFollowRun::FollowRefreshWindow(int position) {
     Host().appendMemo(Memo::Memo2,
                       QStringLiteral("follow redraw failed: ") + QString::fromUtf8(error.what()));
   }
-  if (Auto_Bitmap && drawn && savesBitmap(n) && roundWindow(position)) AutoSaveBitmap(n, position);
-  return true;
+  if (Auto_Bitmap && drawn && savesBitmap(n) && roundWindow(position))
+    autoSaveBitmap(*roundWindow(position), n, round);
 }
-
-QString TFollowRun::RoundBitmapName(int n) const { return RoundBitmapName(n, follow_round); }
 
 QString TFollowRun::RoundBitmapName(int n, int round) const {
-  if (!clashingNames_.contains(clashKey(n))) return AutoBitmapName(n, round);
-  QString folder = Path_Sequential_Save;
-  if (!folder.endsWith(QLatin1Char('/'))) folder += QLatin1Char('/');
-  const ViewInfo &entry = ViewInfoTable[size_t(n)];
-  return folder + AutoBitmapPrefix(n) + QString::number(entry.Same_number) + QLatin1Char('_') +
-         entry.Caption + QLatin1Char('_') + numbers::CFormat("%4.4d", round) +
-         QStringLiteral(".bmp");
+  return AutoBitmapName(n, round, clashingNames_.contains(clashKey(n)));
 }
 
-void TFollowRun::AutoSaveBitmap(int n, int position) {
-  TNami_Sub_Form *form = roundWindow(position);
-  if (!form && roundWindows.isEmpty()) form = PlotWindows().value(position);
-  if (!form) return;
-  const QString name = RoundBitmapName(n, bitmapRound_ > 0 ? bitmapRound_ : follow_round);
+void TFollowRun::autoSaveBitmap(TNami_Sub_Form &form, int n, int round) {
+  const QString name = RoundBitmapName(n, round);
   // The name is shown, not asked about: recording goes on without anyone at the screen.
   setFollowInfoText(name);
   main_.Follow_Info_Edit->setToolTip(name);
   Host().appendMemo(Memo::Memo3, QStringLiteral("bitmap=") + name);
   QString reason;
-  if (!SavePictureAsBitmap(form->Image1->picture(), name, &reason))
+  if (!SavePictureAsBitmap(form.Image1->picture(), name, &reason))
     failedBitmaps_ << (reason.isEmpty() ? name : name + QLatin1Char('\n') + reason);
 }
 

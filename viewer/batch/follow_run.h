@@ -48,25 +48,9 @@ class TFollowRun : public QObject, public FollowView {
   // Settle_Time was changed: a watch in progress waits that long from now on.
   void settleTimeChanged();
 
-  // The view entry of the plot window at `position` among the main window's plot windows (in
-  // the frame's order); 0 when there is no such window.
-  int FindWindowNumber(int position) const;
-  // Refreshes the plot window at `position`: its entry and slot found again, its file
-  // re-read, the window redrawn and, with Auto_Bitmap, its picture saved. A window whose file
-  // is still being written keeps its picture, saves nothing and waits for the next check.
-  // Returns false when nothing was refreshed.
-  bool FollowRefreshWindow(int position);
-  // Saves the picture of the window at `position`, of entry n, under its numbered name. A
-  // failed write is reported once for the whole round, when the round is over.
-  void AutoSaveBitmap(int n, int position);
-  // Shows the bitmaps of this round that could not be written, each with the system's
-  // reason, in one box; nothing when every bitmap was written.
-  void reportFailedBitmaps();
-
-  // The numbered name of entry n in this round (or in the given one). Windows whose plain
-  // names would be the same (two files shown in the same plot kind) carry their file name as
-  // well, so that no window overwrites another's bitmap.
-  QString RoundBitmapName(int n) const;
+  // The numbered name of the bitmap of entry n in the given round. Windows of the last round
+  // whose plain names would be the same (two files shown in the same plot kind) carry their
+  // file name as well, so that no window overwrites another's bitmap.
   QString RoundBitmapName(int n, int round) const;
 
  public slots:
@@ -84,8 +68,19 @@ class TFollowRun : public QObject, public FollowView {
   // Refreshes the windows at the given positions, last to first, then makes the window that
   // was active before active again and reports the bitmaps that could not be written.
   void refreshWindows(const QList<int> &positions, bool catchingUp);
+  // Refreshes the plot window at `position`: its entry and slot found again, its file
+  // re-read, the window redrawn and, with Auto_Bitmap, its picture saved as the bitmap of
+  // `round`. A window whose file is still being written keeps its picture, saves nothing and
+  // waits for the next check, still owing that round's bitmap.
+  void refreshWindow(int position, int round);
+  // Saves the window's picture, of entry n, under its numbered name. A failed write is
+  // reported once for the whole round, when the round is over.
+  void autoSaveBitmap(TNami_Sub_Form &form, int n, int round);
+  // Shows the bitmaps of this round that could not be written, each with the system's
+  // reason, in one box; nothing when every bitmap was written.
+  void reportFailedBitmaps();
   void noteClashingNames();
-  void setWaiting(TNami_Sub_Form *form, int n);
+  void setWaiting(TNami_Sub_Form *form, int n, int round);
 
   TNami_Main_Form &main_;
   std::unique_ptr<FollowController> controller_;
@@ -93,8 +88,6 @@ class TFollowRun : public QObject, public FollowView {
   // Prefix and number that more than one window of the current round would use.
   QSet<QString> clashingNames_;
   QList<WaitingWindow> waiting_;
-  // The round number that the bitmap of the window being refreshed takes.
-  int bitmapRound_ = 0;
   QStringList failedBitmaps_;
 };
 
