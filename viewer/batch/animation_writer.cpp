@@ -11,6 +11,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <functional>
 #include <unordered_map>
 #include <vector>
 
@@ -116,6 +117,26 @@ int paletteBits(size_t colours) {
   return bits;
 }
 
+// The end of an animation written through `file`: once only, and nothing is written without a
+// frame. `close` ends the stream, false with the reason when it failed; the file takes its
+// name only after a clean end.
+bool finishFile(bool &done, QString &error, SafeFile &file, bool started,
+                const std::function<bool(QString *reason)> &close) {
+  if (done) return error.isEmpty();
+  if (!error.isEmpty()) return false;
+  done = true;
+  if (!started) return true;  // no frame: nothing is written
+  if (!close(&error)) {
+    file.cancel();
+    return false;
+  }
+  if (!file.commit()) {
+    error = file.errorString();
+    return false;
+  }
+  return true;
+}
+
 class GifWriter final : public AnimationWriter {
  public:
   GifWriter(const QString &path, double delaySeconds)
@@ -137,23 +158,14 @@ class GifWriter final : public AnimationWriter {
   }
 
   bool finish() override {
-    if (done_) return error_.isEmpty();
-    if (!error_.isEmpty()) return false;
-    done_ = true;
-    if (!gif_) return true;  // no frame: nothing is written
-    int code = 0;
-    const int closed = EGifCloseFile(gif_, &code);
-    gif_ = nullptr;
-    if (closed == GIF_ERROR) {
-      error_ = writeError_.isEmpty() ? gifReason(code) : writeError_;
-      file_.cancel();
+    return finishFile(done_, error_, file_, gif_ != nullptr, [this](QString *reason) {
+      int code = 0;
+      const int closed = EGifCloseFile(gif_, &code);
+      gif_ = nullptr;
+      if (closed != GIF_ERROR) return true;
+      *reason = writeError_.isEmpty() ? gifReason(code) : writeError_;
       return false;
-    }
-    if (!file_.commit()) {
-      error_ = file_.errorString();
-      return false;
-    }
-    return true;
+    });
   }
 
   void cancel() override {
@@ -267,22 +279,13 @@ class Mp4Writer final : public AnimationWriter {
   }
 
   bool finish() override {
-    if (done_) return error_.isEmpty();
-    if (!error_.isEmpty()) return false;
-    done_ = true;
-    if (!started_) return true;  // no frame: nothing is written
-    process_.closeWriteChannel();
-    process_.waitForFinished(-1);
-    if (process_.exitStatus() != QProcess::NormalExit || process_.exitCode() != 0) {
-      error_ = ffmpegFailure();
-      file_.cancel();
+    return finishFile(done_, error_, file_, started_, [this](QString *reason) {
+      process_.closeWriteChannel();
+      process_.waitForFinished(-1);
+      if (process_.exitStatus() == QProcess::NormalExit && process_.exitCode() == 0) return true;
+      *reason = ffmpegFailure();
       return false;
-    }
-    if (!file_.commit()) {
-      error_ = file_.errorString();
-      return false;
-    }
-    return true;
+    });
   }
 
   void cancel() override {
