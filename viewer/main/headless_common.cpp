@@ -132,7 +132,8 @@ bool HeadlessReadable(const QString &path) {
   return info.isFile() && info.isReadable();
 }
 
-QList<int> HeadlessFilesNamed(const QString &name, const QStringList &paths, const QDir &base) {
+int HeadlessFileNamed(const char *command, const QString &name, const QStringList &paths,
+                      const QDir &base, const QString &none, const QString &many) {
   QList<int> named;
   for (int k = 0; k < paths.size(); ++k) {
     const QString &path = paths[k];
@@ -140,20 +141,9 @@ QList<int> HeadlessFilesNamed(const QString &name, const QStringList &paths, con
                             HeadlessAbsolute(path, base) == HeadlessAbsolute(name, base)))
       named << k;
   }
-  return named;
-}
-
-bool ParseHeadlessBool(const QString &text, bool *value) {
-  const QString t = text.trimmed().toLower();
-  if (t == QLatin1String("1") || t == QLatin1String("true")) {
-    *value = true;
-    return true;
-  }
-  if (t == QLatin1String("0") || t == QLatin1String("false")) {
-    *value = false;
-    return true;
-  }
-  return false;
+  if (named.size() == 1) return named.first();
+  PrintHeadlessFailure(command, (named.isEmpty() ? none : many).arg(name));
+  return -1;
 }
 
 void PrintHeadlessLine(std::FILE *stream, const QString &text) {

@@ -78,12 +78,11 @@ void MakeHeadlessFilesAbsolute(HeadlessFiles *files, const QDir &base);
 // Whether `path` is a regular file that can be read.
 bool HeadlessReadable(const QString &path);
 
-// The positions in `paths` of the files that NAME names: by their name part, or by their path
-// (as given, or absolute against `base`). Empty paths are passed over.
-QList<int> HeadlessFilesNamed(const QString &name, const QStringList &paths, const QDir &base);
-
-// A "0" / "1" / "true" / "false" value (any case, surrounding blanks allowed).
-bool ParseHeadlessBool(const QString &text, bool *value);
+// The position in `paths` of the one file that NAME names: by its name part, or by its path
+// (as given, or absolute against `base`); empty paths are passed over. -1 when none or more
+// than one does, after writing `none` or `many` (with NAME for %1) as a failure of `command`.
+int HeadlessFileNamed(const char *command, const QString &name, const QStringList &paths,
+                      const QDir &base, const QString &none, const QString &many);
 
 // One line of text in UTF-8, flushed at once.
 void PrintHeadlessLine(std::FILE *stream, const QString &text);

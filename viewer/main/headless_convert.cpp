@@ -42,16 +42,10 @@ struct SeriesStart {
 
 bool findOpenedFile(const QString &name, const QStringList &vectors, const QStringList &scalars,
                     const QDir &base, SeriesStart *found) {
-  const QList<int> named = HeadlessFilesNamed(name, vectors + scalars, base);
-  if (named.isEmpty()) {
-    fail(QStringLiteral("no vector or scalar file %1 to open").arg(name));
-    return false;
-  }
-  if (named.size() > 1) {
-    fail(QStringLiteral("%1 names more than one file; give its path").arg(name));
-    return false;
-  }
-  const int k = named.first();
+  const int k = HeadlessFileNamed(kCommand, name, vectors + scalars, base,
+                                  QStringLiteral("no vector or scalar file %1 to open"),
+                                  QStringLiteral("%1 names more than one file; give its path"));
+  if (k < 0) return false;
   *found = k < vectors.size() ? SeriesStart{QStringLiteral("Vector"), vectors[k]}
                               : SeriesStart{QStringLiteral("Scalar"), scalars[k - vectors.size()]};
   return true;

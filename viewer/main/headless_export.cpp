@@ -41,11 +41,27 @@ void fail(const QString &text) { PrintHeadlessFailure(kCommand, text); }
 
 using FieldSetter = std::function<bool(ViewInfo &, const QString &)>;
 
-FieldSetter intField(std::int32_t ViewInfo::*field, int min, int max) {
+// A "0" / "1" / "true" / "false" value (any case, surrounding blanks allowed).
+bool parseBool(const QString &text, bool *value) {
+  const QString t = text.trimmed().toLower();
+  if (t == QLatin1String("1") || t == QLatin1String("true")) {
+    *value = true;
+    return true;
+  }
+  if (t == QLatin1String("0") || t == QLatin1String("false")) {
+    *value = false;
+    return true;
+  }
+  return false;
+}
+
+// A whole number from min to max, or an enumeration by its number.
+template <typename T>
+FieldSetter intField(T ViewInfo::*field, int min, int max) {
   return [field, min, max](ViewInfo &v, const QString &text) {
     int value = 0;
     if (!numbers::ParseInt(text, &value) || value < min || value > max) return false;
-    v.*field = value;
+    v.*field = static_cast<T>(value);
     return true;
   };
 }
@@ -63,7 +79,7 @@ FieldSetter realField(double ViewInfo::*field) {
 FieldSetter boolField(bool ViewInfo::*field) {
   return [field](ViewInfo &v, const QString &text) {
     bool value = false;
-    if (!ParseHeadlessBool(text, &value)) return false;
+    if (!parseBool(text, &value)) return false;
     v.*field = value;
     return true;
   };
@@ -74,18 +90,8 @@ const std::map<QString, FieldSetter> &fieldSetters() {
   static const std::map<QString, FieldSetter> setters = [] {
     constexpr int kAnyInt = 2147483647;
     std::map<QString, FieldSetter> m;
-    m["FileType"] = [](ViewInfo &v, const QString &text) {
-      int value = 0;
-      if (!numbers::ParseInt(text, &value) || value < 0 || value > 2) return false;
-      v.FileType = static_cast<FileType>(value);
-      return true;
-    };
-    m["ScalarViewType"] = [](ViewInfo &v, const QString &text) {
-      int value = 0;
-      if (!numbers::ParseInt(text, &value) || value < 0 || value > 5) return false;
-      v.ScalarViewType = static_cast<ScalarViewType>(value);
-      return true;
-    };
+    m["FileType"] = intField(&ViewInfo::FileType, 0, 2);
+    m["ScalarViewType"] = intField(&ViewInfo::ScalarViewType, 0, 5);
     for (auto [name, field] : {std::pair{"Color", &ViewInfo::Color},
                                {"Broken", &ViewInfo::Broken},
                                {"Beta_Gray", &ViewInfo::Beta_Gray},
@@ -186,16 +192,11 @@ bool findProjectFile(const QString &name, const QDir &base, ListItem *found) {
     items << ListItem{ListKind::Scalar, k - 1, Scalar_File_Name[k]};
   QStringList paths;
   for (const ListItem &item : items) paths << item.path;
-  const QList<int> named = HeadlessFilesNamed(name, paths, base);
-  if (named.isEmpty()) {
-    fail(QStringLiteral("the project has no file %1").arg(name));
-    return false;
-  }
-  if (named.size() > 1) {
-    fail(QStringLiteral("%1 names more than one file of the project; give its path").arg(name));
-    return false;
-  }
-  *found = items[named.first()];
+  const int k = HeadlessFileNamed(
+      kCommand, name, paths, base, QStringLiteral("the project has no file %1"),
+      QStringLiteral("%1 names more than one file of the project; give its path"));
+  if (k < 0) return false;
+  *found = items[k];
   return true;
 }
 
@@ -301,7 +302,7 @@ bool SetViewField(const QString &assignment, QString *error) {
   // 640 × 480 pictures of video mode.
   if (field == QLatin1String("closed_grid_show") || field == QLatin1String("video_mode")) {
     bool flag = false;
-    if (!ParseHeadlessBool(value, &flag))
+    if (!parseBool(value, &flag))
       return refuse(QStringLiteral("bad value %1 for %2 (0 or 1)").arg(value, field));
     (field == QLatin1String("video_mode") ? video_mode : closed_grid_show) = flag;
     return true;

@@ -99,28 +99,35 @@ void GraKEpsilon(GraStream &gra, GraValues &values, const ViewInfo &view) {
   gra.flush();
 }
 
+namespace {
+
+// The profile along one grid line, a progress step per point, with the grey line of the other
+// position across it when the window shows it (`across` is asked for it only then).
+template <typename Across>
+void lineProfile(GraStream &gra, GraValues &values, const OffsetProfile &profile, int points,
+                 bool marker, Across across) {
+  {
+    Progress progress(points);
+    offsetProfile(gra, values, profile, &progress);
+  }
+  if (marker) greyLine(gra, values, across());
+  gra.flush();
+}
+
+}  // namespace
+
 void GraColumn(GraStream &gra, GraValues &values, const ViewInfo &view) {
   const NodeArray &S = ScalarData[GraDataSlot()].S;
   const int i = checkedPosition(view.XPos);
-  const double f = offsetFactor(S, kColumnProfileWidth);
-  {
-    Progress progress(cur_y_end);
-    offsetProfile(gra, values, IProfile(S, i, f), &progress);
-  }
-  if (view.Y_Axis) greyLine(gra, values, JLine(checkedPosition(view.YPos)));
-  gra.flush();
+  lineProfile(gra, values, IProfile(S, i, offsetFactor(S, kColumnProfileWidth)), cur_y_end,
+              view.Y_Axis, [&view] { return JLine(checkedPosition(view.YPos)); });
 }
 
 void GraRow(GraStream &gra, GraValues &values, const ViewInfo &view) {
   const NodeArray &S = ScalarData[GraDataSlot()].S;
   const int j = checkedPosition(view.YPos);
-  const double f = offsetFactor(S, kFieldProfileWidth);
-  {
-    Progress progress(cur_x_end);
-    offsetProfile(gra, values, JProfile(S, j, f), &progress);
-  }
-  if (view.Y_Axis) greyLine(gra, values, ILine(checkedPosition(view.XPos)));
-  gra.flush();
+  lineProfile(gra, values, JProfile(S, j, offsetFactor(S, kFieldProfileWidth)), cur_x_end,
+              view.Y_Axis, [&view] { return ILine(checkedPosition(view.XPos)); });
 }
 
 void GraDetail(GraStream &gra, GraValues &values, const ViewInfo &view) {
