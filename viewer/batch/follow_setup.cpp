@@ -388,22 +388,22 @@ void TFollow_Mode_Setup::RTime_UpDownClick() {
 
 // ---- switches --------------------------------------------------------------------------------
 
+namespace {
+void enableAll(std::initializer_list<QWidget *> controls, bool on) {
+  for (QWidget *control : controls) control->setEnabled(on);
+}
+}  // namespace
+
 void TFollow_Mode_Setup::enableManualInterval(bool on) {
-  RTime_Edit->setEnabled(on);
-  RTime_UpDown->setEnabled(on);
-  RTime_RadioButton->setEnabled(on);
+  enableAll({RTime_Edit, RTime_UpDown, RTime_RadioButton}, on);
 }
 
 void TFollow_Mode_Setup::enableFolderControls(bool on) {
-  Follow_SaveLabel->setEnabled(on);
-  Follow_DirEdit->setEnabled(on);
-  Forrow_BrowseBtn->setEnabled(on);
+  enableAll({Follow_SaveLabel, Follow_DirEdit, Forrow_BrowseBtn}, on);
 }
 
 void TFollow_Mode_Setup::enableSettleControls(bool on) {
-  Settle_Label->setEnabled(on);
-  Settle_Edit->setEnabled(on);
-  Settle_Range->setEnabled(on);
+  enableAll({Settle_Label, Settle_Edit, Settle_Range}, on);
 }
 
 void TFollow_Mode_Setup::showAlert(bool warning) {
