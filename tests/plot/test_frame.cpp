@@ -235,8 +235,7 @@ void TestFrame::mappingRoundsHalvesToEven_data() {
       << 0.49999999999999994 << -0.49999999999999994 << QPoint(10, 100);
   QTest::newRow("just above a half")
       << 2.5000000000000004 << -2.5000000000000004 << QPoint(13, 103);
-  // Products up to 2^30 are rounded inline, larger ones by numbers::Round: the same pixels on
-  // either side of the border.
+  // Large products are rounded exactly as well.
   QTest::newRow("below 2^30, half to even")
       << 1073741822.5 << -1073741821.5 << QPoint(1073741832, 1073741922);
   QTest::newRow("at 2^30") << 1073741824.0 << 1073741824.0 << QPoint(1073741834, -1073741724);
@@ -267,6 +266,11 @@ void TestFrame::mappingOfAnUnmappableValueFails() {
   // Small products whose pixel leaves the integer range, in x and in y.
   QCOMPARE(GridPixel(647, 0), QPoint(2147483647, 0));
   QVERIFY_THROWS_EXCEPTION(ArithmeticError, GridPixel(648, 0));
+  map_offset_x = 10;
+  QCOMPARE(GridPixel(2147483636.5, 0), QPoint(2147483646, 0));
+  QVERIFY_THROWS_EXCEPTION(ArithmeticError, GridPixel(2147483637.5, 0));  // 2147483638 + 10
+  QVERIFY_THROWS_EXCEPTION(ArithmeticError, GridPixel(-0x1p51 - 0.5, 0));
+  QVERIFY_THROWS_EXCEPTION(ArithmeticError, GridPixel(0x1p52 + 2, 0));
   map_offset_x = 0;
   map_offset_y = -2147483000;
   QCOMPARE(GridPixel(0, 648), QPoint(0, -2147483648));
@@ -274,8 +278,11 @@ void TestFrame::mappingOfAnUnmappableValueFails() {
   map_offset_y = 0;
   QVERIFY_THROWS_EXCEPTION(ArithmeticError, GridPixel(std::nan(""), 0));
   QVERIFY_THROWS_EXCEPTION(ArithmeticError, GridPixel(0, HUGE_VAL));
-  QVERIFY_THROWS_EXCEPTION(ArithmeticError, GridPixel(0, 2147483648.0));
   QCOMPARE(GridPixel(0, 2147483647.0), QPoint(0, -2147483647));
+  // A product beyond the integer range fails even where the offset brings the pixel back.
+  QVERIFY_THROWS_EXCEPTION(ArithmeticError, GridPixel(0, 2147483648.0));
+  map_offset_x = -2147483000;
+  QVERIFY_THROWS_EXCEPTION(ArithmeticError, GridPixel(2147483648.0, 0));
 }
 
 void TestFrame::colourRamp_data() {

@@ -58,7 +58,7 @@ namespace frame_detail {
 QPoint CheckedGridPixel(double x, double y);
 
 // The nearest integer of |value| < 2^51, halves to even, as numbers::Round: the sum with
-// 1.5 · 2^52 has no bits below the units, so it is rounded to an integer (to even on a half,
+// 1.5 · 2^52 has no bits below the units, so it is rounded to an integer (to even on a half, in
 // the rounding mode the program keeps), and taking 1.5 · 2^52 away again is exact.
 inline double RoundHalfEven(double value) {
   constexpr double kShift = 6755399441055744.0;  // 1.5 · 2^52
@@ -68,18 +68,21 @@ inline double RoundHalfEven(double value) {
 
 // The mapping of the active window: pixel column = Round(x · map_scale_x) + map_offset_x,
 // pixel row = map_offset_y − Round(y · map_scale_y), rounding halves to even.
-// Throws ArithmeticError for a product that is not finite or beyond the integer range.
+// Throws ArithmeticError for a product that is not finite or beyond the integer range, and for
+// a pixel beyond the integer range.
 // Inline: every node of a drawing is mapped, and every end of an arrow's lines.
 inline QPoint GridPixel(double x, double y) {
-  const double column = x * map_scale_x;
-  const double row = y * map_scale_y;
-  if (std::fabs(column) < 0x1p30 && std::fabs(row) < 0x1p30) {  // finite and small
-    const std::int64_t px =
-        static_cast<std::int64_t>(frame_detail::RoundHalfEven(column)) + map_offset_x;
-    const std::int64_t py =
-        std::int64_t{map_offset_y} - static_cast<std::int64_t>(frame_detail::RoundHalfEven(row));
-    if (px >= INT32_MIN && px <= INT32_MAX && py >= INT32_MIN && py <= INT32_MAX)
-      return QPoint(static_cast<int>(px), static_cast<int>(py));
+  const double columnProduct = x * map_scale_x;
+  const double rowProduct = y * map_scale_y;
+  if (std::fabs(columnProduct) < 0x1p30 && std::fabs(rowProduct) < 0x1p30) {  // and not NaN
+    const std::int64_t column =
+        static_cast<std::int64_t>(frame_detail::RoundHalfEven(columnProduct)) + map_offset_x;
+    const std::int64_t row =
+        map_offset_y - static_cast<std::int64_t>(frame_detail::RoundHalfEven(rowProduct));
+    // In the integer range when 2^31 more is in 0 .. 2^32 − 1.
+    if (static_cast<std::uint64_t>(column + 0x80000000) <= 0xFFFFFFFFu &&
+        static_cast<std::uint64_t>(row + 0x80000000) <= 0xFFFFFFFFu)
+      return QPoint(static_cast<int>(column), static_cast<int>(row));
   }
   return frame_detail::CheckedGridPixel(x, y);
 }
