@@ -28,10 +28,28 @@ ViewInfo &activeEntry() {
 }
 
 // The bitmap of the picture: an emptied picture becomes white W × H; a picture that is there
-// stays, so that an overlay can be drawn over it after the frame has been recomputed.
-void providePicture(QImage &image, int width, int height) {
-  if (!image.isNull()) return;
+// stays, so that an overlay can be drawn over it after the frame has been recomputed. True when
+// a new picture was made.
+bool providePicture(QImage &image, int width, int height) {
+  if (!image.isNull()) return false;
   image = NewPlotBitmap(width, height);
+  return true;
+}
+
+// A view whose drawing begins with the colour bar (the colour fill, coloured contour lines)
+// gets its frame's picture at the bar's height at once: the bar takes that picture as it is,
+// instead of making a second one white (64 MB and 77 MB at 800 %). The bits of that picture
+// while nothing is drawn on it yet, and the frame's height the bar grows from.
+struct BlankBarPicture {
+  const uchar *bits = nullptr;
+  int frameHeight = 0;
+};
+BlankBarPicture blankBarPicture;
+
+bool opensWithColourBar(const ViewInfo &entry) {
+  if (entry.FileType != FileType::Scalar) return false;
+  return entry.ScalarViewType == ScalarViewType::Fill ||
+         (entry.ScalarViewType == ScalarViewType::Contour && entry.Color);
 }
 
 struct Extents {
@@ -102,8 +120,11 @@ void ComputeFrame(QImage &image) {
 
   const int W = numbers::Round((draw_magni * 500) * 0.01);
   const int H = numbers::Round(((entry.ratio * 500) * draw_magni) * 0.01);
-  providePicture(image, W, H);
-  Host().fitActivePlotWindow(W, H);
+  const bool bar = opensWithColourBar(entry);
+  const int pictureHeight = bar ? ColourBarHeight(H) : H;
+  blankBarPicture = {};
+  if (providePicture(image, W, pictureHeight) && bar) blankBarPicture = {image.constBits(), H};
+  Host().fitActivePlotWindow(W, pictureHeight);
 
   map_scale_x = numbers::Divide(W * 0.9, differ_x);
   map_scale_y = numbers::Divide(H * 0.9, differ_y);
@@ -132,6 +153,7 @@ void ComputeVideoFrame(QImage &image) {
 
   const int W = kVideoWidth;
   const int H = kVideoHeight;
+  blankBarPicture = {};
   providePicture(image, W, H);
   Host().fitActivePlotWindow(W, H);
 
@@ -201,20 +223,26 @@ void DrawAreaOutline(Canvas &canvas) {
 void StartColourBar(Canvas &canvas, int cellCount, const std::function<int(int)> &cellColour,
                     RampKind ramp, bool extendBitmap) {
   const int W = canvas.width();
+  const bool blank = blankBarPicture.bits != nullptr &&
+                     blankBarPicture.bits == canvas.image().constBits() && extendBitmap;
+  const int below = blank ? blankBarPicture.frameHeight : canvas.height();
+  blankBarPicture = {};
   // The mapping stays, so the plot keeps its place and the added height holds the bar.
-  const int H = extendBitmap ? ColourBarHeight(canvas.height()) : canvas.height();
-  // The picture drawn so far is not shown again: when the bar's picture has its size (the
-  // colour fill in video mode), its bits serve the bar's. (A picture of another size stays
-  // until the new one is made, which may fail; its bits then serve the next redraw's frame.)
-  if (canvas.height() == H) picture_memory::GiveBack(canvas.image());
-  QImage bar = NewPlotBitmap(W, H);
-  if (extendBitmap) Host().fitActivePlotWindow(W, H);
+  const int H = extendBitmap ? ColourBarHeight(below) : below;
+  if (!blank) {
+    // The picture drawn so far is not shown again: when the bar's picture has its size (the
+    // colour fill in video mode), its bits serve the bar's. (A picture of another size stays
+    // until the new one is made, which may fail; its bits then serve the next redraw's frame.)
+    if (canvas.height() == H) picture_memory::GiveBack(canvas.image());
+    QImage bar = NewPlotBitmap(W, H);
+    if (extendBitmap) Host().fitActivePlotWindow(W, H);
 
-  picture_memory::GiveBack(canvas.image());
-  // Moved, not copied: a copy left behind would share the bits, and the first cell drawn
-  // would then copy the whole picture.
-  canvas.image() = std::move(bar);
-  canvas.pictureReplaced();
+    picture_memory::GiveBack(canvas.image());
+    // Moved, not copied: a copy left behind would share the bits, and the first cell drawn
+    // would then copy the whole picture.
+    canvas.image() = std::move(bar);
+    canvas.pictureReplaced();
+  }
   canvas.setPalette(ColourRamp(ramp));
   canvas.setPenWidth(1);
   canvas.setPenStyle(PenStyle::Solid);

@@ -48,7 +48,9 @@ void DrawAreaOutline(Canvas &canvas);
 // 1.2 times as high (unless extendBitmap is false: the colour fill in video mode), then the
 // picture is replaced by a new white bitmap of that size carrying the ramp as its palette, on
 // which n + 1 cells are drawn between 85 % and 90 % of the height; cell k has the palette
-// index cellColour(k). Everything drawn earlier in the redraw is gone afterwards.
+// index cellColour(k). Everything drawn earlier in the redraw is gone afterwards. (A view that
+// begins with the bar got its frame's picture at the bar's height, still white: that picture
+// is kept.)
 void StartColourBar(Canvas &canvas, int cellCount, const std::function<int(int)> &cellColour,
                     RampKind ramp = RampKind::Colour, bool extendBitmap = true);
 
