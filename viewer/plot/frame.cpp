@@ -177,26 +177,10 @@ void ComputeVideoFrame(QImage &image) {
   saveMapping(activeEntry());
 }
 
-namespace {
-// numbers::Round without a call where the rounded value is an integer: every node of a drawing
-// is mapped, many several times. Anything else goes to numbers::Round, which raises its error.
-inline std::int32_t roundPixel(double value) {
-  const double rounded = std::nearbyint(value);             // halves to even, as numbers::Round
-  if (rounded >= -2147483648.0 && rounded <= 2147483647.0)  // not NaN, not infinite
-    return static_cast<std::int32_t>(rounded);
-  return numbers::Round(value);
-}
-}  // namespace
-
-QPoint GridPixel(double x, double y) {
-  const std::int64_t column = std::int64_t{roundPixel(x * map_scale_x)} + map_offset_x;
-  const std::int64_t row = std::int64_t{map_offset_y} - roundPixel(y * map_scale_y);
+QPoint frame_detail::CheckedGridPixel(double x, double y) {
+  const std::int64_t column = std::int64_t{numbers::Round(x * map_scale_x)} + map_offset_x;
+  const std::int64_t row = std::int64_t{map_offset_y} - numbers::Round(y * map_scale_y);
   return QPoint(checkedPixel(column), checkedPixel(row));
-}
-
-QPoint NodePixel(int i, int j) {
-  return GridPixel(grid_x[static_cast<size_t>(i)][static_cast<size_t>(j)],
-                   grid_y[static_cast<size_t>(i)][static_cast<size_t>(j)]);
 }
 
 void NodePixelTable::map() {
