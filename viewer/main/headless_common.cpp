@@ -2,6 +2,7 @@
 
 #include <QCoreApplication>
 #include <QFileInfo>
+#include <algorithm>
 #include <cstring>
 
 #include "main/mainform.h"
@@ -11,37 +12,41 @@
 
 // ---- options -------------------------------------------------------------------------------
 
-HeadlessOptions::Option &HeadlessOptions::add(const char *name, Kind kind) {
-  Option &option = options_.emplace_back();
-  option.name = QString::fromLatin1(name);
-  option.kind = kind;
-  return option;
+HeadlessOptions &HeadlessOptions::add(const char *name, Takes takes, Take take) {
+  options_.push_back({QString::fromLatin1(name), takes, std::move(take)});
+  return *this;
 }
 
 HeadlessOptions &HeadlessOptions::once(const char *name, QString *slot) {
-  add(name, Kind::Once).text = slot;
-  return *this;
+  return add(name, Takes::Value, [name, slot](const QString &value) {
+    if (!slot->isEmpty()) return QStringLiteral("%1 is given twice").arg(QLatin1String(name));
+    *slot = value;
+    return QString();
+  });
 }
 
 HeadlessOptions &HeadlessOptions::many(const char *name, QStringList *slot) {
-  add(name, Kind::Many).list = slot;
-  return *this;
+  return add(name, Takes::Value, [slot](const QString &value) {
+    *slot << value;
+    return QString();
+  });
 }
 
 HeadlessOptions &HeadlessOptions::flag(const char *name, bool *slot) {
-  add(name, Kind::Flag).set = slot;
-  return *this;
+  return add(name, Takes::Nothing, [slot](const QString &) {
+    *slot = true;
+    return QString();
+  });
 }
 
 HeadlessOptions &HeadlessOptions::files(const char *name, QStringList *slot) {
-  add(name, Kind::Files).list = slot;
+  many(name, slot);
+  options_.back().takes = Takes::Files;
   return *this;
 }
 
-HeadlessOptions &HeadlessOptions::checked(const char *name,
-                                          std::function<QString(const QString &)> take) {
-  add(name, Kind::Checked).take = std::move(take);
-  return *this;
+HeadlessOptions &HeadlessOptions::checked(const char *name, Take take) {
+  return add(name, Takes::Value, std::move(take));
 }
 
 HeadlessOptions &HeadlessOptions::fileOptions(HeadlessFiles *files) {
@@ -65,38 +70,22 @@ bool HeadlessOptions::read(const QStringList &arguments, QString *error) const {
   };
   for (int k = 0; k < arguments.size(); ++k) {
     const QString &name = arguments[k];
-    const Option *option = nullptr;
-    for (const Option &o : options_)
-      if (o.name == name) option = &o;
-    if (!option) return refuse(QStringLiteral("unknown option %1").arg(name));
-    if (option->kind == Kind::Flag) {
-      *option->set = true;
-      continue;
-    }
-    if (option->kind == Kind::Files) {
-      const int first = k + 1;
+    const auto option = std::find_if(options_.begin(), options_.end(),
+                                     [&name](const Option &o) { return o.name == name; });
+    if (option == options_.end()) return refuse(QStringLiteral("unknown option %1").arg(name));
+    QStringList values;
+    if (option->takes == Takes::Files) {
       while (k + 1 < arguments.size() && !arguments[k + 1].startsWith(QLatin1String("--")))
-        *option->list << arguments[++k];
-      if (k + 1 == first) return refuse(QStringLiteral("%1 needs at least one file").arg(name));
-      continue;
+        values << arguments[++k];
+      if (values.isEmpty()) return refuse(QStringLiteral("%1 needs at least one file").arg(name));
+    } else if (option->takes == Takes::Value) {
+      if (k + 1 >= arguments.size()) return refuse(QStringLiteral("%1 needs a value").arg(name));
+      values << arguments[++k];
+    } else {
+      values << QString();
     }
-    if (k + 1 >= arguments.size()) return refuse(QStringLiteral("%1 needs a value").arg(name));
-    const QString &value = arguments[++k];
-    switch (option->kind) {
-      case Kind::Once:
-        if (!option->text->isEmpty()) return refuse(QStringLiteral("%1 is given twice").arg(name));
-        *option->text = value;
-        break;
-      case Kind::Many:
-        *option->list << value;
-        break;
-      case Kind::Checked:
-        if (const QString reason = option->take(value); !reason.isEmpty()) return refuse(reason);
-        break;
-      case Kind::Flag:
-      case Kind::Files:
-        break;
-    }
+    for (const QString &value : values)
+      if (const QString reason = option->take(value); !reason.isEmpty()) return refuse(reason);
   }
   return true;
 }

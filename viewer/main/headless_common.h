@@ -36,6 +36,9 @@ struct HeadlessFiles {
 // without its value and a single-valued option given twice refuse the whole line.
 class HeadlessOptions {
  public:
+  // What an option does with a value: the reason of a refusal, or an empty text.
+  using Take = std::function<QString(const QString &value)>;
+
   // Takes a value, at most once.
   HeadlessOptions &once(const char *name, QString *slot);
   // Takes a value, as often as given.
@@ -44,9 +47,8 @@ class HeadlessOptions {
   HeadlessOptions &flag(const char *name, bool *slot);
   // Takes the values up to the next option, at least one; as often as given.
   HeadlessOptions &files(const char *name, QStringList *slot);
-  // Takes a value that `take` checks and keeps: it returns the reason of a refusal, or an
-  // empty text.
-  HeadlessOptions &checked(const char *name, std::function<QString(const QString &value)> take);
+  // Takes a value that `take` checks and keeps.
+  HeadlessOptions &checked(const char *name, Take take);
   // The shared options: --project, --grid, --vector, --scalar, --open and --set.
   HeadlessOptions &fileOptions(HeadlessFiles *files);
 
@@ -54,16 +56,13 @@ class HeadlessOptions {
   bool read(const QStringList &arguments, QString *error) const;
 
  private:
-  enum class Kind { Once, Many, Flag, Files, Checked };
+  enum class Takes { Nothing, Value, Files };
   struct Option {
     QString name;
-    Kind kind = Kind::Once;
-    QString *text = nullptr;
-    QStringList *list = nullptr;
-    bool *set = nullptr;
-    std::function<QString(const QString &)> take;
+    Takes takes;
+    Take take;
   };
-  Option &add(const char *name, Kind kind);
+  HeadlessOptions &add(const char *name, Takes takes, Take take);
   std::vector<Option> options_;
 };
 
