@@ -54,27 +54,6 @@ double largestMagnitude(const VectorSlot &slot) {
   return std::sqrt(largest);
 }
 
-// The progress bar of one drawing: a maximum, a step per row, never beyond the maximum, and
-// position 0 when the drawing ends, however it ends.
-class RowProgress {
- public:
-  RowProgress(int maximum, int step) : maximum_(maximum), step_(step) {
-    Host().setProgress(0, maximum_);
-  }
-  ~RowProgress() { Host().setProgress(0, maximum_); }
-  RowProgress(const RowProgress &) = delete;
-  RowProgress &operator=(const RowProgress &) = delete;
-  void step() {
-    position_ += step_;
-    Host().setProgress(position_ < maximum_ ? position_ : maximum_, maximum_);
-  }
-
- private:
-  int maximum_;
-  int step_;
-  int position_ = 0;
-};
-
 }  // namespace
 
 ArrowThinning ReadArrowThinning(const ViewInfo &entry) {
@@ -155,7 +134,7 @@ void WalkArrows(const VectorSlot &slot, const ArrowThinning &thin, double scale,
     for (int i = cur_x_start; i <= cur_x_end; ++i)
       columnPixels[static_cast<size_t>(i)] = columnSpacing(i) * map_scale_x;
 
-  RowProgress progress(cur_y_end, thin.gridY ? thin.gy : 1);
+  Progress progress(cur_y_end, thin.gridY ? thin.gy : 1);
 
   // Distances skipped since the last arrow; only an arrow resets them, so they carry over
   // from one row to the next.
