@@ -1,4 +1,6 @@
 #include <QtTest>
+#include <cmath>
+#include <limits>
 
 #include "data/tables.h"
 #include "data/viewinfo.h"
@@ -101,6 +103,16 @@ class TestTables : public QObject {
     // Ties go to the first node in scan order: lowest j, then lowest i.
     QTest::newRow("ties") << QList<double>{1, 0, 4, 4, 0, 3} << 4.0 << QPoint(3, 1) << 0.0
                           << QPoint(2, 1);
+    // Ties whose first node in storage order (i outer) is not the first in scan order.
+    QTest::newRow("ties across rows")
+        << QList<double>{0, 5, 0, 5, 0, 5} << 5.0 << QPoint(2, 1) << 0.0 << QPoint(1, 1);
+    QTest::newRow("ties in the last row")
+        << QList<double>{7, 7, 9, 9, 7, 9} << 9.0 << QPoint(3, 1) << 7.0 << QPoint(1, 1);
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    QTest::newRow("NaN never wins")
+        << QList<double>{nan, 1, nan, 5, nan, -2} << 5.0 << QPoint(1, 2) << -2.0 << QPoint(3, 2);
+    QTest::newRow("NaN before a tie")
+        << QList<double>{nan, 3, 3, 3, nan, 3} << 3.0 << QPoint(2, 1) << 3.0 << QPoint(2, 1);
   }
   void arrayExtremes() {
     QFETCH(QList<double>, values);
@@ -139,6 +151,27 @@ class TestTables : public QObject {
     QCOMPARE(ArrayMin(grid_x), 1.7e38);
     QCOMPARE(QPoint(max_i, max_j), QPoint(7, 7));
     QCOMPARE(QPoint(min_i, min_j), QPoint(7, 7));
+  }
+
+  // A range of NaN only finds nothing: the limits come back and the positions stay.
+  void arrayExtremesOfNaNOnly() {
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    fillRange(grid_x, {nan, nan, nan, nan, nan, nan});
+    max_i = max_j = min_i = min_j = 7;
+    QCOMPARE(ArrayMax(grid_x), -1.7e38);
+    QCOMPARE(ArrayMin(grid_x), 1.7e38);
+    QCOMPARE(QPoint(max_i, max_j), QPoint(7, 7));
+    QCOMPARE(QPoint(min_i, min_j), QPoint(7, 7));
+  }
+
+  // Equal zeros of both signs: the value returned is the one at the first node in scan order.
+  void arrayExtremesKeepTheSignOfTheFirstZero() {
+    fillRange(grid_x, {1, -0.0, 1, 0.0, 1, 1});
+    QVERIFY(std::signbit(ArrayMin(grid_x)));
+    QCOMPARE(QPoint(min_i, min_j), QPoint(2, 1));
+    fillRange(grid_x, {-1, 0.0, -1, -0.0, -1, -1});
+    QVERIFY(!std::signbit(ArrayMax(grid_x)));
+    QCOMPARE(QPoint(max_i, max_j), QPoint(2, 1));
   }
 
   void closedWindowEntryIsTakenAgain() {

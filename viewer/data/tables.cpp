@@ -86,32 +86,46 @@ std::int32_t follow_round = 0;
 std::array<std::int32_t, kProjectFileCount + 1> Vector_File_Age;
 std::array<std::int32_t, kProjectFileCount + 1> Scalar_File_Age;
 
-double ArrayMax(const NodeArray &array) {
-  double result = -kRealLimit;
-  for (int j = cur_y_start; j <= cur_y_end; ++j) {
-    for (int i = cur_x_start; i <= cur_x_end; ++i) {
-      if (array[i][j] > result) {
-        result = array[i][j];
-        max_i = i;
-        max_j = j;
+namespace {
+// The extreme of the working range and its node, walked in memory order (i outer, j inner:
+// a node table is stored row by row of i) but deciding as the walk with j outer and i inner
+// does: a value wins when it beats the one found so far, or equals it at a lower j (at the
+// same j the earlier node has the lower i). A NaN never wins; nothing found leaves the
+// position alone.
+template <typename Beats>
+double arrayExtreme(const NodeArray &array, double start, std::int32_t &atI, std::int32_t &atJ,
+                    Beats beats) {
+  double result = start;
+  int foundI = 0, foundJ = 0;
+  bool found = false;
+  for (int i = cur_x_start; i <= cur_x_end; ++i) {
+    const NodeRow &row = array[i];
+    for (int j = cur_y_start; j <= cur_y_end; ++j) {
+      const double value = row[j];
+      if (beats(value, result) || (found && value == result && j < foundJ)) {
+        result = value;
+        foundI = i;
+        foundJ = j;
+        found = true;
       }
     }
+  }
+  if (found) {
+    atI = foundI;
+    atJ = foundJ;
   }
   return result;
 }
+}  // namespace
+
+double ArrayMax(const NodeArray &array) {
+  return arrayExtreme(array, -kRealLimit, max_i, max_j,
+                      [](double value, double best) { return value > best; });
+}
 
 double ArrayMin(const NodeArray &array) {
-  double result = kRealLimit;
-  for (int j = cur_y_start; j <= cur_y_end; ++j) {
-    for (int i = cur_x_start; i <= cur_x_end; ++i) {
-      if (array[i][j] < result) {
-        result = array[i][j];
-        min_i = i;
-        min_j = j;
-      }
-    }
-  }
-  return result;
+  return arrayExtreme(array, kRealLimit, min_i, min_j,
+                      [](double value, double best) { return value < best; });
 }
 
 namespace {
