@@ -1,5 +1,7 @@
 #include "data/tables.h"
 
+#include <limits>
+
 #include "data/host.h"
 
 // Static storage starts zeroed: every table is empty and every number 0 at program start.
@@ -92,25 +94,26 @@ namespace {
 // does: a value wins when it beats the one found so far, or equals it at a lower j (at the
 // same j the earlier node has the lower i). A NaN never wins; nothing found leaves the
 // position alone.
-template <typename Beats>
-double arrayExtreme(const NodeArray &array, double start, std::int32_t &atI, std::int32_t &atJ,
-                    Beats beats) {
-  double result = start;
-  int foundI = 0, foundJ = 0;
-  bool found = false;
+template <bool Largest>
+double arrayExtreme(const NodeArray &array, std::int32_t &atI, std::int32_t &atJ) {
+  constexpr int kNothing = std::numeric_limits<int>::min();  // no j is below it
+  double result = Largest ? -kRealLimit : kRealLimit;
+  int foundI = 0, foundJ = kNothing;
   for (int i = cur_x_start; i <= cur_x_end; ++i) {
-    const NodeRow &row = array[i];
+    const NodeRow &row = array[static_cast<size_t>(i)];
     for (int j = cur_y_start; j <= cur_y_end; ++j) {
-      const double value = row[j];
-      if (beats(value, result) || (found && value == result && j < foundJ)) {
-        result = value;
-        foundI = i;
-        foundJ = j;
-        found = true;
+      const double value = row[static_cast<size_t>(j)];
+      // Rarely true: one test a node on the common path.
+      if (Largest ? value >= result : value <= result) {
+        if (value != result || j < foundJ) {
+          result = value;
+          foundI = i;
+          foundJ = j;
+        }
       }
     }
   }
-  if (found) {
+  if (foundJ != kNothing) {
     atI = foundI;
     atJ = foundJ;
   }
@@ -118,15 +121,9 @@ double arrayExtreme(const NodeArray &array, double start, std::int32_t &atI, std
 }
 }  // namespace
 
-double ArrayMax(const NodeArray &array) {
-  return arrayExtreme(array, -kRealLimit, max_i, max_j,
-                      [](double value, double best) { return value > best; });
-}
+double ArrayMax(const NodeArray &array) { return arrayExtreme<true>(array, max_i, max_j); }
 
-double ArrayMin(const NodeArray &array) {
-  return arrayExtreme(array, kRealLimit, min_i, min_j,
-                      [](double value, double best) { return value < best; });
-}
+double ArrayMin(const NodeArray &array) { return arrayExtreme<false>(array, min_i, min_j); }
 
 namespace {
 void zero(NodeArray &array) {
