@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstdlib>
+#include <tuple>
 
 #include "platform/vector_sink.h"
 
@@ -67,6 +68,80 @@ void Canvas::lineTo(int x, int y) {
       wideLine(pos_.x(), pos_.y(), x, y);
   }
   pos_ = QPoint(x, y);
+}
+
+namespace {
+// A segment of a polyline between two pixel centres.
+struct Segment {
+  QPoint from, to;
+  bool operator<(const Segment &o) const {
+    return std::make_tuple(from.x(), from.y(), to.x(), to.y()) <
+           std::make_tuple(o.from.x(), o.from.y(), o.to.x(), o.to.y());
+  }
+  bool operator==(const Segment &o) const { return from == o.from && to == o.to; }
+};
+
+// Whether the segment from `run.from` to `run.to` and the one that follows it from `run.to`
+// to `to` lie on one row or one column and point the same way, so that one segment from
+// `run.from` to `to` covers both with their round ends.
+bool continuesStraight(const Segment &run, QPoint to) {
+  const QPoint a = run.from, b = run.to;
+  if (a.y() == b.y() && b.y() == to.y())
+    return (a.x() < b.x() && b.x() < to.x()) || (a.x() > b.x() && b.x() > to.x());
+  if (a.x() == b.x() && b.x() == to.x())
+    return (a.y() < b.y() && b.y() < to.y()) || (a.y() > b.y() && b.y() > to.y());
+  return false;
+}
+}  // namespace
+
+void Canvas::polylines(const Polylines &lines) {
+  const std::vector<QPoint> &points = lines.points;
+  const auto end = [&lines, &points](std::size_t k) {
+    return k + 1 < lines.starts.size() ? lines.starts[k + 1] : points.size();
+  };
+  const bool atOnce = penStyle_ != PenStyle::Clear && penWidth_ > 1 &&
+                      (penMode_ == PenMode::Copy || penMode_ == PenMode::Mask);
+  if (!atOnce) {
+    for (std::size_t k = 0; k < lines.starts.size(); ++k) {
+      const QPoint first = points[lines.starts[k]];
+      moveTo(first.x(), first.y());
+      for (std::size_t n = lines.starts[k] + 1; n < end(k); ++n)
+        lineTo(points[n].x(), points[n].y());
+    }
+    return;
+  }
+  // In these modes a pixel drawn twice comes out as drawn once, and every segment has the
+  // same pen: the picture is the union of the segments' round-capped strokes, whatever their
+  // order. So straight runs along a row or a column are drawn as one segment, a segment
+  // drawn before is not drawn again, and the rest go to the painter together.
+  std::vector<Segment> segments;
+  std::vector<QPoint> dots;
+  for (std::size_t k = 0; k < lines.starts.size(); ++k) {
+    moveTo(points[lines.starts[k]].x(), points[lines.starts[k]].y());
+    bool inRun = false;
+    for (std::size_t n = lines.starts[k] + 1; n < end(k); ++n) {
+      const QPoint to = points[n];
+      if (sink_) sink_->line(pos_, to, vectorPen());
+      if (to == pos_) {
+        dots.push_back(to);
+      } else if (inRun && continuesStraight(segments.back(), to)) {
+        segments.back().to = to;
+      } else {
+        segments.push_back(Segment{pos_, to});
+        inRun = true;
+      }
+      pos_ = to;
+    }
+  }
+  std::sort(segments.begin(), segments.end());
+  segments.erase(std::unique(segments.begin(), segments.end()), segments.end());
+  std::vector<QLineF> strokes;
+  strokes.reserve(segments.size());
+  for (const Segment &segment : segments)
+    strokes.emplace_back(segment.from.x() + 0.5, segment.from.y() + 0.5, segment.to.x() + 0.5,
+                         segment.to.y() + 0.5);
+  if (!strokes.empty()) widePainter().drawLines(strokes.data(), static_cast<int>(strokes.size()));
+  for (const QPoint dot : dots) wideLine(dot.x(), dot.y(), dot.x(), dot.y());
 }
 
 bool Canvas::patternOn() {
