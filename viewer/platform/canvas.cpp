@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstdlib>
+#include <numeric>
 #include <tuple>
 
 #include "platform/vector_sink.h"
@@ -133,14 +134,29 @@ void Canvas::polylines(const Polylines &lines) {
       pos_ = to;
     }
   }
-  std::sort(segments.begin(), segments.end());
-  segments.erase(std::unique(segments.begin(), segments.end()), segments.end());
+  // Repeated segments are found in a sorted index; the strokes keep the order of the
+  // outline, so that the lines the painter takes together lie close to one another.
+  std::vector<std::size_t> order(segments.size());
+  std::iota(order.begin(), order.end(), std::size_t{0});
+  std::sort(order.begin(), order.end(), [&segments](std::size_t a, std::size_t b) {
+    return segments[a] < segments[b] || (segments[a] == segments[b] && a < b);
+  });
+  std::vector<bool> repeated(segments.size(), false);
+  for (std::size_t k = 1; k < order.size(); ++k)
+    if (segments[order[k]] == segments[order[k - 1]]) repeated[order[k]] = true;
   std::vector<QLineF> strokes;
   strokes.reserve(segments.size());
-  for (const Segment &segment : segments)
-    strokes.emplace_back(segment.from.x() + 0.5, segment.from.y() + 0.5, segment.to.x() + 0.5,
-                         segment.to.y() + 0.5);
+  for (std::size_t k = 0; k < segments.size(); ++k)
+    if (!repeated[k])
+      strokes.emplace_back(segments[k].from.x() + 0.5, segments[k].from.y() + 0.5,
+                           segments[k].to.x() + 0.5, segments[k].to.y() + 0.5);
   if (!strokes.empty()) widePainter().drawLines(strokes.data(), static_cast<int>(strokes.size()));
+  // Lines of no length are round dots, each drawn once.
+  const auto byPosition = [](QPoint a, QPoint b) {
+    return a.y() < b.y() || (a.y() == b.y() && a.x() < b.x());
+  };
+  std::sort(dots.begin(), dots.end(), byPosition);
+  dots.erase(std::unique(dots.begin(), dots.end()), dots.end());
   for (const QPoint dot : dots) wideLine(dot.x(), dot.y(), dot.x(), dot.y());
 }
 
