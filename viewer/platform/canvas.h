@@ -115,6 +115,9 @@ class Canvas {
   void wideLine(int x0, int y0, int x1, int y1);
   QPainter &widePainter();
   void endPainter() const;
+  // The picture's pixels for writing, with bitsStride_, bitsWidth_ and bitsHeight_; kept from
+  // one line to the next while the picture stays the same and is not shared.
+  QRgb *writableBits();
   void plot(int x, int y);
   void plotInto(QRgb *bits, qsizetype stride, int x, int y);
   bool patternOn();
@@ -139,6 +142,10 @@ class Canvas {
   PenMode painterMode_ = PenMode::Copy;
   const uchar *painterBits_ = nullptr;
   VectorSink *sink_ = nullptr;
+  QRgb *bits_ = nullptr;
+  qsizetype bitsStride_ = 0;
+  int bitsWidth_ = 0, bitsHeight_ = 0;
+  qint64 bitsKey_ = 0;
 };
 
 // The font the plots use for their texts ("ＭＳ Ｐゴシック", substituted at start).
