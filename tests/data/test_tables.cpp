@@ -1,3 +1,4 @@
+#include <QRandomGenerator>
 #include <QtTest>
 #include <cmath>
 #include <limits>
@@ -151,6 +152,42 @@ class TestTables : public QObject {
     QCOMPARE(ArrayMin(grid_x), 1.7e38);
     QCOMPARE(QPoint(max_i, max_j), QPoint(7, 7));
     QCOMPARE(QPoint(min_i, min_j), QPoint(7, 7));
+  }
+
+  // Ranges of many lengths and offsets over values with many ties and some NaN: the value
+  // and the node are those of the plain walk, j outer and i inner, the first node winning.
+  void arrayExtremesAsThePlainWalk() {
+    QRandomGenerator random(5);
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    for (int round = 0; round < 400; ++round) {
+      NodeArray &array = ScalarData[1].S;
+      const int spread = 1 + random.bounded(6);  // few distinct values: many ties
+      for (NodeRow &row : array)
+        for (double &value : row)
+          value = random.bounded(10) == 0 ? nan : double(random.bounded(spread)) - 2;
+      cur_x_start = 1 + random.bounded(20);
+      cur_x_end = cur_x_start + random.bounded(12);
+      cur_y_start = 1 + random.bounded(20);
+      cur_y_end = cur_y_start + random.bounded(12);
+      double largest = -1.7e38, smallest = 1.7e38;
+      QPoint largestAt(-1, -1), smallestAt(-1, -1);
+      for (int j = cur_y_start; j <= cur_y_end; ++j)
+        for (int i = cur_x_start; i <= cur_x_end; ++i) {
+          if (array[i][j] > largest) {
+            largest = array[i][j];
+            largestAt = QPoint(i, j);
+          }
+          if (array[i][j] < smallest) {
+            smallest = array[i][j];
+            smallestAt = QPoint(i, j);
+          }
+        }
+      max_i = max_j = min_i = min_j = -1;
+      QCOMPARE(ArrayMax(array), largest);
+      QCOMPARE(QPoint(max_i, max_j), largestAt);
+      QCOMPARE(ArrayMin(array), smallest);
+      QCOMPARE(QPoint(min_i, min_j), smallestAt);
+    }
   }
 
   // A range of NaN only finds nothing: the limits come back and the positions stay.

@@ -99,19 +99,30 @@ double arrayExtreme(const NodeArray &array, std::int32_t &atI, std::int32_t &atJ
   constexpr int kNothing = std::numeric_limits<int>::min();  // no j is below it
   double result = Largest ? -kRealLimit : kRealLimit;
   int foundI = 0, foundJ = kNothing;
+  // At least as good as the best so far: rarely true, and then looked at again for a tie.
+  const auto candidate = [&result](double value) {
+    return Largest ? value >= result : value <= result;
+  };
+  const auto take = [&](int i, int j, double value) {
+    if (value != result || j < foundJ) {
+      result = value;
+      foundI = i;
+      foundJ = j;
+    }
+  };
   for (int i = cur_x_start; i <= cur_x_end; ++i) {
-    const NodeRow &row = array[static_cast<size_t>(i)];
-    for (int j = cur_y_start; j <= cur_y_end; ++j) {
-      const double value = row[static_cast<size_t>(j)];
-      // Rarely true: one test a node on the common path.
-      if (Largest ? value >= result : value <= result) {
-        if (value != result || j < foundJ) {
-          result = value;
-          foundI = i;
-          foundJ = j;
-        }
+    const double *row = array[static_cast<size_t>(i)].data();
+    int j = cur_y_start;
+    // Four nodes a step with one branch each on the common path.
+    for (; j + 3 <= cur_y_end; j += 4) {
+      if (candidate(row[j]) || candidate(row[j + 1]) || candidate(row[j + 2]) ||
+          candidate(row[j + 3])) {
+        for (int k = j; k < j + 4; ++k)
+          if (candidate(row[k])) take(i, k, row[k]);
       }
     }
+    for (; j <= cur_y_end; ++j)
+      if (candidate(row[j])) take(i, j, row[j]);
   }
   if (foundJ != kNothing) {
     atI = foundI;
