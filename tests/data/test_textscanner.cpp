@@ -26,6 +26,11 @@ class TestTextScanner : public QObject {
     QTest::newRow("too small to hold") << QByteArray("1E-400") << true << 0.0;
     QTest::newRow("past the end") << QByteArray("") << true << 0.0;
     QTest::newRow("only blanks") << QByteArray(" \t\r\n ") << true << 0.0;
+    // More digits than 64 bits hold: still the nearest double.
+    QTest::newRow("many digits") << QByteArray("3.14159265358979323846264338327950288") << true
+                                 << 3.141592653589793;
+    QTest::newRow("halfway, rounded to even")
+        << QByteArray("9007199254740993") << true << 9007199254740992.0;
     QTest::newRow("64 characters") << QByteArray("1." + QByteArray(62, '0')) << true << 1.0;
     QTest::newRow("65 characters") << QByteArray("1." + QByteArray(63, '0')) << false << 0.0;
     QTest::newRow("two points") << QByteArray("1.2.3") << false << 0.0;

@@ -157,8 +157,10 @@ class TestContour : public QObject {
     PlotTestHost host;
     ViewInfo &entry = OpenRampField();
     entry.line_num = 2;  // levels -11/6 and 11/6
-    entry.Color = color;
+    // The frame of a view without a colour bar: the height the bar grows from.
+    entry.Color = false;
     QImage frameOnly = RenderPlot([](Canvas &) {});
+    entry.Color = color;
     const QImage image = RenderContours();
     const PaletteTable &ramp = ColourRamp(RampKind::Colour);
     const int middle = (TopRow() + BottomRow()) / 2;

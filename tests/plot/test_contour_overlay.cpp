@@ -91,10 +91,14 @@ class TestContourOverlay : public QObject {
     entry.Vector_Overlap = overlay.vectors;
     entry.show_grid = overlay.grid;
     RedrawActive();
-    // The frame alone gives the height before any colour bar.
+    // The frame of the same view without a colour bar gives the height the bar grows from.
+    const ViewInfo drawn = entry;
+    entry.ScalarViewType = ScalarViewType::Contour;
+    entry.Color = false;
     QImage bare;
     ComputeFrame(bare);
     *frame = bare.size();
+    entry = drawn;
     return form->Image1->picture();
   }
 

@@ -1,6 +1,7 @@
 // The frame and mapping of a plot window, the colour ramp, the colour bar and the outline of
 // the shown range.
 #include <QtTest>
+#include <cmath>
 
 #include "platform/errors.h"
 #include "plot/colour_ramp.h"
@@ -229,6 +230,17 @@ void TestFrame::mappingRoundsHalvesToEven_data() {
   QTest::newRow("3.5 up to 4") << 3.5 << 3.5 << QPoint(14, 96);
   QTest::newRow("-2.5 to -2") << -2.5 << -2.5 << QPoint(8, 102);
   QTest::newRow("2.6 to 3") << 2.6 << 0.4 << QPoint(13, 100);
+  // The largest double below 0.5 is rounded down (adding 0.5 and cutting would give 1).
+  QTest::newRow("just below a half")
+      << 0.49999999999999994 << -0.49999999999999994 << QPoint(10, 100);
+  QTest::newRow("just above a half")
+      << 2.5000000000000004 << -2.5000000000000004 << QPoint(13, 103);
+  // Large products are rounded exactly as well.
+  QTest::newRow("below 2^30, half to even")
+      << 1073741822.5 << -1073741821.5 << QPoint(1073741832, 1073741922);
+  QTest::newRow("at 2^30") << 1073741824.0 << 1073741824.0 << QPoint(1073741834, -1073741724);
+  QTest::newRow("above 2^30, half to even")
+      << 1073741825.5 << -1073741826.5 << QPoint(1073741836, 1073741926);
 }
 
 void TestFrame::mappingRoundsHalvesToEven() {
@@ -251,6 +263,26 @@ void TestFrame::mappingOfAnUnmappableValueFails() {
   map_scale_x = 1;
   map_offset_x = 2147483000;
   QVERIFY_THROWS_EXCEPTION(ArithmeticError, GridPixel(1000, 0));
+  // Small products whose pixel leaves the integer range, in x and in y.
+  QCOMPARE(GridPixel(647, 0), QPoint(2147483647, 0));
+  QVERIFY_THROWS_EXCEPTION(ArithmeticError, GridPixel(648, 0));
+  map_offset_x = 10;
+  QCOMPARE(GridPixel(2147483636.5, 0), QPoint(2147483646, 0));
+  QVERIFY_THROWS_EXCEPTION(ArithmeticError, GridPixel(2147483637.5, 0));  // 2147483638 + 10
+  QVERIFY_THROWS_EXCEPTION(ArithmeticError, GridPixel(-0x1p51 - 0.5, 0));
+  QVERIFY_THROWS_EXCEPTION(ArithmeticError, GridPixel(0x1p52 + 2, 0));
+  map_offset_x = 0;
+  map_offset_y = -2147483000;
+  QCOMPARE(GridPixel(0, 648), QPoint(0, -2147483648));
+  QVERIFY_THROWS_EXCEPTION(ArithmeticError, GridPixel(0, 649));
+  map_offset_y = 0;
+  QVERIFY_THROWS_EXCEPTION(ArithmeticError, GridPixel(std::nan(""), 0));
+  QVERIFY_THROWS_EXCEPTION(ArithmeticError, GridPixel(0, HUGE_VAL));
+  QCOMPARE(GridPixel(0, 2147483647.0), QPoint(0, -2147483647));
+  // A product beyond the integer range fails even where the offset brings the pixel back.
+  QVERIFY_THROWS_EXCEPTION(ArithmeticError, GridPixel(0, 2147483648.0));
+  map_offset_x = -2147483000;
+  QVERIFY_THROWS_EXCEPTION(ArithmeticError, GridPixel(2147483648.0, 0));
 }
 
 void TestFrame::colourRamp_data() {

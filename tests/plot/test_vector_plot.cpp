@@ -4,8 +4,10 @@
 #include <cmath>
 
 #include "golden.h"
+#include "platform/errors.h"
 #include "platform/messages.h"
 #include "plot/frame.h"
+#include "plot/vector_geometry.h"
 #include "plot/vector_plot.h"
 #include "plot_fixtures.h"
 
@@ -85,6 +87,9 @@ class TestVectorPlot : public QObject {
   void longestArrow();
   void arrowHead_data();
   void arrowHead();
+  void arrowShapeAngles_data();
+  void arrowShapeAngles();
+  void arrowShapeWithoutAngleFails();
   void allZeroWarns();
   void progress();
   void vortexGolden_data();
@@ -249,6 +254,88 @@ void TestVectorPlot::arrowHead() {
   // The head is open: nothing joins the ends of the barbs.
   const QPoint endA = 2 * barbA - tipPixel, endB = 2 * barbB - tipPixel;
   QCOMPARE(PixelAt(image, endA + (endB - endA) / 4), kWhite);
+}
+
+void TestVectorPlot::arrowShapeAngles_data() {
+  QTest::addColumn<QPointF>("base");
+  QTest::addColumn<QPointF>("tip");
+  QTest::addColumn<double>("headLength");
+  QTest::addColumn<double>("headWidth");
+  QTest::addColumn<double>("growth");
+
+  QTest::newRow("+x") << QPointF(0, 0) << QPointF(1, 0) << 0.4 << 0.8 << 1.0;
+  QTest::newRow("-y, grown") << QPointF(2, 3) << QPointF(2, 1) << 0.25 << 0.15 << 8.0;
+  QTest::newRow("without length") << QPointF(1, 1) << QPointF(1, 1) << 0.4 << 0.8 << 1.0;
+  QTest::newRow("without width") << QPointF(0, 0) << QPointF(-3, 4) << 0.5 << 0.0 << 2.0;
+  QTest::newRow("negative length") << QPointF(0, 0) << QPointF(-3, -4) << -0.5 << 0.3 << 1.0;
+  // Shafts whose squares leave the range of doubles: the direction comes from the components.
+  QTest::newRow("tiny shaft") << QPointF(0, 0) << QPointF(1e-200, -3e-200) << 0.4 << 0.8 << 1.0;
+  QTest::newRow("huge shaft") << QPointF(-1e200, 0) << QPointF(2e200, 4e200) << 1e199 << 2e199
+                              << 1.0;
+  // Directions all round, with the head proportions of the screen and of paper.
+  for (int k = 0; k < 24; ++k) {
+    const double angle = 0.1 + k * M_PI / 12;
+    const double length = 0.5 + k;
+    QTest::addRow("%d deg", 6 + k * 15)
+        << QPointF(k, -k) << QPointF(k + length * std::cos(angle), -k + length * std::sin(angle))
+        << length * (k % 2 ? 0.2 : 0.25) << length * (k % 2 ? 0.1 : 0.15) << (k % 3 + 1.0);
+  }
+}
+
+// The barbs of ArrowShape against their definition by angles: the shaft's direction θ on the
+// screen (y pointing down), the angle φ between shaft and barb (tan φ = half width / length)
+// and the barb's length.
+void TestVectorPlot::arrowShapeAngles() {
+  QFETCH(QPointF, base);
+  QFETCH(QPointF, tip);
+  QFETCH(double, headLength);
+  QFETCH(double, headWidth);
+  QFETCH(double, growth);
+  const double theta = std::atan2(-(tip.y() - base.y()), tip.x() - base.x());
+  const double phi = std::atan(headWidth / 2 / headLength);
+  const double barb = std::hypot(headWidth / 2, headLength) * growth;
+  const QPointF barb1(tip.x() - barb * std::cos(theta + phi),
+                      tip.y() + barb * std::sin(theta + phi));
+  const QPointF barb2(tip.x() - barb * std::cos(theta - phi),
+                      tip.y() + barb * std::sin(theta - phi));
+
+  const ArrowLines lines =
+      ArrowShape(base.x(), base.y(), tip.x(), tip.y(), headLength, headWidth, growth);
+  QCOMPARE(lines.base.x, base.x());
+  QCOMPARE(lines.base.y, base.y());
+  QCOMPARE(lines.tip.x, tip.x());
+  QCOMPARE(lines.tip.y, tip.y());
+  const double tolerance = 1e-12 * std::fmax(std::hypot(tip.x(), tip.y()), barb);
+  const auto near = [tolerance](double a, double b) { return std::fabs(a - b) <= tolerance; };
+  QVERIFY2(near(lines.barb1.x, barb1.x()) && near(lines.barb1.y, barb1.y()),
+           qPrintable(QStringLiteral("barb 1 (%1, %2), by angles (%3, %4)")
+                          .arg(lines.barb1.x, 0, 'g', 17)
+                          .arg(lines.barb1.y, 0, 'g', 17)
+                          .arg(barb1.x(), 0, 'g', 17)
+                          .arg(barb1.y(), 0, 'g', 17)));
+  QVERIFY2(near(lines.barb2.x, barb2.x()) && near(lines.barb2.y, barb2.y()),
+           qPrintable(QStringLiteral("barb 2 (%1, %2), by angles (%3, %4)")
+                          .arg(lines.barb2.x, 0, 'g', 17)
+                          .arg(lines.barb2.y, 0, 'g', 17)
+                          .arg(barb2.x(), 0, 'g', 17)
+                          .arg(barb2.y(), 0, 'g', 17)));
+}
+
+// A head without length, or too wide for its length, has no angle between shaft and barb:
+// numbers::Divide's error stops the drawing, as for a node whose velocity is too small for
+// its square.
+void TestVectorPlot::arrowShapeWithoutAngleFails() {
+  QVERIFY_THROWS_EXCEPTION(ArithmeticError, ArrowShape(0, 0, 1, 1, 0, 0.8, 1));
+  QVERIFY_THROWS_EXCEPTION(ArithmeticError, ArrowShape(0, 0, 1, 1, 0, 0, 1));
+  QVERIFY_THROWS_EXCEPTION(ArithmeticError, ArrowShape(0, 0, 1, 1, 1e-300, 1e300, 1));
+  QVERIFY_THROWS_EXCEPTION(ArithmeticError, ArrowShape(0, 0, 1, 1, 0.4, std::nan(""), 1));
+
+  PlotTestHost host;
+  LoadRectGrid(4, 4, 0.0, 3.0, 0.0, 3.0);
+  OpenTestEntry(FileType::Vector);
+  LoadVectors([](double x, double) { return x == 1 ? QPointF(1e-170, 1e-170) : QPointF(1, 1); });
+  QVERIFY_THROWS_EXCEPTION(ArithmeticError,
+                           RenderPlot([](Canvas &canvas) { DrawVectors(canvas); }));
 }
 
 void TestVectorPlot::allZeroWarns() {

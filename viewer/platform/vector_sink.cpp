@@ -221,6 +221,21 @@ void addPolyline(QPainterPath &path, const VectorDrawing::Item &item) {
   for (int k = 1; k < item.points.size(); ++k) path.lineTo(centre(item.points[k]));
 }
 
+// The polygon added to one path of its pen and fill as a closed figure.
+void addPolygon(QPainterPath &path, const VectorDrawing::Item &item) {
+  QPolygonF shape;
+  shape.reserve(item.points.size() + 1);
+  for (const QPoint &p : item.points) shape << centre(p);
+  path.addPolygon(shape);
+  path.closeSubpath();
+}
+
+bool samePolygonStyle(const VectorDrawing::Item &a, const VectorDrawing::Item &b) {
+  return a.kind == VectorDrawing::Kind::Polygon && b.kind == VectorDrawing::Kind::Polygon &&
+         a.outlined == b.outlined && (!a.outlined || samePen(a.pen, b.pen)) &&
+         a.filled == b.filled && (!a.filled || a.fill == b.fill);
+}
+
 }  // namespace
 
 void VectorDrawing::paint(QPainter &painter, QSize picture) const {
@@ -248,10 +263,15 @@ void VectorDrawing::paint(QPainter &painter, QSize picture) const {
       case Kind::Polyline:
         break;
       case Kind::Polygon: {
-        QPolygonF shape;
-        shape.reserve(item.points.size());
-        for (const QPoint &p : item.points) shape << centre(p);
-        painter.drawPolygon(shape);
+        // Polygons that follow one another with one pen and one fill (neighbouring cells of a
+        // colour fill in one band) are one path too. Its winding fill fills each cell as the
+        // cell alone would be (four corners overlap themselves at most once) and their union.
+        QPainterPath path;
+        path.setFillRule(Qt::WindingFill);
+        addPolygon(path, item);
+        while (at + 1 < items_.size() && samePolygonStyle(items_[at + 1], item))
+          addPolygon(path, items_[++at]);
+        painter.drawPath(path);
         break;
       }
       case Kind::Ellipse:

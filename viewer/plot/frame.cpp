@@ -28,10 +28,28 @@ ViewInfo &activeEntry() {
 }
 
 // The bitmap of the picture: an emptied picture becomes white W × H; a picture that is there
-// stays, so that an overlay can be drawn over it after the frame has been recomputed.
-void providePicture(QImage &image, int width, int height) {
-  if (!image.isNull()) return;
+// stays, so that an overlay can be drawn over it after the frame has been recomputed. True when
+// a new picture was made.
+bool providePicture(QImage &image, int width, int height) {
+  if (!image.isNull()) return false;
   image = NewPlotBitmap(width, height);
+  return true;
+}
+
+// A view whose drawing begins with the colour bar (the colour fill, coloured contour lines)
+// gets its frame's picture at the bar's height at once: the bar takes that picture as it is,
+// instead of making a second one white (64 MB and 77 MB at 800 %). The bits of that picture
+// while nothing is drawn on it yet, and the frame's height the bar grows from.
+struct BlankBarPicture {
+  const uchar *bits = nullptr;
+  int frameHeight = 0;
+};
+BlankBarPicture blankBarPicture;
+
+bool opensWithColourBar(const ViewInfo &entry) {
+  if (entry.FileType != FileType::Scalar) return false;
+  return entry.ScalarViewType == ScalarViewType::Fill ||
+         (entry.ScalarViewType == ScalarViewType::Contour && entry.Color);
 }
 
 struct Extents {
@@ -102,8 +120,11 @@ void ComputeFrame(QImage &image) {
 
   const int W = numbers::Round((draw_magni * 500) * 0.01);
   const int H = numbers::Round(((entry.ratio * 500) * draw_magni) * 0.01);
-  providePicture(image, W, H);
-  Host().fitActivePlotWindow(W, H);
+  const bool bar = opensWithColourBar(entry);
+  const int pictureHeight = bar ? ColourBarHeight(H) : H;
+  blankBarPicture = {};
+  if (providePicture(image, W, pictureHeight) && bar) blankBarPicture = {image.constBits(), H};
+  Host().fitActivePlotWindow(W, pictureHeight);
 
   map_scale_x = numbers::Divide(W * 0.9, differ_x);
   map_scale_y = numbers::Divide(H * 0.9, differ_y);
@@ -132,6 +153,7 @@ void ComputeVideoFrame(QImage &image) {
 
   const int W = kVideoWidth;
   const int H = kVideoHeight;
+  blankBarPicture = {};
   providePicture(image, W, H);
   Host().fitActivePlotWindow(W, H);
 
@@ -155,26 +177,10 @@ void ComputeVideoFrame(QImage &image) {
   saveMapping(activeEntry());
 }
 
-namespace {
-// numbers::Round without a call where the rounded value is an integer: every node of a drawing
-// is mapped, many several times. Anything else goes to numbers::Round, which raises its error.
-inline std::int32_t roundPixel(double value) {
-  const double rounded = std::nearbyint(value);             // halves to even, as numbers::Round
-  if (rounded >= -2147483648.0 && rounded <= 2147483647.0)  // not NaN, not infinite
-    return static_cast<std::int32_t>(rounded);
-  return numbers::Round(value);
-}
-}  // namespace
-
-QPoint GridPixel(double x, double y) {
-  const std::int64_t column = std::int64_t{roundPixel(x * map_scale_x)} + map_offset_x;
-  const std::int64_t row = std::int64_t{map_offset_y} - roundPixel(y * map_scale_y);
+QPoint frame_detail::CheckedGridPixel(double x, double y) {
+  const std::int64_t column = std::int64_t{numbers::Round(x * map_scale_x)} + map_offset_x;
+  const std::int64_t row = std::int64_t{map_offset_y} - numbers::Round(y * map_scale_y);
   return QPoint(checkedPixel(column), checkedPixel(row));
-}
-
-QPoint NodePixel(int i, int j) {
-  return GridPixel(grid_x[static_cast<size_t>(i)][static_cast<size_t>(j)],
-                   grid_y[static_cast<size_t>(i)][static_cast<size_t>(j)]);
 }
 
 void NodePixelTable::map() {
@@ -228,20 +234,26 @@ void DrawAreaOutline(Canvas &canvas) {
 void StartColourBar(Canvas &canvas, int cellCount, const std::function<int(int)> &cellColour,
                     RampKind ramp, bool extendBitmap) {
   const int W = canvas.width();
+  const bool blank = blankBarPicture.bits != nullptr &&
+                     blankBarPicture.bits == canvas.image().constBits() && extendBitmap;
+  const int below = blank ? blankBarPicture.frameHeight : canvas.height();
+  blankBarPicture = {};
   // The mapping stays, so the plot keeps its place and the added height holds the bar.
-  const int H = extendBitmap ? ColourBarHeight(canvas.height()) : canvas.height();
-  // The picture drawn so far is not shown again: when the bar's picture has its size (the
-  // colour fill in video mode), its bits serve the bar's. (A picture of another size stays
-  // until the new one is made, which may fail; its bits then serve the next redraw's frame.)
-  if (canvas.height() == H) picture_memory::GiveBack(canvas.image());
-  QImage bar = NewPlotBitmap(W, H);
-  if (extendBitmap) Host().fitActivePlotWindow(W, H);
+  const int H = extendBitmap ? ColourBarHeight(below) : below;
+  if (!blank) {
+    // The picture drawn so far is not shown again: when the bar's picture has its size (the
+    // colour fill in video mode), its bits serve the bar's. (A picture of another size stays
+    // until the new one is made, which may fail; its bits then serve the next redraw's frame.)
+    if (canvas.height() == H) picture_memory::GiveBack(canvas.image());
+    QImage bar = NewPlotBitmap(W, H);
+    if (extendBitmap) Host().fitActivePlotWindow(W, H);
 
-  picture_memory::GiveBack(canvas.image());
-  // Moved, not copied: a copy left behind would share the bits, and the first cell drawn
-  // would then copy the whole picture.
-  canvas.image() = std::move(bar);
-  canvas.pictureReplaced();
+    picture_memory::GiveBack(canvas.image());
+    // Moved, not copied: a copy left behind would share the bits, and the first cell drawn
+    // would then copy the whole picture.
+    canvas.image() = std::move(bar);
+    canvas.pictureReplaced();
+  }
   canvas.setPalette(ColourRamp(ramp));
   canvas.setPenWidth(1);
   canvas.setPenStyle(PenStyle::Solid);

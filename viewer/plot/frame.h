@@ -6,6 +6,8 @@
 // values (cur_x_start..cur_y_end, the map_* values, current_active_window).
 #include <QImage>
 #include <QPoint>
+#include <cmath>
+#include <cstdint>
 #include <functional>
 
 #include "data/tables.h"
@@ -46,16 +48,51 @@ void DrawAreaOutline(Canvas &canvas);
 // 1.2 times as high (unless extendBitmap is false: the colour fill in video mode), then the
 // picture is replaced by a new white bitmap of that size carrying the ramp as its palette, on
 // which n + 1 cells are drawn between 85 % and 90 % of the height; cell k has the palette
-// index cellColour(k). Everything drawn earlier in the redraw is gone afterwards.
+// index cellColour(k). Everything drawn earlier in the redraw is gone afterwards. (A view that
+// begins with the bar got its frame's picture at the bar's height, still white: that picture
+// is kept.)
 void StartColourBar(Canvas &canvas, int cellCount, const std::function<int(int)> &cellColour,
                     RampKind ramp = RampKind::Colour, bool extendBitmap = true);
 
+namespace frame_detail {
+// GridPixel of a point the inline path leaves: a product that is not finite or not below
+// 2^30, or a pixel beyond the integer range. Raises the error of such a point.
+QPoint CheckedGridPixel(double x, double y);
+
+// The nearest integer of |value| < 2^51, halves to even, as numbers::Round: the sum with
+// 1.5 · 2^52 has no bits below the units, so it is rounded to an integer (to even on a half, in
+// the rounding mode the program keeps), and taking 1.5 · 2^52 away again is exact.
+inline double RoundHalfEven(double value) {
+  constexpr double kShift = 6755399441055744.0;  // 1.5 · 2^52
+  return (value + kShift) - kShift;
+}
+}  // namespace frame_detail
+
 // The mapping of the active window: pixel column = Round(x · map_scale_x) + map_offset_x,
 // pixel row = map_offset_y − Round(y · map_scale_y), rounding halves to even.
-// Throws ArithmeticError for a product that is not finite or beyond the integer range.
-QPoint GridPixel(double x, double y);
+// Throws ArithmeticError for a product that is not finite or beyond the integer range, and for
+// a pixel beyond the integer range.
+// Inline: every node of a drawing is mapped, and every end of an arrow's lines.
+inline QPoint GridPixel(double x, double y) {
+  const double columnProduct = x * map_scale_x;
+  const double rowProduct = y * map_scale_y;
+  if (std::fabs(columnProduct) < 0x1p30 && std::fabs(rowProduct) < 0x1p30) {  // and not NaN
+    const std::int64_t column =
+        static_cast<std::int64_t>(frame_detail::RoundHalfEven(columnProduct)) + map_offset_x;
+    const std::int64_t row =
+        map_offset_y - static_cast<std::int64_t>(frame_detail::RoundHalfEven(rowProduct));
+    // In the integer range when 2^31 more is in 0 .. 2^32 − 1.
+    if (static_cast<std::uint64_t>(column + 0x80000000) <= 0xFFFFFFFFu &&
+        static_cast<std::uint64_t>(row + 0x80000000) <= 0xFFFFFFFFu)
+      return QPoint(static_cast<int>(column), static_cast<int>(row));
+  }
+  return frame_detail::CheckedGridPixel(x, y);
+}
 // The pixel of node (i, j), positions 1..150.
-QPoint NodePixel(int i, int j);
+inline QPoint NodePixel(int i, int j) {
+  return GridPixel(grid_x[static_cast<size_t>(i)][static_cast<size_t>(j)],
+                   grid_y[static_cast<size_t>(i)][static_cast<size_t>(j)]);
+}
 
 // The pixels of the nodes of the shown range, mapped once per drawing, for routines that
 // visit a node more than once. A node whose mapping fails is mapped again when it is used, so

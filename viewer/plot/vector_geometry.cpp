@@ -9,8 +9,6 @@
 
 namespace {
 
-constexpr double kPi = 3.14159265358979323846;
-
 // The spacing to the next line of the node table. The last line of the table has no next
 // line; its spacing is taken to the line before it.
 int nextLine(int k) { return k < kMaxNodes ? k + 1 : k - 1; }
@@ -40,18 +38,20 @@ double rowSpacing(int j) {
   return spacing;
 }
 
-// Largest magnitude over the range, j outer, i inner.
+// Largest magnitude over the range, j outer, i inner, compared as squares.
 double largestMagnitude(const VectorSlot &slot) {
   double largest = 0;
   for (int j = cur_y_start; j <= cur_y_end; ++j) {
     for (int i = cur_x_start; i <= cur_x_end; ++i) {
       const double vx = slot.Vx[static_cast<size_t>(i)][static_cast<size_t>(j)];
       const double vy = slot.Vy[static_cast<size_t>(i)][static_cast<size_t>(j)];
-      const double magnitude = std::sqrt(vx * vx + vy * vy);
-      if (magnitude > largest) largest = magnitude;
+      const double squared = vx * vx + vy * vy;
+      if (squared > largest) largest = squared;
     }
   }
-  return largest;
+  // The square root is monotonic and correctly rounded: the root of the largest square is the
+  // largest of the roots.
+  return std::sqrt(largest);
 }
 
 // The progress bar of one drawing: a maximum, a step per row, never beyond the maximum, and
@@ -98,28 +98,52 @@ double ArrowLengthScale(const VectorSlot &slot, int lengthPercent) {
 
 ArrowLines ArrowShape(double x0, double y0, double x1, double y1, double headLength,
                       double headWidth, double barbGrowth) {
+  // A head without length, or one whose width over its length is not a finite number, has no
+  // angle between shaft and barb: the drawing stops with numbers::Divide's error.
+  const double halfWidth = headWidth / 2;
+  if (headLength == 0 || !std::isfinite(halfWidth / headLength))
+    numbers::Divide(halfWidth, headLength);
+
   // Direction of the arrow on the screen or page (y pointing down), from its direction in
-  // grid units.
-  const double ddx = x1 - x0;
-  const double ddy = y1 - y0;
-  double theta = 0;
+  // grid units: the angle θ with cos θ = ddx / L and sin θ = −ddy / L, L the length of
+  // (ddx, ddy); θ = 0 for an arrow without length.
+  double ddx = x1 - x0;
+  double ddy = y1 - y0;
+  double cosTheta = 1;
+  double sinTheta = 0;
   if (ddx != 0 || ddy != 0) {
-    const double alpha = ddx == 0 ? kPi / 2 : std::atan(std::fabs(ddy / ddx));
-    if (ddx >= 0)
-      theta = ddy > 0 ? -alpha : alpha;
-    else
-      theta = ddy > 0 ? kPi + alpha : kPi - alpha;
+    double length = std::sqrt(ddx * ddx + ddy * ddy);
+    if (!(length > 0) || std::isinf(length)) {
+      // The squares leave the range of doubles: the direction is taken from the components
+      // scaled to at most 1 (an infinite component counts as 1, a finite one beside it as 0).
+      const double largest = std::fmax(std::fabs(ddx), std::fabs(ddy));
+      if (std::isinf(largest)) {
+        ddx = std::isinf(ddx) ? std::copysign(1.0, ddx) : 0.0;
+        ddy = std::isinf(ddy) ? std::copysign(1.0, ddy) : 0.0;
+      } else {
+        ddx /= largest;
+        ddy /= largest;
+      }
+      length = std::sqrt(ddx * ddx + ddy * ddy);
+    }
+    cosTheta = ddx / length;
+    sinTheta = -ddy / length;
   }
 
-  const double halfWidth = headWidth / 2;
-  const double phi = std::atan(numbers::Divide(halfWidth, headLength));
-  const double barb = std::sqrt(halfWidth * halfWidth + headLength * headLength) * barbGrowth;
+  // Each barb is `barb` long at the angle φ to the shaft, tan φ = halfWidth / headLength, with
+  // |φ| < 90°: barb · cos φ is the head's length and barb · sin φ its half width, both grown by
+  // barbGrowth (a head of negative length has its barbs the other way round).
+  const double along = std::fabs(headLength) * barbGrowth;
+  const double aside = (headLength < 0 ? -halfWidth : halfWidth) * barbGrowth;
 
+  // barb · cos(θ ± φ) and barb · sin(θ ± φ) by the angle-sum formulas.
   ArrowLines lines;
   lines.base = {x0, y0};
   lines.tip = {x1, y1};
-  lines.barb1 = {x1 - barb * std::cos(theta + phi), y1 + barb * std::sin(theta + phi)};
-  lines.barb2 = {x1 - barb * std::cos(theta - phi), y1 + barb * std::sin(theta - phi)};
+  lines.barb1 = {x1 - (along * cosTheta - aside * sinTheta),
+                 y1 + (aside * cosTheta + along * sinTheta)};
+  lines.barb2 = {x1 - (along * cosTheta + aside * sinTheta),
+                 y1 + (along * sinTheta - aside * cosTheta)};
   return lines;
 }
 
