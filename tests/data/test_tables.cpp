@@ -1,4 +1,7 @@
+#include <QRandomGenerator>
 #include <QtTest>
+#include <cmath>
+#include <limits>
 
 #include "data/tables.h"
 #include "data/viewinfo.h"
@@ -101,6 +104,16 @@ class TestTables : public QObject {
     // Ties go to the first node in scan order: lowest j, then lowest i.
     QTest::newRow("ties") << QList<double>{1, 0, 4, 4, 0, 3} << 4.0 << QPoint(3, 1) << 0.0
                           << QPoint(2, 1);
+    // Ties whose first node in storage order (i outer) is not the first in scan order.
+    QTest::newRow("ties across rows")
+        << QList<double>{0, 5, 0, 5, 0, 5} << 5.0 << QPoint(2, 1) << 0.0 << QPoint(1, 1);
+    QTest::newRow("ties in the last row")
+        << QList<double>{7, 7, 9, 9, 7, 9} << 9.0 << QPoint(3, 1) << 7.0 << QPoint(1, 1);
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    QTest::newRow("NaN never wins")
+        << QList<double>{nan, 1, nan, 5, nan, -2} << 5.0 << QPoint(1, 2) << -2.0 << QPoint(3, 2);
+    QTest::newRow("NaN before a tie")
+        << QList<double>{nan, 3, 3, 3, nan, 3} << 3.0 << QPoint(2, 1) << 3.0 << QPoint(2, 1);
   }
   void arrayExtremes() {
     QFETCH(QList<double>, values);
@@ -139,6 +152,63 @@ class TestTables : public QObject {
     QCOMPARE(ArrayMin(grid_x), 1.7e38);
     QCOMPARE(QPoint(max_i, max_j), QPoint(7, 7));
     QCOMPARE(QPoint(min_i, min_j), QPoint(7, 7));
+  }
+
+  // Ranges of many lengths and offsets over values with many ties and some NaN: the value
+  // and the node are those of the plain walk, j outer and i inner, the first node winning.
+  void arrayExtremesAsThePlainWalk() {
+    QRandomGenerator random(5);
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    for (int round = 0; round < 400; ++round) {
+      NodeArray &array = ScalarData[1].S;
+      const int spread = 1 + random.bounded(6);  // few distinct values: many ties
+      for (NodeRow &row : array)
+        for (double &value : row)
+          value = random.bounded(10) == 0 ? nan : double(random.bounded(spread)) - 2;
+      cur_x_start = 1 + random.bounded(20);
+      cur_x_end = cur_x_start + random.bounded(12);
+      cur_y_start = 1 + random.bounded(20);
+      cur_y_end = cur_y_start + random.bounded(12);
+      double largest = -1.7e38, smallest = 1.7e38;
+      QPoint largestAt(-1, -1), smallestAt(-1, -1);
+      for (int j = cur_y_start; j <= cur_y_end; ++j)
+        for (int i = cur_x_start; i <= cur_x_end; ++i) {
+          if (array[i][j] > largest) {
+            largest = array[i][j];
+            largestAt = QPoint(i, j);
+          }
+          if (array[i][j] < smallest) {
+            smallest = array[i][j];
+            smallestAt = QPoint(i, j);
+          }
+        }
+      max_i = max_j = min_i = min_j = -1;
+      QCOMPARE(ArrayMax(array), largest);
+      QCOMPARE(QPoint(max_i, max_j), largestAt);
+      QCOMPARE(ArrayMin(array), smallest);
+      QCOMPARE(QPoint(min_i, min_j), smallestAt);
+    }
+  }
+
+  // A range of NaN only finds nothing: the limits come back and the positions stay.
+  void arrayExtremesOfNaNOnly() {
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    fillRange(grid_x, {nan, nan, nan, nan, nan, nan});
+    max_i = max_j = min_i = min_j = 7;
+    QCOMPARE(ArrayMax(grid_x), -1.7e38);
+    QCOMPARE(ArrayMin(grid_x), 1.7e38);
+    QCOMPARE(QPoint(max_i, max_j), QPoint(7, 7));
+    QCOMPARE(QPoint(min_i, min_j), QPoint(7, 7));
+  }
+
+  // Equal zeros of both signs: the value returned is the one at the first node in scan order.
+  void arrayExtremesKeepTheSignOfTheFirstZero() {
+    fillRange(grid_x, {1, -0.0, 1, 0.0, 1, 1});
+    QVERIFY(std::signbit(ArrayMin(grid_x)));
+    QCOMPARE(QPoint(min_i, min_j), QPoint(2, 1));
+    fillRange(grid_x, {-1, 0.0, -1, -0.0, -1, -1});
+    QVERIFY(!std::signbit(ArrayMax(grid_x)));
+    QCOMPARE(QPoint(max_i, max_j), QPoint(2, 1));
   }
 
   void closedWindowEntryIsTakenAgain() {

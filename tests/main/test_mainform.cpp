@@ -5,6 +5,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QFileDialog>
 #include <QLabel>
 #include <QLineEdit>
@@ -451,6 +452,27 @@ class TestMainform : public QObject {
     const QFontInfo info(form_->GridLabel->font());
     QCOMPARE(info.family(), QStringLiteral("IPAPGothic"));
     QCOMPARE(form_->font().pixelSize(), 14);
+  }
+
+  // A run of steps reaches the bar at most once every 50 ms (each value set works out the
+  // bar's text); the reset to 0 always reaches it, and so does a step after a pause.
+  void progressStepsReachTheBarAtMostEvery50ms() {
+    int valuesSet = 0;
+    connect(form_->ProgressBar1, &QProgressBar::valueChanged, form_, [&valuesSet] { ++valuesSet; });
+    QElapsedTimer run;
+    run.start();
+    Host().setProgress(0, 1000);
+    for (int step = 1; step <= 1000; ++step) Host().setProgress(step, 1000);
+    const qint64 elapsed = run.elapsed();
+    QVERIFY2(valuesSet <= 2 + elapsed / 50,
+             qPrintable(QStringLiteral("%1 values in %2 ms").arg(valuesSet).arg(elapsed)));
+    Host().setProgress(0, 1000);
+    QCOMPARE(form_->ProgressBar1->value(), 0);
+    QTest::qWait(60);
+    Host().setProgress(700, 1000);
+    QCOMPARE(form_->ProgressBar1->value(), 700);
+    Host().setProgress(0, 1000);
+    QCOMPARE(form_->ProgressBar1->value(), 0);
   }
 
   void hostRoutesToTheControls() {

@@ -221,6 +221,55 @@ class TestCanvasThinLines : public QObject {
     QVERIFY(canvas.image() != copy);
     QCOMPARE(copy, background());
   }
+
+  // Between two lines the picture is copied, replaced (also by one of another size), written
+  // through its own bits or by a wide line: the second line lands on the picture as it is
+  // then, and a copy keeps the picture as it was when it was taken.
+  void picturesChangedBetweenLines_data() {
+    QTest::addColumn<QString>("between");
+    for (const char *between : {"copy", "copy dropped", "replaced", "replaced smaller",
+                                "written through bits", "wide line"})
+      QTest::newRow(between) << QString::fromLatin1(between);
+  }
+  void picturesChangedBetweenLines() {
+    QFETCH(QString, between);
+    QImage image = background();
+    Canvas canvas(image);
+    canvas.setPenColor(0xFF0000FFu);
+    canvas.moveTo(1, 1);
+    canvas.lineTo(40, 1);
+    QImage copy;
+    if (between == "copy") {
+      copy = image;
+    } else if (between == "copy dropped") {
+      copy = image;
+      copy = QImage();
+    } else if (between == "replaced") {
+      image = background();
+    } else if (between == "replaced smaller") {
+      image = QImage(20, 10, QImage::Format_RGB32);
+      image.fill(0xFFFFFFFFu);
+    } else if (between == "written through bits") {
+      reinterpret_cast<QRgb *>(image.scanLine(5))[5] = 0xFF00FF00u;
+    } else {
+      canvas.setPenWidth(3);
+      canvas.moveTo(30, 20);
+      canvas.lineTo(30, 25);
+      canvas.setPenWidth(1);
+    }
+    const QImage before = image.copy();
+    canvas.moveTo(0, 3);
+    canvas.lineTo(60, 3);
+    const QImage &after = canvas.image();
+    QCOMPARE(&after, &image);
+    for (int y = 0; y < after.height(); ++y)
+      for (int x = 0; x < after.width(); ++x)
+        QCOMPARE(after.pixel(x, y), y == 3 && x < 60 ? 0xFF0000FFu : before.pixel(x, y));
+    if (between == "copy") {
+      QCOMPARE(copy.pixel(10, 1), 0xFF0000FFu);
+      QCOMPARE(copy.pixel(10, 3), background().pixel(10, 3));
+    }
+  }
 };
 
 QTEST_MAIN(TestCanvasThinLines)

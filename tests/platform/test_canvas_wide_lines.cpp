@@ -5,6 +5,7 @@
 #include <QtTest>
 
 #include "platform/canvas.h"
+#include "platform/vector_sink.h"
 
 namespace {
 
@@ -56,6 +57,82 @@ QString firstDifference(const QImage &a, const QImage &b) {
   return {};
 }
 
+// Outlines that are awkward for drawing a polyline's segments together: straight runs along a
+// row or a column that go on, turn back, stop and start again; segments drawn twice, in
+// either direction; lines of no length; short zigzags; runs off the picture; a second
+// polyline retracing the first.
+Canvas::Polylines awkwardOutline(const QString &kind, quint32 seed) {
+  QRandomGenerator random(seed);
+  Canvas::Polylines lines;
+  const auto randomPoint = [&random] {
+    return QPoint(random.bounded(-30, 350), random.bounded(-30, 270));
+  };
+  for (int polyline = 0; polyline < 12; ++polyline) {
+    QPoint at = randomPoint();
+    lines.moveTo(at.x(), at.y());
+    for (int k = 0; k < 40; ++k) {
+      QPoint step;
+      if (kind == "zigzag") {
+        step = QPoint(random.bounded(-3, 4), random.bounded(-3, 4));
+      } else if (kind == "long") {
+        step = randomPoint() - at;
+      } else {  // "straight": along a row or a column, mostly on in one direction
+        const int length = random.bounded(0, 9);
+        const bool back = random.bounded(5) == 0;
+        const int sign = back ? -1 : 1;
+        step = (polyline + k / 10) % 2 == 0 ? QPoint(sign * length, 0) : QPoint(0, sign * length);
+      }
+      at += step;
+      lines.lineTo(at.x(), at.y());
+    }
+  }
+  // The first polyline again, and then backwards.
+  const std::size_t firstEnd = lines.starts.size() > 1 ? lines.starts[1] : lines.points.size();
+  const std::vector<QPoint> first(lines.points.begin(), lines.points.begin() + firstEnd);
+  lines.moveTo(first.front().x(), first.front().y());
+  for (std::size_t n = 1; n < first.size(); ++n) lines.lineTo(first[n].x(), first[n].y());
+  lines.moveTo(first.back().x(), first.back().y());
+  for (std::size_t n = first.size() - 1; n-- > 0;) lines.lineTo(first[n].x(), first[n].y());
+  // A polyline of one point only.
+  lines.moveTo(5, 5);
+  return lines;
+}
+
+// What the canvas hands to the vector sink, one line of text a call.
+class RecordingSink : public VectorSink {
+ public:
+  QStringList calls;
+  void move(QPoint p) override { calls << QStringLiteral("move %1 %2").arg(p.x()).arg(p.y()); }
+  void line(QPoint from, QPoint to, const VectorPen &pen) override {
+    calls << QStringLiteral("line %1 %2 %3 %4 %5 %6 %7 %8")
+                 .arg(from.x())
+                 .arg(from.y())
+                 .arg(to.x())
+                 .arg(to.y())
+                 .arg(pen.color, 8, 16)
+                 .arg(pen.width)
+                 .arg(int(pen.style))
+                 .arg(int(pen.mode));
+  }
+  void polygon(const QVector<QPoint> &, const VectorPen *, const QRgb *) override {
+    calls << "polygon";
+  }
+  void ellipse(const QRect &, const VectorPen *, const QRgb *) override { calls << "ellipse"; }
+  void fillRect(int, int, int, int, QRgb) override { calls << "fillRect"; }
+  void text(QPoint, const QString &, const QFont &, QRgb) override { calls << "text"; }
+  void restart() override { calls << "restart"; }
+};
+
+// The polylines drawn segment by segment with moveTo and lineTo.
+void drawLineByLine(Canvas &canvas, const Canvas::Polylines &lines) {
+  for (std::size_t k = 0; k < lines.starts.size(); ++k) {
+    const std::size_t end = k + 1 < lines.starts.size() ? lines.starts[k + 1] : lines.points.size();
+    canvas.moveTo(lines.points[lines.starts[k]].x(), lines.points[lines.starts[k]].y());
+    for (std::size_t n = lines.starts[k] + 1; n < end; ++n)
+      canvas.lineTo(lines.points[n].x(), lines.points[n].y());
+  }
+}
+
 }  // namespace
 
 class TestCanvasWideLines : public QObject {
@@ -102,6 +179,48 @@ class TestCanvasWideLines : public QObject {
     }
     const QImage &result = canvas.image();
     QVERIFY2(result == expected, qPrintable(firstDifference(result, expected)));
+  }
+
+  // Polylines handed over at once come out pixel for pixel as drawn line by line, with the
+  // same calls to the vector sink and the pen left at the same point, in every mode and at
+  // odd and even widths (a one-pixel pen and the raster modes that are not idempotent take
+  // the lines one by one).
+  void polylinesAsDrawnLineByLine_data() {
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<int>("mode");
+    QTest::addColumn<int>("width");
+    for (const char *kind : {"straight", "zigzag", "long"})
+      for (int mode :
+           {int(PenMode::Copy), int(PenMode::Mask), int(PenMode::Xor), int(PenMode::NotXor)})
+        for (int width : {1, 2, 3, 4, 7})
+          QTest::addRow("%s, mode %d, width %d", kind, mode, width)
+              << QString::fromLatin1(kind) << mode << width;
+  }
+  void polylinesAsDrawnLineByLine() {
+    QFETCH(QString, kind);
+    QFETCH(int, mode);
+    QFETCH(int, width);
+    for (quint32 seed = 1; seed <= 6; ++seed) {
+      const Canvas::Polylines lines = awkwardOutline(kind, seed * 101 + quint32(width));
+      QImage drawn = background(320, 240);
+      QImage expected = drawn;
+      RecordingSink drawnSink, expectedSink;
+      Canvas canvas(drawn), reference(expected);
+      canvas.setVectorSink(&drawnSink);
+      reference.setVectorSink(&expectedSink);
+      for (Canvas *c : {&canvas, &reference}) {
+        c->setPenMode(PenMode(mode));
+        c->setPenWidth(width);
+        c->setPenColor(qRgb(20, 40, 200));
+      }
+      canvas.polylines(lines);
+      drawLineByLine(reference, lines);
+      QCOMPARE(canvas.penPos(), reference.penPos());
+      QCOMPARE(drawnSink.calls, expectedSink.calls);
+      QVERIFY2(canvas.image() == reference.image(),
+               qPrintable(QStringLiteral("seed %1: ").arg(seed) +
+                          firstDifference(canvas.image(), reference.image())));
+    }
   }
 
   // The canvas's own pixel access between wide lines sees and keeps what the lines drew.

@@ -1,5 +1,7 @@
 #include "data/tables.h"
 
+#include <limits>
+
 #include "data/host.h"
 
 // Static storage starts zeroed: every table is empty and every number 0 at program start.
@@ -86,33 +88,53 @@ std::int32_t follow_round = 0;
 std::array<std::int32_t, kProjectFileCount + 1> Vector_File_Age;
 std::array<std::int32_t, kProjectFileCount + 1> Scalar_File_Age;
 
-double ArrayMax(const NodeArray &array) {
-  double result = -kRealLimit;
-  for (int j = cur_y_start; j <= cur_y_end; ++j) {
-    for (int i = cur_x_start; i <= cur_x_end; ++i) {
-      if (array[i][j] > result) {
-        result = array[i][j];
-        max_i = i;
-        max_j = j;
+namespace {
+// The extreme of the working range and its node, walked in memory order (i outer, j inner:
+// a node table is stored row by row of i) but deciding as the walk with j outer and i inner
+// does: a value wins when it beats the one found so far, or equals it at a lower j (at the
+// same j the earlier node has the lower i). A NaN never wins; nothing found leaves the
+// position alone.
+template <bool Largest>
+double arrayExtreme(const NodeArray &array, std::int32_t &atI, std::int32_t &atJ) {
+  constexpr int kNothing = std::numeric_limits<int>::min();  // no j is below it
+  double result = Largest ? -kRealLimit : kRealLimit;
+  int foundI = 0, foundJ = kNothing;
+  // At least as good as the best so far: rarely true, and then looked at again for a tie.
+  const auto candidate = [&result](double value) {
+    return Largest ? value >= result : value <= result;
+  };
+  const auto take = [&](int i, int j, double value) {
+    if (value != result || j < foundJ) {
+      result = value;
+      foundI = i;
+      foundJ = j;
+    }
+  };
+  for (int i = cur_x_start; i <= cur_x_end; ++i) {
+    const double *row = array[static_cast<size_t>(i)].data();
+    int j = cur_y_start;
+    // Four nodes a step with one branch each on the common path.
+    for (; j + 3 <= cur_y_end; j += 4) {
+      if (candidate(row[j]) || candidate(row[j + 1]) || candidate(row[j + 2]) ||
+          candidate(row[j + 3])) {
+        for (int k = j; k < j + 4; ++k)
+          if (candidate(row[k])) take(i, k, row[k]);
       }
     }
+    for (; j <= cur_y_end; ++j)
+      if (candidate(row[j])) take(i, j, row[j]);
+  }
+  if (foundJ != kNothing) {
+    atI = foundI;
+    atJ = foundJ;
   }
   return result;
 }
+}  // namespace
 
-double ArrayMin(const NodeArray &array) {
-  double result = kRealLimit;
-  for (int j = cur_y_start; j <= cur_y_end; ++j) {
-    for (int i = cur_x_start; i <= cur_x_end; ++i) {
-      if (array[i][j] < result) {
-        result = array[i][j];
-        min_i = i;
-        min_j = j;
-      }
-    }
-  }
-  return result;
-}
+double ArrayMax(const NodeArray &array) { return arrayExtreme<true>(array, max_i, max_j); }
+
+double ArrayMin(const NodeArray &array) { return arrayExtreme<false>(array, min_i, min_j); }
 
 namespace {
 void zero(NodeArray &array) {

@@ -216,9 +216,9 @@ extern std::array<std::int32_t, kProjectFileCount + 1> Scalar_File_Age;
 // ---- Routines on the tables ------------------------------------------------------------
 
 // Largest / smallest value of a node table over cur_x_start..cur_x_end x cur_y_start..
-// cur_y_end, j outer and i inner, the first node winning ties. The position found goes to
-// max_i, max_j / min_i, min_j; an empty range returns -kRealLimit / kRealLimit and leaves the
-// position as it was.
+// cur_y_end, the first node in the order j outer, i inner winning ties; NaN never wins. The
+// position found goes to max_i, max_j / min_i, min_j; an empty range returns -kRealLimit /
+// kRealLimit and leaves the position as it was.
 double ArrayMax(const NodeArray &array);
 double ArrayMin(const NodeArray &array);
 

@@ -724,8 +724,10 @@ void TNami_Main_Form::setTrackBarPosition(TrackBar bar, int position) {
 void TNami_Main_Form::setProgress(int position, int maximum) {
   if (maximum > 0 && ProgressBar1->maximum() != maximum) ProgressBar1->setMaximum(maximum);
   // The bar repaints at once on every visible step, and a redraw steps it hundreds of times:
-  // it is painted at once at most every 50 ms, otherwise with the next paint event.
+  // it is painted at most every 50 ms. A step in between is not handed to the bar at all
+  // (setting its value works out its text each time); the reset to 0 at the end always is.
   const bool paintNow = !progressPainted_.isValid() || progressPainted_.elapsed() >= 50;
+  if (!paintNow && position != 0) return;
   if (!paintNow) ProgressBar1->setUpdatesEnabled(false);
   ProgressBar1->setValue(std::clamp(position, ProgressBar1->minimum(), ProgressBar1->maximum()));
   if (paintNow)

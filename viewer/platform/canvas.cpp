@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstdlib>
+#include <numeric>
+#include <tuple>
 
 #include "platform/vector_sink.h"
 
@@ -69,6 +71,95 @@ void Canvas::lineTo(int x, int y) {
   pos_ = QPoint(x, y);
 }
 
+namespace {
+// A segment of a polyline between two pixel centres.
+struct Segment {
+  QPoint from, to;
+  bool operator<(const Segment &o) const {
+    return std::make_tuple(from.x(), from.y(), to.x(), to.y()) <
+           std::make_tuple(o.from.x(), o.from.y(), o.to.x(), o.to.y());
+  }
+  bool operator==(const Segment &o) const { return from == o.from && to == o.to; }
+};
+
+// Whether the segment from `run.from` to `run.to` and the one that follows it from `run.to`
+// to `to` lie on one row or one column and point the same way, so that one segment from
+// `run.from` to `to` covers both with their round ends.
+bool continuesStraight(const Segment &run, QPoint to) {
+  const QPoint a = run.from, b = run.to;
+  if (a.y() == b.y() && b.y() == to.y())
+    return (a.x() < b.x() && b.x() < to.x()) || (a.x() > b.x() && b.x() > to.x());
+  if (a.x() == b.x() && b.x() == to.x())
+    return (a.y() < b.y() && b.y() < to.y()) || (a.y() > b.y() && b.y() > to.y());
+  return false;
+}
+}  // namespace
+
+void Canvas::polylines(const Polylines &lines) {
+  const std::vector<QPoint> &points = lines.points;
+  const auto end = [&lines, &points](std::size_t k) {
+    return k + 1 < lines.starts.size() ? lines.starts[k + 1] : points.size();
+  };
+  const bool atOnce = penStyle_ != PenStyle::Clear && penWidth_ > 1 &&
+                      (penMode_ == PenMode::Copy || penMode_ == PenMode::Mask);
+  if (!atOnce) {
+    for (std::size_t k = 0; k < lines.starts.size(); ++k) {
+      const QPoint first = points[lines.starts[k]];
+      moveTo(first.x(), first.y());
+      for (std::size_t n = lines.starts[k] + 1; n < end(k); ++n)
+        lineTo(points[n].x(), points[n].y());
+    }
+    return;
+  }
+  // In these modes a pixel drawn twice comes out as drawn once, and every segment has the
+  // same pen: the picture is the union of the segments' round-capped strokes, whatever their
+  // order. So straight runs along a row or a column are drawn as one segment, a segment
+  // drawn before is not drawn again, and the rest go to the painter together.
+  std::vector<Segment> segments;
+  std::vector<QPoint> dots;
+  for (std::size_t k = 0; k < lines.starts.size(); ++k) {
+    moveTo(points[lines.starts[k]].x(), points[lines.starts[k]].y());
+    bool inRun = false;
+    for (std::size_t n = lines.starts[k] + 1; n < end(k); ++n) {
+      const QPoint to = points[n];
+      if (sink_) sink_->line(pos_, to, vectorPen());
+      if (to == pos_) {
+        dots.push_back(to);
+      } else if (inRun && continuesStraight(segments.back(), to)) {
+        segments.back().to = to;
+      } else {
+        segments.push_back(Segment{pos_, to});
+        inRun = true;
+      }
+      pos_ = to;
+    }
+  }
+  // Repeated segments are found in a sorted index; the strokes keep the order of the
+  // outline, so that the lines the painter takes together lie close to one another.
+  std::vector<std::size_t> order(segments.size());
+  std::iota(order.begin(), order.end(), std::size_t{0});
+  std::sort(order.begin(), order.end(), [&segments](std::size_t a, std::size_t b) {
+    return segments[a] < segments[b] || (segments[a] == segments[b] && a < b);
+  });
+  std::vector<bool> repeated(segments.size(), false);
+  for (std::size_t k = 1; k < order.size(); ++k)
+    if (segments[order[k]] == segments[order[k - 1]]) repeated[order[k]] = true;
+  std::vector<QLineF> strokes;
+  strokes.reserve(segments.size());
+  for (std::size_t k = 0; k < segments.size(); ++k)
+    if (!repeated[k])
+      strokes.emplace_back(segments[k].from.x() + 0.5, segments[k].from.y() + 0.5,
+                           segments[k].to.x() + 0.5, segments[k].to.y() + 0.5);
+  if (!strokes.empty()) widePainter().drawLines(strokes.data(), static_cast<int>(strokes.size()));
+  // Lines of no length are round dots, each drawn once.
+  const auto byPosition = [](QPoint a, QPoint b) {
+    return a.y() < b.y() || (a.y() == b.y() && a.x() < b.x());
+  };
+  std::sort(dots.begin(), dots.end(), byPosition);
+  dots.erase(std::unique(dots.begin(), dots.end()), dots.end());
+  for (const QPoint dot : dots) wideLine(dot.x(), dot.y(), dot.x(), dot.y());
+}
+
 bool Canvas::patternOn() {
   int on = 1, off = 0;
   if (penStyle_ == PenStyle::Dash) {
@@ -84,10 +175,25 @@ bool Canvas::patternOn() {
   return drawn;
 }
 
+QRgb *Canvas::writableBits() {
+  // The picture's serial number and change count (its cache key) change when it is replaced
+  // or its bits are handed out for writing elsewhere (a painter, scanLine, bits); bits shared
+  // with a copy are copied first, so that the copy never sees what is drawn after it.
+  if (!bits_ || image_.cacheKey() != bitsKey_ || !image_.isDetached()) {
+    bits_ = reinterpret_cast<QRgb *>(image_.bits());
+    bitsStride_ = image_.bytesPerLine() / 4;
+    bitsWidth_ = image_.width();
+    bitsHeight_ = image_.height();
+    bitsKey_ = image_.cacheKey();
+  }
+  return bits_;
+}
+
 void Canvas::plot(int x, int y) {
   endPainter();
-  if (x < 0 || y < 0 || x >= image_.width() || y >= image_.height()) return;
-  plotInto(reinterpret_cast<QRgb *>(image_.bits()), image_.bytesPerLine() / 4, x, y);
+  QRgb *bits = writableBits();
+  if (x < 0 || y < 0 || x >= bitsWidth_ || y >= bitsHeight_) return;
+  plotInto(bits, bitsStride_, x, y);
 }
 
 namespace {
@@ -213,18 +319,16 @@ void Canvas::thinLine(int x0, int y0, int x1, int y1) {
   // A line of no length draws no pixel (grids at 100 % have many).
   if (x0 == x1 && y0 == y1) return;
   if (painter_) endPainter();
-  const int w = image_.width(), h = image_.height();
+  QRgb *bits = writableBits();
+  const int w = bitsWidth_, h = bitsHeight_;
   const bool patterned = penStyle_ != PenStyle::Solid;
   if (!patterned && x0 >= 0 && y0 >= 0 && x0 < w && y0 < h && x1 >= 0 && y1 >= 0 && x1 < w &&
       y1 < h) {
     const QRgb src = penColor_ & 0x00FFFFFFu;
-    // The bits are fetched once per line: per pixel they would cost a detach check each time.
-    QRgb *bits = reinterpret_cast<QRgb *>(image_.bits());
-    solidLineInside(penMode_, bits, image_.bytesPerLine() / 4, x0, y0, x1, y1, src);
+    solidLineInside(penMode_, bits, bitsStride_, x0, y0, x1, y1, src);
     return;
   }
-  QRgb *bits = reinterpret_cast<QRgb *>(image_.bits());
-  const qsizetype stride = image_.bytesPerLine() / 4;
+  const qsizetype stride = bitsStride_;
   const int dx = std::abs(x1 - x0), sx = x0 < x1 ? 1 : -1;
   const int dy = -std::abs(y1 - y0), sy = y0 < y1 ? 1 : -1;
   int err = dx + dy;

@@ -70,6 +70,23 @@ class Canvas {
   void lineTo(int x, int y);
   QPoint penPos() const { return pos_; }
 
+  // Polylines gathered to be drawn in one call, each begun with a move.
+  struct Polylines {
+    std::vector<QPoint> points;
+    std::vector<std::size_t> starts;  // the index in points of each polyline's first point
+    void moveTo(int x, int y) {
+      starts.push_back(points.size());
+      points.emplace_back(x, y);
+    }
+    void lineTo(int x, int y) { points.emplace_back(x, y); }
+  };
+  // Draws the polylines as moveTo and lineTo along each would, with the same pixels and the
+  // same calls to the vector sink, and leaves the pen at the last point. A wide pen in copy
+  // or mask mode, where a pixel drawn twice comes out as drawn once, draws the union of the
+  // segments' round-capped strokes: a straight run along a row or a column as one segment,
+  // a segment drawn before not again, and the rest handed to the painter together.
+  void polylines(const Polylines &lines);
+
   // Shapes: filled with the brush, outlined with the pen.
   void polygon(const QVector<QPoint> &points);
   void rectangle(int left, int top, int right, int bottom);
@@ -98,6 +115,9 @@ class Canvas {
   void wideLine(int x0, int y0, int x1, int y1);
   QPainter &widePainter();
   void endPainter() const;
+  // The picture's pixels for writing, with bitsStride_, bitsWidth_ and bitsHeight_; kept from
+  // one line to the next while the picture stays the same and is not shared.
+  QRgb *writableBits();
   void plot(int x, int y);
   void plotInto(QRgb *bits, qsizetype stride, int x, int y);
   bool patternOn();
@@ -122,6 +142,10 @@ class Canvas {
   PenMode painterMode_ = PenMode::Copy;
   const uchar *painterBits_ = nullptr;
   VectorSink *sink_ = nullptr;
+  QRgb *bits_ = nullptr;
+  qsizetype bitsStride_ = 0;
+  int bitsWidth_ = 0, bitsHeight_ = 0;
+  qint64 bitsKey_ = 0;
 };
 
 // The font the plots use for their texts ("ＭＳ Ｐゴシック", substituted at start).

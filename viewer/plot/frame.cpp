@@ -206,18 +206,29 @@ void DrawAreaOutline(Canvas &canvas) {
   canvas.setPenWidth(3);
   canvas.setPenMode(PenMode::Copy);
 
+  // The whole outline is handed to the canvas at once, which strokes its wide segments
+  // together instead of one by one (where a closed grid's first and last i lines coincide,
+  // their segments are drawn once).
   struct CanvasPath {
-    Canvas &canvas;
+    Canvas::Polylines &lines;
     void moveTo(int i, int j) {
       const QPoint p = NodePixel(i, j);
-      canvas.moveTo(p.x(), p.y());
+      lines.moveTo(p.x(), p.y());
     }
     void lineTo(int i, int j) {
       const QPoint p = NodePixel(i, j);
-      canvas.lineTo(p.x(), p.y());
+      lines.lineTo(p.x(), p.y());
     }
   };
-  WalkAreaOutline(CanvasPath{canvas});
+  Canvas::Polylines lines;
+  try {
+    WalkAreaOutline(CanvasPath{lines});
+  } catch (...) {
+    // A node that cannot be mapped ends the outline there: what came before it is drawn.
+    canvas.polylines(lines);
+    throw;
+  }
+  canvas.polylines(lines);
 }
 
 void StartColourBar(Canvas &canvas, int cellCount, const std::function<int(int)> &cellColour,
