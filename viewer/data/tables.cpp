@@ -112,16 +112,7 @@ double arrayExtreme(const NodeArray &array, std::int32_t &atI, std::int32_t &atJ
   };
   for (int i = cur_x_start; i <= cur_x_end; ++i) {
     const double *row = array[static_cast<size_t>(i)].data();
-    int j = cur_y_start;
-    // Four nodes a step with one branch each on the common path.
-    for (; j + 3 <= cur_y_end; j += 4) {
-      if (candidate(row[j]) || candidate(row[j + 1]) || candidate(row[j + 2]) ||
-          candidate(row[j + 3])) {
-        for (int k = j; k < j + 4; ++k)
-          if (candidate(row[k])) take(i, k, row[k]);
-      }
-    }
-    for (; j <= cur_y_end; ++j)
+    for (int j = cur_y_start; j <= cur_y_end; ++j)
       if (candidate(row[j])) take(i, j, row[j]);
   }
   if (foundJ != kNothing) {
