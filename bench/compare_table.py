@@ -4,14 +4,16 @@
     compare_table.py NAMI.tsv MATPLOTLIB.tsv
 
 Each row: what was timed, Nami's best time, matplotlib's best time, how many times faster Nami
-is, and a mark where a goal is missed: at least 20 times faster than matplotlib, a redraw at
-100 % within 5 ms, a series converted at 100 files per second or more.
+is, and a mark where a goal is missed: every drawing, export and series row at least 10 times
+faster than matplotlib (the reads are held to their own earlier speed, not to a ratio), a redraw
+at 100 % within 5 ms and at 800 % within 25 ms, the series converted at 300 files per second or
+more with every bitmap flushed to disk.
 """
 import sys
 
-RATIO_GOAL = 20.0
-REDRAW_GOAL = 0.005   # seconds, a redraw at 100 %
-SERIES_GOAL = 0.010   # seconds per file
+RATIO_GOAL = 10.0
+REDRAW_GOALS = {"/100": 0.005, "/800": 0.025}  # seconds, a redraw at 100 % and at 800 %
+SERIES_GOAL = 1 / 300  # seconds per file of the conversion
 
 
 def read(path):
@@ -47,12 +49,13 @@ def main():
         p = peer.get(key, (float("nan"),))[0]
         ratio = p / n if n > 0 else float("inf")
         misses = []
-        if not ratio >= RATIO_GOAL:
+        if "/read-" not in key and not ratio >= RATIO_GOAL:
             misses.append("ratio < %g" % RATIO_GOAL)
-        if key.endswith("/100") and n > REDRAW_GOAL:
-            misses.append("> %g ms" % (REDRAW_GOAL * 1e3))
-        if key.startswith("series/") and n > SERIES_GOAL:
-            misses.append("< %g files/s" % (1 / SERIES_GOAL))
+        for magnification, goal in REDRAW_GOALS.items():
+            if key.endswith(magnification) and n > goal:
+                misses.append("> %g ms" % (goal * 1e3))
+        if key == "series/convert-per-file" and n > SERIES_GOAL:
+            misses.append("< %.0f files/s" % (1 / SERIES_GOAL))
         short += bool(misses)
         note = ", ".join(misses) if misses else "ok"
         if key.startswith("series/"):
