@@ -175,25 +175,10 @@ bool Canvas::patternOn() {
   return drawn;
 }
 
-QRgb *Canvas::writableBits() {
-  // The picture's serial number and change count (its cache key) change when it is replaced
-  // or its bits are handed out for writing elsewhere (a painter, scanLine, bits); bits shared
-  // with a copy are copied first, so that the copy never sees what is drawn after it.
-  if (!bits_ || image_.cacheKey() != bitsKey_ || !image_.isDetached()) {
-    bits_ = reinterpret_cast<QRgb *>(image_.bits());
-    bitsStride_ = image_.bytesPerLine() / 4;
-    bitsWidth_ = image_.width();
-    bitsHeight_ = image_.height();
-    bitsKey_ = image_.cacheKey();
-  }
-  return bits_;
-}
-
 void Canvas::plot(int x, int y) {
   endPainter();
-  QRgb *bits = writableBits();
-  if (x < 0 || y < 0 || x >= bitsWidth_ || y >= bitsHeight_) return;
-  plotInto(bits, bitsStride_, x, y);
+  if (x < 0 || y < 0 || x >= image_.width() || y >= image_.height()) return;
+  plotInto(reinterpret_cast<QRgb *>(image_.bits()), image_.bytesPerLine() / 4, x, y);
 }
 
 namespace {
@@ -319,16 +304,17 @@ void Canvas::thinLine(int x0, int y0, int x1, int y1) {
   // A line of no length draws no pixel (grids at 100 % have many).
   if (x0 == x1 && y0 == y1) return;
   if (painter_) endPainter();
-  QRgb *bits = writableBits();
-  const int w = bitsWidth_, h = bitsHeight_;
+  // The bits are fetched once per line: per pixel they would cost a detach check each time.
+  QRgb *bits = reinterpret_cast<QRgb *>(image_.bits());
+  const qsizetype stride = image_.bytesPerLine() / 4;
+  const int w = image_.width(), h = image_.height();
   const bool patterned = penStyle_ != PenStyle::Solid;
   if (!patterned && x0 >= 0 && y0 >= 0 && x0 < w && y0 < h && x1 >= 0 && y1 >= 0 && x1 < w &&
       y1 < h) {
     const QRgb src = penColor_ & 0x00FFFFFFu;
-    solidLineInside(penMode_, bits, bitsStride_, x0, y0, x1, y1, src);
+    solidLineInside(penMode_, bits, stride, x0, y0, x1, y1, src);
     return;
   }
-  const qsizetype stride = bitsStride_;
   const int dx = std::abs(x1 - x0), sx = x0 < x1 ? 1 : -1;
   const int dy = -std::abs(y1 - y0), sy = y0 < y1 ? 1 : -1;
   int err = dx + dy;
@@ -384,14 +370,7 @@ QPainter &Canvas::widePainter() {
   return *painter_;
 }
 
-void Canvas::polygon(const QVector<QPoint> &points) {
-  endPainter();
-  if (points.isEmpty()) return;
-  if (sink_) {
-    const VectorPen pen = vectorPen();
-    sink_->polygon(points, &pen, brushStyle_ == BrushStyle::Solid ? &brushColor_ : nullptr);
-  }
-  QPainter painter(&image_);
+void Canvas::setUpShapePainter(QPainter &painter) const {
   painter.setRenderHint(QPainter::Antialiasing, false);
   painter.setCompositionMode(compositionFor(penMode_));
   if (penStyle_ == PenStyle::Clear)
@@ -402,6 +381,17 @@ void Canvas::polygon(const QVector<QPoint> &points) {
     painter.setBrush(Qt::NoBrush);
   else
     painter.setBrush(QColor(brushColor_));
+}
+
+void Canvas::polygon(const QVector<QPoint> &points) {
+  endPainter();
+  if (points.isEmpty()) return;
+  if (sink_) {
+    const VectorPen pen = vectorPen();
+    sink_->polygon(points, &pen, brushStyle_ == BrushStyle::Solid ? &brushColor_ : nullptr);
+  }
+  QPainter painter(&image_);
+  setUpShapePainter(painter);
   painter.drawPolygon(points.constData(), static_cast<int>(points.size()));
 }
 
@@ -424,16 +414,7 @@ void Canvas::ellipse(int left, int top, int right, int bottom) {
                    brushStyle_ == BrushStyle::Solid ? &brushColor_ : nullptr);
   }
   QPainter painter(&image_);
-  painter.setRenderHint(QPainter::Antialiasing, false);
-  painter.setCompositionMode(compositionFor(penMode_));
-  if (penStyle_ == PenStyle::Clear)
-    painter.setPen(Qt::NoPen);
-  else
-    painter.setPen(QPen(QColor(penColor_), penWidth_ <= 1 ? 0 : penWidth_));
-  if (brushStyle_ == BrushStyle::Clear)
-    painter.setBrush(Qt::NoBrush);
-  else
-    painter.setBrush(QColor(brushColor_));
+  setUpShapePainter(painter);
   painter.drawEllipse(QRect(left, top, right - left - 1, bottom - top - 1));
 }
 

@@ -114,10 +114,10 @@ class Canvas {
   void thinLine(int x0, int y0, int x1, int y1);
   void wideLine(int x0, int y0, int x1, int y1);
   QPainter &widePainter();
+  // A painter of a polygon or ellipse: aliased, the pen's mode, the pen (cosmetic when one
+  // pixel wide) and the brush.
+  void setUpShapePainter(QPainter &painter) const;
   void endPainter() const;
-  // The picture's pixels for writing, with bitsStride_, bitsWidth_ and bitsHeight_; kept from
-  // one line to the next while the picture stays the same and is not shared.
-  QRgb *writableBits();
   void plot(int x, int y);
   void plotInto(QRgb *bits, qsizetype stride, int x, int y);
   bool patternOn();
@@ -142,10 +142,6 @@ class Canvas {
   PenMode painterMode_ = PenMode::Copy;
   const uchar *painterBits_ = nullptr;
   VectorSink *sink_ = nullptr;
-  QRgb *bits_ = nullptr;
-  qsizetype bitsStride_ = 0;
-  int bitsWidth_ = 0, bitsHeight_ = 0;
-  qint64 bitsKey_ = 0;
 };
 
 // The font the plots use for their texts ("ＭＳ Ｐゴシック", substituted at start).

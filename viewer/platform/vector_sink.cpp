@@ -148,11 +148,7 @@ void VectorDrawing::add(Item item, bool beneath) {
   if (area) underLines_ = items_.size();
 }
 
-void VectorDrawing::polygon(const QVector<QPoint> &points, const VectorPen *outline,
-                            const QRgb *fill) {
-  if (points.isEmpty()) return;
-  Item shape(Kind::Polygon);
-  shape.points = points;
+void VectorDrawing::addShape(Item shape, const VectorPen *outline, const QRgb *fill) {
   if (outline && outline->style != PenStyle::Clear &&
       colourOnWhite(outline->color, outline->mode, &shape.pen.color)) {
     shape.pen.width = outline->width;
@@ -163,17 +159,18 @@ void VectorDrawing::polygon(const QVector<QPoint> &points, const VectorPen *outl
   if (shape.outlined || shape.filled) add(std::move(shape), mode == PenMode::Mask);
 }
 
+void VectorDrawing::polygon(const QVector<QPoint> &points, const VectorPen *outline,
+                            const QRgb *fill) {
+  if (points.isEmpty()) return;
+  Item shape(Kind::Polygon);
+  shape.points = points;
+  addShape(std::move(shape), outline, fill);
+}
+
 void VectorDrawing::ellipse(const QRect &box, const VectorPen *outline, const QRgb *fill) {
   Item shape(Kind::Ellipse);
   shape.box = box;
-  if (outline && outline->style != PenStyle::Clear &&
-      colourOnWhite(outline->color, outline->mode, &shape.pen.color)) {
-    shape.pen.width = outline->width;
-    shape.outlined = true;
-  }
-  const PenMode mode = outline ? outline->mode : PenMode::Copy;
-  if (fill) shape.filled = colourOnWhite(*fill, mode, &shape.fill);
-  if (shape.outlined || shape.filled) add(std::move(shape), mode == PenMode::Mask);
+  addShape(std::move(shape), outline, fill);
 }
 
 void VectorDrawing::fillRect(int left, int top, int right, int bottom, QRgb color) {

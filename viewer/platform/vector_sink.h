@@ -104,6 +104,9 @@ class VectorDrawing : public VectorSink {
   // shapes go beneath the lines and texts drawn since the last filled area, and above
   // that area, which keeps them visible over a colour fill, in their own colour.
   void add(Item item, bool beneath);
+  // A polygon or ellipse with its outline and fill as they come out on white paper; nothing
+  // when neither shows.
+  void addShape(Item shape, const VectorPen *outline, const QRgb *fill);
 
   std::vector<Item> items_;
   std::size_t underLines_ = 0;  // where the next item drawn with a mask pen goes

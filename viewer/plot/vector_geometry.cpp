@@ -78,33 +78,21 @@ double ArrowLengthScale(const VectorSlot &slot, int lengthPercent) {
 ArrowLines ArrowShape(double x0, double y0, double x1, double y1, double headLength,
                       double headWidth, double barbGrowth) {
   // A head without length, or one whose width over its length is not a finite number, has no
-  // angle between shaft and barb: the drawing stops with numbers::Divide's error.
+  // angle between shaft and barb: numbers::Divide stops the drawing with its error.
   const double halfWidth = headWidth / 2;
-  if (headLength == 0 || !std::isfinite(halfWidth / headLength))
-    numbers::Divide(halfWidth, headLength);
+  numbers::Divide(halfWidth, headLength);
 
   // Direction of the arrow on the screen or page (y pointing down), from its direction in
   // grid units: the angle θ with cos θ = ddx / L and sin θ = −ddy / L, L the length of
   // (ddx, ddy); θ = 0 for an arrow without length.
-  double ddx = x1 - x0;
-  double ddy = y1 - y0;
+  const double ddx = x1 - x0;
+  const double ddy = y1 - y0;
   double cosTheta = 1;
   double sinTheta = 0;
   if (ddx != 0 || ddy != 0) {
     double length = std::sqrt(ddx * ddx + ddy * ddy);
-    if (!(length > 0) || std::isinf(length)) {
-      // The squares leave the range of doubles: the direction is taken from the components
-      // scaled to at most 1 (an infinite component counts as 1, a finite one beside it as 0).
-      const double largest = std::fmax(std::fabs(ddx), std::fabs(ddy));
-      if (std::isinf(largest)) {
-        ddx = std::isinf(ddx) ? std::copysign(1.0, ddx) : 0.0;
-        ddy = std::isinf(ddy) ? std::copysign(1.0, ddy) : 0.0;
-      } else {
-        ddx /= largest;
-        ddy /= largest;
-      }
-      length = std::sqrt(ddx * ddx + ddy * ddy);
-    }
+    // Squares beyond the range of doubles (shafts near 1e-160 or 1e160): the slower hypot.
+    if (!(length > 0) || std::isinf(length)) length = std::hypot(ddx, ddy);
     cosTheta = ddx / length;
     sinTheta = -ddy / length;
   }
