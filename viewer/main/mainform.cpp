@@ -566,8 +566,6 @@ void TNami_Main_Form::setFollowFieldsVisible(bool visible) {
   Follow_Time_Edit->setVisible(visible);
 }
 
-void TNami_Main_Form::setSq_StartSBVisible(bool visible) { Sq_StartSB->setVisible(visible); }
-
 void TNami_Main_Form::DisableProjectCommands() {
   for (QAction *a : {SaveProject1, SaveAsProject1, FileAddDelete1, CloseProject1})
     a->setEnabled(false);

@@ -148,7 +148,6 @@ class TNami_Main_Form : public QMainWindow, public ViewerHost {
   void focusRightControlBar();
   // Follow_Info_Edit and Follow_Time_Edit, shown while follow mode runs.
   void setFollowFieldsVisible(bool visible);
-  void setSq_StartSBVisible(bool visible);
 
   // Plot windows' menus merged into the frame's menu bar while a plot window is active:
   // `file` takes the place of the frame's File menu, `after` appear after the Project menu

@@ -445,10 +445,6 @@ void Canvas::textOut(int x, int y, const QString &text) {
   painter.drawText(x, y + metrics.ascent(), text);
 }
 
-int Canvas::textWidth(const QString &text) const {
-  return QFontMetrics(font_).horizontalAdvance(text);
-}
-
 int Canvas::textHeight(const QString &) const { return QFontMetrics(font_).height(); }
 
 void Canvas::setPixel(int x, int y, QRgb color) {

@@ -95,7 +95,6 @@ class Canvas {
   void fillRect(int left, int top, int right, int bottom);
   // Text with the top-left corner of its cell at (x, y); an opaque brush fills the cell first.
   void textOut(int x, int y, const QString &text);
-  int textWidth(const QString &text) const;
   int textHeight(const QString &text) const;
 
   void setPixel(int x, int y, QRgb color);

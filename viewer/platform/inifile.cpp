@@ -125,8 +125,6 @@ int IniFile::readInt(const QString &section, const QString &key, int fallback) c
   return ok ? parsed : 0;
 }
 
-bool IniFile::hasSection(const QString &section) const { return findSection(section) != nullptr; }
-
 QStringList IniFile::keys(const QString &section) const {
   QStringList list;
   if (const Section *s = findSection(section))

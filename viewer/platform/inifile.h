@@ -24,7 +24,6 @@ class IniFile {
   QString readString(const QString &section, const QString &key,
                      const QString &fallback = {}) const;
   int readInt(const QString &section, const QString &key, int fallback) const;
-  bool hasSection(const QString &section) const;
   // The keys of a section in the order they first appear.
   QStringList keys(const QString &section) const;
 
