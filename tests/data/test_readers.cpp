@@ -234,7 +234,9 @@ class TestReaders : public QObject {
     }
     QCOMPARE(messages.texts(), read ? QStringList{} : QStringList{warning});
     QCOMPARE(value, read ? 3.0 : 0.0);
-    QFile::remove(path);
+    // Only what this test made goes: the device rows name a path of the system's.
+    if (path.startsWith(dir_.path() + '/'))
+      QFile::remove(path);
   }
 
   void coincidentNodeFlags_data() {
