@@ -1,12 +1,16 @@
 // The headless sequential conversion run in this process: the bitmaps and the animation it
 // writes from the bundled vortex series, what a stopped or failing run leaves, and the command
 // lines it refuses.
+#include <unistd.h>
+
 #include <QDir>
 #include <QFile>
 #include <QImage>
 #include <QProcess>
 #include <QTemporaryDir>
+#include <QTemporaryFile>
 #include <QtTest>
+#include <cstdio>
 
 #include "batch/animation_writer.h"
 #include "batch/gif_decode.h"
@@ -153,8 +157,9 @@ class TestHeadlessConvert : public QObject {
     QCOMPARE(QDir(dir_.path()).entryList({"*.bmp"}, QDir::Files), QStringList{});
   }
 
-  // ffmpeg that takes no frame is ended after the time limit: the run ends with the status of
-  // a missing output, the old video stays and no temporary file is left.
+  // ffmpeg that takes no frame is ended after the time limit: the run says so on standard
+  // error and ends with the status of a missing output, the old video stays and no temporary
+  // file is left.
   void hangingFfmpegIsEnded() {
     if (FfprobeProgram().isEmpty()) QSKIP("ffprobe is not installed");
     QTemporaryDir programs;
@@ -163,10 +168,20 @@ class TestHeadlessConvert : public QObject {
     const QString mp4 = dir_.filePath("hung.mp4");
     QVERIFY(PutFileBytes(mp4, "old video"));
     Sequence_Outputs.helperLimits = {300, 300};
+    QTemporaryFile err;
+    QVERIFY(err.open());
+    std::fflush(stderr);
+    const int savedStderr = dup(fileno(stderr));
+    dup2(err.handle(), fileno(stderr));
     const int status = run(gridArguments() + QStringList{"--series"} + seriesFiles(2) +
                            QStringList{"--animate", mp4});
+    std::fflush(stderr);
+    dup2(savedStderr, fileno(stderr));
+    close(savedStderr);
     Sequence_Outputs.helperLimits = HelperLimits();
     QCOMPARE(status, 4);
+    QVERIFY2(FileBytes(err.fileName()).contains(HelperHungReason("ffmpeg", 300).toUtf8()),
+             FileBytes(err.fileName()).constData());
     QCOMPARE(FileBytes(mp4), QByteArray("old video"));
     QCOMPARE(QDir(dir_.path()).entryList({".hung.mp4*"}, QDir::Files | QDir::Hidden),
              QStringList{});
