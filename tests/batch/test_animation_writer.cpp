@@ -118,6 +118,20 @@ class TestAnimationWriter : public QObject {
     return WriteFakeProgram(programs_.path(), name, "echo $$ > \"$0.pid\"\n" + script);
   }
   QString pidFile(const QString &name) const { return programs_.filePath(name + ".pid"); }
+
+  // Writes `frames` pictures of noise to failing.mp4 over an old file and finishes; the reason
+  // of the failure, empty when the video was written.
+  QString writeOverOld(const Mp4Programs &programs, const HelperWatch &watch, int frames) {
+    writeOld(path("failing.mp4"));
+    auto writer = MakeMp4Writer(path("failing.mp4"), 0.5, programs, watch);
+    QString reason;
+    return writeNoise(*writer, frames, &reason) ? QString() : reason;
+  }
+  // The old file byte for byte, and nothing beside it.
+  void checkOldFileOnly() {
+    QCOMPARE(contents(path("failing.mp4")), QByteArray("old animation"));
+    QCOMPARE(leftOver(), QStringList{"failing.mp4"});
+  }
   QStringList leftOver() const {
     return QDir(dir_.path()).entryList(QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot);
   }
@@ -404,21 +418,12 @@ class TestAnimationWriter : public QObject {
     QFETCH(bool, stopAsked);
     QFETCH(QString, hung);
     QFETCH(int, limitMs);
-    writeOld(path("hung.mp4"));
-    // Without a stop only the first limit holds; with one, a limit no test waits for.
+    // With a stop asked only the shorter limit can end the wait: the other is ten minutes.
     const HelperWatch watch =
         stopAsked ? watchWith(600000, limitMs, true) : watchWith(limitMs, limitMs, false);
     const Mp4Programs programs{fake("ffmpeg", ffmpeg), fake("ffprobe", ffprobe)};
-    QString reason;
-    bool written = true;
-    {
-      auto writer = MakeMp4Writer(path("hung.mp4"), 0.5, programs, watch);
-      written = writeNoise(*writer, 2, &reason);
-    }
-    QVERIFY(!written);
-    QCOMPARE(reason, HelperHungReason(hung, limitMs));
-    QCOMPARE(contents(path("hung.mp4")), QByteArray("old animation"));
-    QCOMPARE(leftOver(), QStringList{"hung.mp4"});
+    QCOMPARE(writeOverOld(programs, watch, 2), HelperHungReason(hung, limitMs));
+    checkOldFileOnly();
     QVERIFY(processGone(pidFile(hung)));
   }
 
@@ -487,18 +492,12 @@ class TestAnimationWriter : public QObject {
       auto one = MakeAnimationWriter(programs_.filePath(name), 0.5);
       QVERIFY(one->addFrame(blocks(QSize(32, 24), {qRgb(0, 0, 255)})) && one->finish());
     }
-    writeOld(path("bad.mp4"));
-    QString said;
-    {
-      auto writer = MakeMp4Writer(path("bad.mp4"), 0.5, {fake("ffmpeg", ffmpeg), FfprobeProgram()},
-                                  watchWith(60000, 60000, false));
-      QVERIFY(!writeNoise(*writer, 3, &said));
-    }
-    QVERIFY2(said.startsWith(reason), qPrintable(said));
+    const QString said =
+        writeOverOld({fake("ffmpeg", ffmpeg), FfprobeProgram()}, watchWith(60000, 60000, false), 3);
+    QVERIFY2(!said.isEmpty() && said.startsWith(reason), qPrintable(said));
     // The user knows the video by its own name, never by the temporary one.
     QVERIFY2(!said.contains(".tmp"), qPrintable(said));
-    QCOMPARE(contents(path("bad.mp4")), QByteArray("old animation"));
-    QCOMPARE(leftOver(), QStringList{"bad.mp4"});
+    checkOldFileOnly();
   }
 
   // A failing ffmpeg is reported with the line of its report that gives the reason, under the
@@ -521,22 +520,15 @@ class TestAnimationWriter : public QObject {
                "printf '    Last message repeated 5 times\\n' >&2\n"
                "printf 'Error writing trailer of %s: No space left on device\\n' "
                "\"$last\" >&2\nexit 1")
-        << "Error writing trailer of " + path("failed.mp4") + ": No space left on device";
+        << "Error writing trailer of " + path("failing.mp4") + ": No space left on device";
   }
   void ffmpegFailureGivesTheReason() {
     QFETCH(QByteArray, ffmpeg);
     QFETCH(QString, reason);
-    writeOld(path("failed.mp4"));
-    QString said;
-    {
-      auto writer = MakeMp4Writer(path("failed.mp4"), 0.5,
-                                  {fake("ffmpeg", ffmpeg), fake("ffprobe", "exit 1")},
-                                  watchWith(60000, 60000, false));
-      QVERIFY(!writeNoise(*writer, 2, &said));
-    }
-    QCOMPARE(said, reason);
-    QCOMPARE(contents(path("failed.mp4")), QByteArray("old animation"));
-    QCOMPARE(leftOver(), QStringList{"failed.mp4"});
+    QCOMPARE(writeOverOld({fake("ffmpeg", ffmpeg), fake("ffprobe", "exit 1")},
+                          watchWith(60000, 60000, false), 2),
+             reason);
+    checkOldFileOnly();
   }
 
   // The line that says why: the last one naming a system error, else the last one that does
