@@ -235,8 +235,7 @@ class TestReaders : public QObject {
     QCOMPARE(messages.texts(), read ? QStringList{} : QStringList{warning});
     QCOMPARE(value, read ? 3.0 : 0.0);
     // Only what this test made goes: the device rows name a path of the system's.
-    if (path.startsWith(dir_.path() + '/'))
-      QFile::remove(path);
+    if (path.startsWith(dir_.path() + '/')) QFile::remove(path);
   }
 
   void coincidentNodeFlags_data() {
