@@ -8,6 +8,7 @@
 
 #include "data/readers.h"
 #include "file_size_limit.h"
+#include "folder_snapshot.h"
 #include "main/headless_convert.h"
 #include "main/headless_export.h"
 #include "platform/inifile.h"
@@ -21,17 +22,20 @@ QStringList exportSquare() {
   return {"--export", "--project", kFixtures + "square.NMI", "--open", "square.p"};
 }
 
-QStringList convertVortex() {
-  return {"--convert",
-          "--grid",
-          kSeries + "VORTEX.GRD",
-          "--vector",
-          kSeries + "VORTEX01.V",
-          "--open",
-          "VORTEX01.V",
-          "--series",
-          kSeries + "VORTEX01.V"};
+// A conversion of `series` on the vortex sample's grid, in a window on its first file.
+QStringList convertVortexOf(const QStringList &series) {
+  return QStringList{"--convert",
+                     "--grid",
+                     kSeries + "VORTEX.GRD",
+                     "--vector",
+                     kSeries + "VORTEX01.V",
+                     "--open",
+                     "VORTEX01.V",
+                     "--series"} +
+         series;
 }
+
+QStringList convertVortex() { return convertVortexOf({kSeries + "VORTEX01.V"}); }
 
 struct Outcome {
   int status = -1;
@@ -55,18 +59,6 @@ Outcome runShell(const QString &folder, const QString &script, const QStringList
 
 Outcome runNami(const QString &folder, const QStringList &arguments) {
   return runShell(folder, QStringLiteral("exec \"$0\" \"$@\""), arguments);
-}
-
-// Everything under `folder` with each file's bytes, to see what a run changed.
-QMap<QString, QByteArray> snapshot(const QString &folder) {
-  QMap<QString, QByteArray> entries;
-  QDirIterator it(folder, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
-                  QDirIterator::Subdirectories);
-  while (it.hasNext()) {
-    const QString path = it.next();
-    entries[path] = it.fileInfo().isFile() ? FileBytes(path) : QByteArray("(folder)");
-  }
-  return entries;
 }
 
 }  // namespace
@@ -203,22 +195,15 @@ class TestHeadlessNames : public QObject {
     QDir(folder).mkpath("single");
     QVERIFY(QFile::copy(kSeries + "VORTEX01.V", folder + "/run1/STEP.V"));
     QVERIFY(QFile::copy(kSeries + "VORTEX06.V", folder + "/run2/STEP.V"));
-    const QStringList grid{"--convert",
-                           "--grid",
-                           kSeries + "VORTEX.GRD",
-                           "--vector",
-                           kSeries + "VORTEX01.V",
-                           "--open",
-                           "VORTEX01.V",
-                           "--series"};
-    QCOMPARE(convertHere(grid + QStringList{folder + "/run1/STEP.V", folder + "/run2/STEP.V",
-                                            "--bitmaps", folder + "/out"}),
+    QCOMPARE(convertHere(convertVortexOf({folder + "/run1/STEP.V", folder + "/run2/STEP.V"})
+                         << "--bitmaps" << folder + "/out"),
              0);
     QCOMPARE(FolderEntries(folder + "/out"), (QStringList{"STEP-2.bmp", "STEP.bmp"}));
     // Each bitmap is the picture its file gives alone.
     for (const auto &[file, bitmap] :
          {std::pair{"/run1/STEP.V", "/out/STEP.bmp"}, {"/run2/STEP.V", "/out/STEP-2.bmp"}}) {
-      QCOMPARE(convertHere(grid + QStringList{folder + file, "--bitmaps", folder + "/single"}), 0);
+      QCOMPARE(convertHere(convertVortexOf({folder + file}) << "--bitmaps" << folder + "/single"),
+               0);
       QCOMPARE(QImage(folder + bitmap), QImage(folder + "/single/STEP.bmp"));
     }
     QVERIFY(QImage(folder + "/out/STEP.bmp") != QImage(folder + "/out/STEP-2.bmp"));
@@ -312,12 +297,12 @@ class TestHeadlessNames : public QObject {
         store += QByteArray(name) + "=\"/gone/" + name + "\"\n";
       QVERIFY(PutFileBytes(configHome + "/NAMI/Nami.conf", store));
     }
-    const QMap<QString, QByteArray> before = snapshot(configHome);
+    const QMap<QString, QByteArray> before = FolderSnapshot(configHome);
     const bool isExport = arguments.first() == "--export";
     const int status = isExport ? exportHere(arguments) : convertHere(arguments);
     qputenv("XDG_CONFIG_HOME", previous);
     QCOMPARE(status, 0);
-    QCOMPARE(snapshot(configHome), before);
+    QCOMPARE(FolderSnapshot(configHome), before);
   }
 };
 

@@ -9,6 +9,7 @@
 
 #include "data/tables.h"
 #include "file_size_limit.h"
+#include "folder_snapshot.h"
 #include "main/registry_paths.h"
 #include "platform/messages.h"
 #include "platform/settings.h"
@@ -25,20 +26,6 @@ QByteArray oversizedStore() {
   return bytes;
 }
 
-// Everything under `folder`, with each regular file's bytes, to see that nothing changed. The
-// empty lock file that a write takes beside the store does not count.
-QMap<QString, QByteArray> snapshot(const QString &folder) {
-  QMap<QString, QByteArray> entries;
-  QDirIterator it(folder, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
-                  QDirIterator::Subdirectories);
-  while (it.hasNext()) {
-    const QString path = it.next();
-    if (path.endsWith(".flock")) continue;
-    entries[path] = it.fileInfo().isFile() ? FileBytes(path) : QByteArray("(not a file)");
-  }
-  return entries;
-}
-
 }  // namespace
 
 class TestSettings : public QObject {
@@ -49,6 +36,9 @@ class TestSettings : public QObject {
   QString configHome_;
 
   QString store() const { return configHome_ + "/NAMI/Nami.conf"; }
+  // The settings folder as it is; the empty lock file that a write takes beside the store does
+  // not count.
+  QMap<QString, QByteArray> snapshot() const { return FolderSnapshot(configHome_, ".flock"); }
 
  private slots:
   // Each test gets a settings folder of its own inside the temporary folder.
@@ -89,7 +79,7 @@ class TestSettings : public QObject {
     } else {
       QVERIFY(QDir().mkpath(store() + "/inside"));
     }
-    const QMap<QString, QByteArray> before = snapshot(configHome_);
+    const QMap<QString, QByteArray> before = snapshot();
 
     QCOMPARE(registry::ReadString("Path_Images", "fallback"), QString("fallback"));
     QString reason;
@@ -97,7 +87,7 @@ class TestSettings : public QObject {
     QVERIFY2(reason.contains(why), qPrintable(reason));
 
     ::chmod(path.constData(), 0600);
-    QCOMPARE(snapshot(configHome_), before);
+    QCOMPARE(snapshot(), before);
   }
 
   // While a read-only scope lives, writes succeed without touching the disk: no store, no
@@ -112,14 +102,14 @@ class TestSettings : public QObject {
 
     QVERIFY(QDir().mkpath(configHome_ + "/NAMI"));
     QVERIFY(PutFileBytes(store(), kStoreText));
-    const QMap<QString, QByteArray> before = snapshot(configHome_);
+    const QMap<QString, QByteArray> before = snapshot();
     {
       registry::ReadOnlyScope keep;
       { registry::ReadOnlyScope nested; }
       QVERIFY(registry::WriteString("Path_Images", "/somewhere"));
       QCOMPARE(registry::ReadString("Path_Images"), QString("/kept/images"));
     }
-    QCOMPARE(snapshot(configHome_), before);
+    QCOMPARE(snapshot(), before);
     QVERIFY(!QFileInfo::exists(store() + ".flock"));
     // The scope is over: writes reach the store again.
     QVERIFY(registry::WriteString("Path_Images", "/somewhere"));
@@ -140,7 +130,7 @@ class TestSettings : public QObject {
     QVERIFY(PutFileBytes(store(), oversized ? oversizedStore() : kStoreText));
     ReadRegistryPaths();
     ForgetRegistryWriteFailure();
-    const QMap<QString, QByteArray> before = snapshot(configHome_);
+    const QMap<QString, QByteArray> before = snapshot();
 
     MessageRecorder messages;
     {
@@ -158,7 +148,7 @@ class TestSettings : public QObject {
             QStringLiteral("設定ファイル %1 にフォルダの設定を保存できません。\n").arg(store())),
         qPrintable(text));
     QVERIFY2(text.contains(why), qPrintable(text));
-    QCOMPARE(snapshot(configHome_), before);
+    QCOMPARE(snapshot(), before);
   }
 
   // A write that succeeds is not reported.
