@@ -1,11 +1,11 @@
 // The active plot window as the user meets it through the frame's own controls: a released
 // slider, keys typed on the frame's controls, a maximised window redrawn.
 #include <QApplication>
-#include <QMdiSubWindow>
-#include <QScrollBar>
-#include <QScrollArea>
 #include <QLineEdit>
+#include <QMdiSubWindow>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QToolButton>
 
 #include "main/controlsets.h"
@@ -96,8 +96,8 @@ class TestActiveWindow : public QObject {
     TNami_Sub_Form *form = ActivePlotWindow();
     QTest::keyClick(keyTarget(), Qt::Key_F6);  // Column view: the other index is YPos
     QCOMPARE(fixture::activeEntry().ScalarViewType, ScalarViewType::Column);
-    QWidget *control = focused.isEmpty() ? static_cast<QWidget *>(form)
-                                         : main_->findChild<QWidget *>(focused);
+    QWidget *control =
+        focused.isEmpty() ? static_cast<QWidget *>(form) : main_->findChild<QWidget *>(focused);
     QVERIFY(control && control->isVisible());
     control->setFocus();
     QTRY_VERIFY(control->hasFocus());

@@ -91,10 +91,10 @@ class TestNumbers : public QObject {
     QTest::newRow("0.0: magnification") << 2.4 << 1 << "2.4";
     // The whole range of doubles, written without an exponent.
     QTest::newRow("largest") << std::numeric_limits<double>::max() << 0 << kLargestDouble;
-    QTest::newRow("smallest subnormal") << std::numeric_limits<double>::denorm_min() << 7
-                                        << "0.0000000";
-    QTest::newRow("negative subnormal") << -std::numeric_limits<double>::denorm_min() << 7
-                                        << "0.0000000";
+    QTest::newRow("smallest subnormal")
+        << std::numeric_limits<double>::denorm_min() << 7 << "0.0000000";
+    QTest::newRow("negative subnormal")
+        << -std::numeric_limits<double>::denorm_min() << 7 << "0.0000000";
   }
   void formatFixed() {
     QFETCH(double, value);

@@ -583,8 +583,7 @@ void TNami_Main_Form::DisableProjectCommands() {
 
 // ---- menu merging -------------------------------------------------------------------------
 
-void TNami_Main_Form::mergeChildMenus(QMenu *file, QList<QMenu *> after,
-                                      QList<QAction *> hidden) {
+void TNami_Main_Form::mergeChildMenus(QMenu *file, QList<QMenu *> after, QList<QAction *> hidden) {
   unmergeChildMenus();
   QMenuBar *bar = menuBar();
   if (file) {

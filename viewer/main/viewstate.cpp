@@ -77,9 +77,8 @@ void setKbModeColour(const QColor &colour) {
 // live, its hidden items' keys among them.
 void mergeMenus(TNami_Sub_Form *form) {
   if (Nami_Main_Form)
-    Nami_Main_Form->mergeChildMenus(form->fileMenu,
-                                    {form->editMenu, form->viewMenu, form->optionMenu},
-                                    form->hiddenItems());
+    Nami_Main_Form->mergeChildMenus(
+        form->fileMenu, {form->editMenu, form->viewMenu, form->optionMenu}, form->hiddenItems());
 }
 
 // Watches the window's activation in the frame.
