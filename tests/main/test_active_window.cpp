@@ -1,14 +1,11 @@
 // The active plot window as the user meets it through the frame's own controls: a released
 // slider, keys typed on the frame's controls, a maximised window redrawn.
 #include <QApplication>
-#include <QLineEdit>
 #include <QMdiSubWindow>
-#include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QToolButton>
 
-#include "main/controlsets.h"
 #include "main_window_fixture.h"
 #include "platform/trackbarex.h"
 #include "test_viewstate_fixture.h"
@@ -43,9 +40,10 @@ class TestActiveWindow : public QObject {
   void cleanupTestCase() { CloseMainWindow(main_); }
   void init() { loadSquareProject(); }
 
-  // A view key typed after a slider of the right control bar acts on the active window, and
-  // the bar then shows that window's groups. The view switch hides the focused slider; its
-  // focus must not fall through to the other plot window and make that one active.
+  // A view key typed after a slider of the right control bar (clicked, moved by a key and
+  // applied with Enter) acts on the active window, and the bar then shows that window's groups. The
+  // view switch hides the focused slider; its focus must not fall through to the other plot window
+  // and make that one active.
   void viewKeyAfterASlider() {
     OpenVectorWindow(Vector_File_Name[1]);
     TNami_Sub_Form *vectors = ActivePlotWindow();
@@ -59,9 +57,9 @@ class TestActiveWindow : public QObject {
 
     QTest::mouseClick(main_->SBDividedNumberBar, Qt::LeftButton);
     QTRY_VERIFY(main_->SBDividedNumberBar->hasFocus());
-    QTest::keyClick(keyTarget(), Qt::Key_End);
+    QTest::keyClick(keyTarget(), Qt::Key_Home);
     QTest::keyClick(keyTarget(), Qt::Key_Return);
-    QCOMPARE(ViewInfoTable[scalarEntry].SB_divided, 255);
+    QCOMPARE(ViewInfoTable[scalarEntry].SB_divided, 10);
     QTest::keyClick(keyTarget(), Qt::Key_F2);
 
     QCOMPARE(ActivePlotWindow(), scalars);
@@ -78,7 +76,7 @@ class TestActiveWindow : public QObject {
     QTest::keyClick(keyTarget(), Qt::Key_F3);
     QCOMPARE(ActivePlotWindow(), scalars);
     QCOMPARE(visibleSliders(), QStringList{"SBDividedNumberBar"});
-    QCOMPARE(main_->SBDividedNumberBar->value(), 255);
+    QCOMPARE(main_->SBDividedNumberBar->value(), 10);
   }
 
   // K and J step the other index of a profile view wherever the focus is in the frame, as the
@@ -115,13 +113,15 @@ class TestActiveWindow : public QObject {
   // scrolls over a picture larger than itself.
   void maximisedWindowStaysMaximised_data() {
     QTest::addColumn<QString>("step");
-    QTest::newRow("F3: colour fill") << "F3";
-    QTest::newRow("C: contour colour") << "C";
-    QTest::newRow("20%拡大") << "MagniUpSB";
-    QTest::newRow("2倍") << "Ratio_200";
+    QTest::addColumn<bool>("scrolls");
+    QTest::newRow("F3: colour fill") << "F3" << false;
+    QTest::newRow("C: contour colour") << "C" << false;
+    QTest::newRow("20%拡大") << "MagniUpSB" << false;
+    QTest::newRow("2倍: taller than the frame") << "Ratio_200" << true;
   }
   void maximisedWindowStaysMaximised() {
     QFETCH(QString, step);
+    QFETCH(bool, scrolls);
     OpenScalarWindow(Scalar_File_Name[1]);
     TNami_Sub_Form *form = ActivePlotWindow();
     QMdiSubWindow *window = form->subWindow();
@@ -143,6 +143,7 @@ class TestActiveWindow : public QObject {
              std::max(0, picture.width() - shown.width()));
     QCOMPARE(form->ScrollBox->verticalScrollBar()->maximum(),
              std::max(0, picture.height() - shown.height()));
+    QCOMPARE(form->ScrollBox->verticalScrollBar()->maximum() > 0, scrolls);
   }
 };
 

@@ -551,7 +551,9 @@ void TNami_Main_Form::HideControls() {
 }
 
 void TNami_Main_Form::hideFrameControls(const QList<QWidget *> &controls) {
-  QWidget *focused = QApplication::focusWidget();
+  // The frame's own focus child, also while another window (a message box) is active: the
+  // focus would fall through when the frame is active again.
+  QWidget *focused = focusWidget();
   for (QWidget *control : controls)
     if (focused && control && control->isVisible() &&
         (control == focused || control->isAncestorOf(focused)))
