@@ -1,6 +1,8 @@
 // Follow mode running over open plot windows, with the clock of the checks in the test's hand:
 // which checks refresh, what a refresh re-reads and redraws, the numbered bitmaps, the round
 // and time limits, and the main window's timers driving it all.
+#include <sys/stat.h>
+
 #include <QCheckBox>
 #include <QLineEdit>
 #include <QPushButton>
@@ -142,7 +144,8 @@ class TestFollowRun : public QObject {
   }
 
   // A check refreshes only when every project file has a new stamp (or when reading is
-  // forced); each check compares with the stamps recorded at the check before.
+  // forced); each check compares with the stamps of the last round, so files rewritten at
+  // different times are refreshed once the last of them has been.
   void whichChecksRefresh_data() {
     QTest::addColumn<bool>("forced");
     QTest::addColumn<QList<QStringList>>("changes");  // files rewritten before each check
@@ -152,8 +155,8 @@ class TestFollowRun : public QObject {
                                  << QList<int>{2, 2};
     QTest::newRow("partly changed")
         << false
-        << QList<QStringList>{{"FLOW.V"}, {"PRES.P", "TEMP.K"}, {"FLOW.V", "PRES.P", "TEMP.K"}}
-        << QList<int>{1, 1, 2};
+        << QList<QStringList>{{"FLOW.V"}, {"PRES.P", "TEMP.K"}, {"FLOW.V", "PRES.P"}, {"TEMP.K"}}
+        << QList<int>{1, 2, 2, 3};
     QTest::newRow("forced") << true << QList<QStringList>{{}, {"PRES.P"}, {}}
                             << QList<int>{2, 3, 4};
     QTest::newRow("grid file alone does not count")
@@ -204,7 +207,7 @@ class TestFollowRun : public QObject {
     for (const QString &line : Host().memoLines(Memo::Memo3))
       if (line.startsWith(QLatin1String("current_file="))) slotLines << line;
     QCOMPARE(slotLines,
-             (QStringList{"current_file=2", "current_file=1", "current_file=1", "current_file=1"}));
+             (QStringList{"current_file=2", "current_file=1", "current_file=1", "current_file=0"}));
     QCOMPARE(ActivePlotWindow(), active);
     QCOMPARE(current_active_window, activeEntry);
     QCOMPARE(main_->Follow_Info_Edit->text(), QStringLiteral("再読み込み中"));
@@ -306,8 +309,10 @@ class TestFollowRun : public QObject {
     QCOMPARE(main_->Follow_Timer->interval(), 1000);
     check();
     QCOMPARE(main_->Follow_Timer->interval(), 120000);
-    FollowRun().Progress_TimerTimer();
-    FollowRun().Progress_TimerTimer();
+    for (int s = 0; s < 2; ++s) {
+      clock_ += 1000;
+      FollowRun().Progress_TimerTimer();
+    }
     QCOMPARE(main_->Follow_Info_Edit->text(), QStringLiteral("UpDate Check まで"));
     QCOMPARE(main_->Follow_Time_Edit->text(), QStringLiteral("118 秒"));
     check();
@@ -321,30 +326,34 @@ class TestFollowRun : public QObject {
     FollowRun().Follow_TimerTimer();
     QVERIFY(main_->Follow_Timer->isActive());
     QCOMPARE(main_->Follow_Timer->interval(), 2147483647);
-    QCOMPARE(follow_countdown, 2147483);
+    QCOMPARE(follow_countdown, 2147484);
   }
 
-  // A file the solver is still writing is not drawn and not recorded: its window keeps the
-  // picture and the data of the last whole file, and the next check reads it again, even with
-  // no new stamps, and records the bitmap of the round it missed.
-  void fileBeingWrittenIsReadAgain_data() {
+  // A file the solver is still writing is not drawn and not recorded, and neither is any other
+  // window of that round: every window keeps the picture and the data of the last whole files,
+  // no stamp is recorded, the notice stays until a round is recorded, and the round is tried
+  // again a second later. The round that reads the whole file records every window with the
+  // next number.
+  void fileBeingWrittenIsNotRecorded_data() {
     QTest::addColumn<QString>("kind");
     QTest::newRow("half the node lines") << QStringLiteral("short");
     QTest::newRow("last number cut") << QStringLiteral("cut");
     QTest::newRow("changed during the read") << QStringLiteral("changed");
+    QTest::newRow("removed") << QStringLiteral("removed");
+    QTest::newRow("a pipe in its place") << QStringLiteral("fifo");
   }
-  void fileBeingWrittenIsReadAgain() {
+  void fileBeingWrittenIsNotRecorded() {
     QFETCH(QString, kind);
-    TNami_Sub_Form *pressure = PlotWindows()[2];
     const QString out = followPressureWithBitmaps();
     QVERIFY(QFileInfo(out).isDir());
     MessageRecorder messages;
     startFollowing(1, 10, 100, false);
 
-    const QImage pictureBefore = rgb(pressure->Image1->picture());
+    const QList<QImage> picturesBefore = pictures();
     const NodeArray valuesBefore = ScalarData[1].S;
     const std::array<std::int32_t, 4> headerBefore{file_i_first, file_i_last, file_j_first,
                                                    file_j_last};
+    const auto agesBefore = Scalar_File_Age;
     for (const char *name : {"FLOW.V", "PRES.P", "TEMP.K"}) rewrite(QString::fromLatin1(name));
     const QString pres = path("PRES.P");
     QFile file(pres);
@@ -356,77 +365,101 @@ class TestFollowRun : public QObject {
       writeText(pres, whole.left(whole.indexOf('\n', whole.size() / 2) + 1));
     } else if (kind == QLatin1String("cut")) {
       writeText(pres, whole.left(whole.size() - 3));  // "3.4" of "3.45"
-    } else {
+    } else if (kind == QLatin1String("changed")) {
       SetFollowReadProbe([&](const QString &read) {
         if (read == pres) setStamp(pres, base_.addSecs(500));
       });
+    } else {
+      QVERIFY(QFile::remove(pres));
+      if (kind == QLatin1String("fifo"))
+        QCOMPARE(::mkfifo(QFile::encodeName(pres).constData(), 0600), 0);
     }
     check();
     SetFollowReadProbe(nullptr);
-    QCOMPARE(follow_round, 2);
-    QCOMPARE(rgb(pressure->Image1->picture()), pictureBefore);
+    QCOMPARE(follow_round, 1);
+    QCOMPARE(pictures(), picturesBefore);
     QCOMPARE(ScalarData[1].S, valuesBefore);
     QCOMPARE((std::array<std::int32_t, 4>{file_i_first, file_i_last, file_j_first, file_j_last}),
              headerBefore);
-    QCOMPARE(QDir(out).entryList(QDir::Files, QDir::Name),
-             (QStringList{"Bet00001.bmp", "Vec00001.bmp"}));
+    QCOMPARE(QDir(out).entryList(QDir::Files), QStringList());
     QCOMPARE(main_->Follow_Info_Edit->text(), QStringLiteral("計算出力結果書き込み中!"));
+    QCOMPARE(main_->Follow_Info_Edit->toolTip(), pres);
+    QCOMPARE(Scalar_File_Age, agesBefore);
+    QCOMPARE(main_->Follow_Timer->interval(), 1000);
+    clock_ += 1000;
     FollowRun().Progress_TimerTimer();
     QCOMPARE(main_->Follow_Info_Edit->text(), QStringLiteral("計算出力結果書き込み中!"));
-    QCOMPARE(Scalar_File_Age[1], kUnseenFileStamp);
     QVERIFY(messages.empty());
 
     // The solver finishes the file; no other file changes before the next check.
+    QFile::remove(pres);
     writeText(pres, whole);
-    check();
+    setStamp(pres, base_.addSecs(600));
+    clock_ += 1000;
+    FollowRun().Follow_TimerTimer();
     QCOMPARE(follow_round, 2);
     QCOMPARE(QDir(out).entryList(QDir::Files, QDir::Name),
              (QStringList{"Bet00001.bmp", "Cnt00001.bmp", "Vec00001.bmp"}));
-    QVERIFY(rgb(pressure->Image1->picture()) != pictureBefore);
+    TNami_Sub_Form *pressure = PlotWindows()[2];
+    QVERIFY(rgb(pressure->Image1->picture()) != picturesBefore[2]);
     QCOMPARE(QImage(out + "/Cnt00001.bmp").convertToFormat(QImage::Format_RGB32),
              rgb(pressure->Image1->picture()));
     QCOMPARE(ScalarData[1].S[6][1], 0.1 * 2 * 5);
     FollowRun().Progress_TimerTimer();
     QCOMPARE(main_->Follow_Info_Edit->text(), QStringLiteral("UpDate Check まで"));
-    // Nothing waits now: the check after reads nothing.
+    QCOMPARE(main_->Follow_Timer->interval(), 60000);
+    // Nothing is rewritten: the check after records nothing.
     check();
-    QCOMPARE(QDir(out).entryList(QDir::Files, QDir::Name).size(), 3);
+    QCOMPARE(QDir(out).entryList(QDir::Files).size(), 3);
   }
 
-  // A solver that ends its last line without a line end: the file looks cut at the first
-  // check, and taken whole at the next one when it has not changed meanwhile.
-  void fileWithoutFinalLineEndIsTakenWhenItStaysTheSame() {
+  // A solver that never ends its last line with a line end: its files look cut at the first
+  // check, are taken whole at the next one when they have not changed meanwhile, and from then
+  // on as they stand.
+  void filesWithoutFinalLineEndAreFollowed() {
     TNami_Sub_Form *pressure = PlotWindows()[2];
     const QString out = followPressureWithBitmaps();
     QVERIFY(QFileInfo(out).isDir());
+    auto chopLineEnds = [this] {
+      for (const char *name : {"FLOW.V", "PRES.P", "TEMP.K"}) {
+        QFile file(path(name));
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        const QByteArray whole = file.readAll();
+        file.close();
+        writeText(path(name), whole.chopped(1));
+        setStamp(path(name), base_.addSecs(10 * ++step_));
+      }
+    };
+    chopLineEnds();
     MessageRecorder messages;
     startFollowing(1, 10, 100, false);
     const QImage pictureBefore = rgb(pressure->Image1->picture());
 
     for (const char *name : {"FLOW.V", "PRES.P", "TEMP.K"}) rewrite(QString::fromLatin1(name));
-    const QString pres = path("PRES.P");
-    QFile file(pres);
-    QVERIFY(file.open(QIODevice::ReadOnly));
-    const QByteArray whole = file.readAll();
-    file.close();
-    writeText(pres, whole.chopped(1));
-    setStamp(pres, base_.addSecs(900));
+    chopLineEnds();
     check();
     QCOMPARE(rgb(pressure->Image1->picture()), pictureBefore);
     QCOMPARE(main_->Follow_Info_Edit->text(), QStringLiteral("計算出力結果書き込み中!"));
 
-    check();  // nothing written since: the file is whole
+    check();  // nothing written since: the files are whole
     QVERIFY(rgb(pressure->Image1->picture()) != pictureBefore);
     QVERIFY(QFileInfo::exists(out + "/Cnt00001.bmp"));
-    QCOMPARE(ScalarData[1].S[6][1], 0.1 * 2 * 5);
+    QCOMPARE(ScalarData[1].S[6][1], 0.1 * 5 * 5);
+
+    // The next step is taken at its first check.
+    for (const char *name : {"FLOW.V", "PRES.P", "TEMP.K"}) rewrite(QString::fromLatin1(name));
+    chopLineEnds();
+    check();
+    QVERIFY(QFileInfo::exists(out + "/Cnt00002.bmp"));
+    QCOMPARE(ScalarData[1].S[6][1], 0.1 * 11 * 5);
     QVERIFY(messages.empty());
   }
 
   // Watched, the solver's rewrite is drawn within two seconds of its last write, long before
   // the next timed check (ten minutes on). The solver writes FLOW.V in place, writes TEMP.K
   // anew and renames it over the old one, and writes PRES.P in two parts with a pause between;
-  // a pause longer than the settle time lets the round read PRES.P half written, and its
-  // window then waits for the rest: no picture of a half-written file is drawn or saved. The
+  // a pause longer than the settle time lets a round read PRES.P half written, which records
+  // nothing: no picture of a half-written file is drawn or saved. The
   // clock is the test's, in steps of 100 ms, and the settle timer's expiry is played at each
   // step; every write is seen by the watch before the clock goes on.
   void watchedRewriteIsDrawnAtOnce_data() {
@@ -465,19 +498,18 @@ class TestFollowRun : public QObject {
     const QImage before = rgb(pressure->Image1->picture());
     FollowWatch &watch = FollowRun().watch();
     QList<QImage> seen;         // the pressure window's picture at every step
-    std::int64_t roundAt = -1;  // when the round ran
     std::int64_t drawnAt = -1;  // when the pressure window showed the new file
     auto advance = [&](std::int64_t ms) {
       for (std::int64_t t = 0; t < ms; t += 100) {
         clock_ += 100;
         watch.settleTimerTimeout();
         seen << rgb(pressure->Image1->picture());
-        if (roundAt < 0 && follow_round == 3) roundAt = clock_;
         if (drawnAt < 0 && seen.last() != before) drawnAt = clock_;
       }
     };
     auto seenByTheWatch = [&] { QTRY_COMPARE(watch.lastChangeMs(), clock_); };
 
+    Host().clearMemo(Memo::Memo3);
     rewrite(QStringLiteral("FLOW.V"));
     seenByTheWatch();
     advance(100);
@@ -499,8 +531,8 @@ class TestFollowRun : public QObject {
 
     QVERIFY2(drawnAt > 0, "the rewrite was not drawn");
     QVERIFY2(drawnAt - lastWrite <= 2000, qPrintable(QString::number(drawnAt - lastWrite)));
-    QCOMPARE(halfRead, roundAt < lastWrite);
-    QCOMPARE(follow_round, 3);  // one round; a catch-up is not a round of its own
+    QCOMPARE(halfRead, Host().memoLines(Memo::Memo3).contains("being written=" + pres));
+    QCOMPARE(follow_round, 3);  // one recorded round
     QCOMPARE(ScalarData[1].S[6][1], tilt * 5);
     const QImage drawn = rgb(pressure->Image1->picture());
     for (const QImage &picture : seen) QVERIFY(picture == before || picture == drawn);

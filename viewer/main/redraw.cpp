@@ -1,5 +1,6 @@
 #include "main/redraw.h"
 
+#include "data/interaction_state.h"
 #include "data/tables.h"
 #include "main/viewstate.h"
 #include "platform/canvas.h"
@@ -11,6 +12,7 @@
 #include "plot/grid_plot.h"
 #include "plot/profile_plot.h"
 #include "plot/vector_plot.h"
+#include "view/readout.h"
 #include "view/subform.h"
 
 namespace {
@@ -97,6 +99,49 @@ void RedrawActiveOrThrow() {
     drawActive(*form);
   } catch (const ArithmeticError &) {
     form->Image1->pictureChanged();
+    throw;
+  }
+}
+
+namespace {
+// Draws the marker and the selection band of the interaction state again on a picture that
+// was drawn anew, which has neither.
+class InteractionMarksKept {
+ public:
+  explicit InteractionMarksKept(TNami_Sub_Form &form) : form_(form), markerShown_(!marker_gone) {}
+  ~InteractionMarksKept() {
+    QImage &picture = form_.Image1->picture();
+    if (picture.isNull()) return;
+    try {
+      Canvas canvas(picture);
+      if (markerShown_) DrawNodeDot(canvas, marker_i, marker_j);
+      if (selecting) DrawRubberBand(canvas, anchor_i, anchor_j, band_i, band_j);
+      canvas.setPenMode(PenMode::Copy);
+    } catch (const ArithmeticError &) {
+    }
+    marker_gone = !markerShown_;
+    form_.Image1->pictureChanged();
+  }
+  InteractionMarksKept(const InteractionMarksKept &) = delete;
+  InteractionMarksKept &operator=(const InteractionMarksKept &) = delete;
+
+ private:
+  TNami_Sub_Form &form_;
+  bool markerShown_;
+};
+}  // namespace
+
+void RedrawPlotWindowOrThrow(TNami_Sub_Form &form) {
+  if (&form == ActivePlotWindow()) {
+    const InteractionMarksKept marks(form);
+    RedrawActiveOrThrow();
+    return;
+  }
+  const DrawingOtherWindow drawing(form);
+  try {
+    drawActive(form);
+  } catch (const ArithmeticError &) {
+    form.Image1->pictureChanged();
     throw;
   }
 }

@@ -60,6 +60,12 @@ bool DrawVectors(Canvas &canvas) {
   const VectorSlot &slot = VectorData[static_cast<size_t>(
       data_slot >= 1 && data_slot <= kDataSlotCount ? data_slot : 0)];
 
+  if (VectorsAtRest(slot)) {
+    Host().setStatusText(kStatusNoticeEdit, QString::fromUtf8(kVectorsAtRest));
+    return true;
+  }
+  Host().setStatusText(kStatusNoticeEdit, QString());
+
   double scale = 0;
   try {
     scale = ArrowLengthScale(slot, lengthPercent);
