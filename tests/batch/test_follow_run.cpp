@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 
 #include <QCheckBox>
+#include <QLayout>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTimer>
@@ -14,11 +15,14 @@
 #include "batch/follow_run.h"
 #include "batch/follow_setup.h"
 #include "data/host.h"
+#include "data/interaction_state.h"
 #include "data/readers.h"
 #include "main/redraw.h"
 #include "main_window_fixture.h"
+#include "platform/canvas.h"
 #include "platform/messages.h"
 #include "test_sequential_fixture.h"
+#include "view/readout.h"
 
 using namespace batchfixture;
 
@@ -238,6 +242,37 @@ class TestFollowRun : public QObject {
     for (int k = 0; k < 4; ++k) QVERIFY2(after[k] == before[k], qPrintable(QString::number(k)));
   }
 
+  // A round redraws every window without activating any: the active window stays active with
+  // its keyboard area selection on, and its marker and the band of the selection in progress
+  // are drawn again on its new picture, once.
+  void roundKeepsTheActiveWindowAndItsSelection() {
+    TNami_Sub_Form *pressure = PlotWindows()[2];
+    activate(pressure);
+    ToggleKeyboardAreaSelect();
+    pressure->KBAreaSelectKey(Qt::Key_Right, Qt::NoModifier);   // the marker
+    pressure->KBAreaSelectKey(Qt::Key_Return, Qt::NoModifier);  // the first corner
+    pressure->KBAreaSelectKey(Qt::Key_Up, Qt::NoModifier);      // the band
+    QVERIFY(kb_select && selecting && !marker_gone);
+    startFollowing(1, 10, 100, true);
+    check();
+    QCOMPARE(follow_round, 2);
+    QCOMPARE(ActivePlotWindow(), pressure);
+    QVERIFY(kb_select && selecting && !marker_gone);
+    QVERIFY(pressure->KeyBoardAreaSelect->isChecked());
+    const QImage round = rgb(pressure->Image1->picture());
+    QImage unmarked = pressure->Image1->picture().copy();
+    {
+      Canvas canvas(unmarked);
+      DrawNodeDot(canvas, marker_i, marker_j);
+      DrawRubberBand(canvas, anchor_i, anchor_j, band_i, band_j);
+    }
+    RedrawActive();
+    QCOMPARE(rgb(unmarked), rgb(pressure->Image1->picture()));
+    QVERIFY(round != rgb(unmarked));
+    selecting = false;
+    ToggleKeyboardAreaSelect();
+  }
+
   // Numbered bitmaps of every data window, one per round; no bitmap of the grid window.
   void numberedBitmaps() {
     activate(PlotWindows()[3]);
@@ -317,6 +352,29 @@ class TestFollowRun : public QObject {
     QCOMPARE(main_->Follow_Time_Edit->text(), QStringLiteral("118 秒"));
     check();
     QCOMPARE(follow_countdown, 120);
+  }
+
+  // The follow information is as wide as its text, so that the notices and a bitmap's full
+  // name are shown whole; a text longer than the tool bar has room for keeps the time field on
+  // the tool bar.
+  void followInfoIsAsWideAsItsText() {
+    main_->setFollowFieldsVisible(true);
+    QLineEdit *info = main_->Follow_Info_Edit;
+    QLayout *toolBar = main_->ToolBar->layout();
+    for (const QString &text :
+         {QStringLiteral("計算出力結果書き込み中!"), dir_->filePath("follow_bmp/Vec00062.bmp"),
+          QStringLiteral("UpDate Check まで")}) {
+      info->setText(text);
+      toolBar->activate();
+      const int wanted = LineEditWidthFor(*info, text);
+      QVERIFY2(info->width() >= wanted, qPrintable(text));
+      QCOMPARE(info->width(), std::max(150, wanted));
+      QVERIFY(main_->Follow_Time_Edit->geometry().left() > info->geometry().right());
+    }
+    info->setText(QString(400, QLatin1Char('x')));
+    toolBar->activate();
+    QVERIFY(main_->Follow_Time_Edit->geometry().right() < main_->ToolBar->width());
+    main_->setFollowFieldsVisible(false);
   }
 
   // The longest setting (720 hours, one repetition) checks at a timer's longest interval.

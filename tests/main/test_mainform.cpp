@@ -823,6 +823,22 @@ class TestMainform : public QObject {
     QCOMPARE(Scalar_File_Type, kNewScalarFileType);
   }
 
+  // While a plot window is active its File menu stands in for the frame's: the conversion's
+  // key still opens the series selection.
+  void sequentialKeyWhileAPlotWindowIsActive() {
+    loadProject();
+    OpenGridWindow(Grid_File_Name);
+    TNami_Sub_Form *plot = ActivePlotWindow();
+    QVERIFY(plot);
+    QVERIFY(!form_->File1->menuAction()->isVisible());
+    form_->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(form_));
+    plot->setFocus();
+    DialogAnswers dialogs({}, {}, 1);
+    QTest::keyClick(plot, Qt::Key_S, Qt::ControlModifier | Qt::ShiftModifier);
+    QCOMPARE(dialogs.titles, QStringList({"連番ファイルの選択"}));
+  }
+
   void followButtonShowsTheSetupWindow() {
     loadProject();
     OpenGridWindow(Grid_File_Name);
