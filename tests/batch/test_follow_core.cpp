@@ -29,6 +29,22 @@ void setStamp(const QString &path, const QDateTime &time) {
   QVERIFY(file.setFileTime(time, QFileDevice::FileModificationTime));
 }
 
+// The check interval (minutes), time limit (hours), repetition limit and forced reading.
+void setFollowSettings(double minutes, double hours, int repeats, bool forced) {
+  Repeat_Time = minutes;
+  Time_Limit = hours;
+  Repeat_Number = repeats;
+  Read_Forced = forced;
+}
+
+// A project with one vector file, V.V in `dir`, stamped `time`.
+void oneVectorFile(const QTemporaryDir &dir, const QDateTime &time) {
+  Vector_File_Number = 1;
+  Vector_File_Name[1] = dir.filePath(QStringLiteral("V.V"));
+  writeFile(Vector_File_Name[1], "0 0 0 0\n1 1\n");
+  setStamp(Vector_File_Name[1], time);
+}
+
 class FakeView : public FollowView {
  public:
   void setFollowInfoText(const QString &text) override { info = text; }
@@ -159,10 +175,7 @@ class TestFollowCore : public QObject {
   // and the countdown shows the seconds to the next check.
   void checksFollowTheClock() {
     FakeView view;
-    Repeat_Time = 30;  // minutes
-    Time_Limit = 2;    // hours
-    Repeat_Number = 10;
-    Read_Forced = true;
+    setFollowSettings(30, 2, 10, true);
     FollowController controller(view);
     controller.start();
     QVERIFY(follow_mode);
@@ -203,14 +216,9 @@ class TestFollowCore : public QObject {
   // Before the first refresh unchanged files are checked again every second.
   void firstChecksComeEverySecondUntilARound() {
     QTemporaryDir dir;
-    Vector_File_Number = 1;
-    Vector_File_Name[1] = dir.filePath(QStringLiteral("V.V"));
-    writeFile(Vector_File_Name[1], "0 0 0 0\n1 1\n");
+    oneVectorFile(dir, QDateTime::currentDateTime());
     FakeView view;
-    Repeat_Time = 10;
-    Time_Limit = 1;
-    Repeat_Number = 5;
-    Read_Forced = false;
+    setFollowSettings(10, 1, 5, false);
     FollowController controller(view);
     controller.start();
     for (int s = 1; s <= 3; ++s) {
@@ -233,16 +241,10 @@ class TestFollowCore : public QObject {
   // second, every file still counting as rewritten.
   void unrecordedRoundIsTriedAgain() {
     QTemporaryDir dir;
-    Vector_File_Number = 1;
-    Vector_File_Name[1] = dir.filePath(QStringLiteral("V.V"));
-    writeFile(Vector_File_Name[1], "0 0 0 0\n1 1\n");
     const QDateTime base(QDate(2026, 1, 1), QTime(10, 0, 0));
-    setStamp(Vector_File_Name[1], base);
+    oneVectorFile(dir, base);
     FakeView view;
-    Repeat_Time = 1;
-    Time_Limit = 1;
-    Repeat_Number = 5;
-    Read_Forced = false;
+    setFollowSettings(1, 1, 5, false);
     FollowController controller(view);
     controller.start();
     view.clock = 1000;
@@ -279,10 +281,7 @@ class TestFollowCore : public QObject {
   // while a box keeps the check off.
   void countdownNeverGoesBelowZero() {
     FakeView view;
-    Repeat_Time = 1;
-    Time_Limit = 1;
-    Repeat_Number = 5;
-    Read_Forced = true;
+    setFollowSettings(1, 1, 5, true);
     FollowController controller(view);
     controller.start();
     view.clock = 1000;
@@ -317,19 +316,19 @@ class TestFollowCore : public QObject {
     QCOMPARE(follow_countdown, 60);
   }
 
-  void repetitionLimitEndsAfterNumberMinusOneRounds() {
+  // The repetition limit is reached after Repeat_Number - 1 recorded rounds; a round that
+  // could not be recorded does not count.
+  void repetitionLimitCountsRecordedRounds() {
     FakeView view;
-    Repeat_Time = 1;
-    Time_Limit = 720;
-    Repeat_Number = 3;
-    Read_Forced = true;
+    setFollowSettings(1, 720, 3, true);
     FollowController controller(view);
     controller.start();
-    for (int k = 1; k <= 5 && view.running; ++k) {
+    for (int k = 1; k <= 6 && view.running; ++k) {
+      view.notice = k == 2 ? QStringLiteral("計算出力結果書き込み中") : QString();
       view.clock = k * 60000;
       controller.followTimerTick();
     }
-    QCOMPARE(view.rounds, 2);
+    QCOMPARE(view.rounds, 3);
     QCOMPARE(follow_round, 3);
     QCOMPARE(view.info, QStringLiteral("追尾終了"));
   }
@@ -350,16 +349,10 @@ class TestFollowCore : public QObject {
     QFETCH(int, countdown);
     QFETCH(int, checks);
     QTemporaryDir dir;
-    Vector_File_Number = 1;
-    Vector_File_Name[1] = dir.filePath(QStringLiteral("V.V"));
-    writeFile(Vector_File_Name[1], "0 0 0 0\n1 1\n");
     const QDateTime base(QDate(2026, 1, 1), QTime(10, 0, 0));
-    setStamp(Vector_File_Name[1], base);
+    oneVectorFile(dir, base);
     FakeView view;
-    Repeat_Time = 10;
-    Time_Limit = 1;
-    Repeat_Number = 5;
-    Read_Forced = true;
+    setFollowSettings(10, 1, 5, true);
     Follow_Watch = true;
     FollowController controller(view);
     controller.start();
@@ -388,10 +381,7 @@ class TestFollowCore : public QObject {
   // also met by a settled check.
   void settledCheckKeepsTheLimits() {
     FakeView view;
-    Repeat_Time = 1;
-    Time_Limit = 1;
-    Repeat_Number = 2;
-    Read_Forced = true;
+    setFollowSettings(1, 1, 2, true);
     Follow_Watch = true;
     FollowController controller(view);
     controller.start();
@@ -427,10 +417,7 @@ class TestFollowCore : public QObject {
         return FakeView::refreshAllWindows();
       }
     } view;
-    Repeat_Time = 1;
-    Time_Limit = 1;
-    Repeat_Number = 100;
-    Read_Forced = true;
+    setFollowSettings(1, 1, 100, true);
     FollowController controller(view);
     view.controller = &controller;
     controller.start();

@@ -490,16 +490,14 @@ void TNami_Main_Form::createBottomStatusBar() {
   pal.setColor(QPalette::Base, pal.color(QPalette::Button));
   pal.setColor(QPalette::Text, pal.color(QPalette::Button));
   KBMode_Edit->setPalette(pal);
-  x += KBMode_Edit->width() + 2;
 
-  // What the last drawing has to say without a box, such as a velocity field at rest.
+  // What the last drawing has to say without a box, such as a velocity field at rest. The bar
+  // has no room of its own for it: like a status message it stands over the start of the
+  // readout until the readout shows a node again.
   DrawingNotice_Edit = readOnlyEdit(BottomStatusBar);
   DrawingNotice_Edit->setObjectName(QStringLiteral("DrawingNotice_Edit"));
-  DrawingNotice_Edit->setGeometry(
-      x, 3,
-      DrawingNotice_Edit->fontMetrics().horizontalAdvance(QString::fromUtf8(kVectorsAtRest)) + 10,
-      24);
   DrawingNotice_Edit->setFocusPolicy(Qt::NoFocus);
+  DrawingNotice_Edit->hide();
 
   ProgressBar1 = new QProgressBar(BottomStatusBar);
   ProgressBar1->setObjectName(QStringLiteral("ProgressBar1"));
@@ -809,7 +807,27 @@ void TNami_Main_Form::fillMemoWidget(QPlainTextEdit *widget) {
 }
 
 void TNami_Main_Form::setStatusText(int edit, const QString &text) {
-  if (QLineEdit *e = statusEdit(edit)) e->setText(text);
+  if (edit == kStatusNoticeEdit) {
+    showDrawingNotice(text);
+    return;
+  }
+  QLineEdit *e = statusEdit(edit);
+  if (!e) return;
+  // A new readout takes the place of the notice.
+  if (edit >= 1 && e->text() != text) showDrawingNotice(QString());
+  e->setText(text);
+}
+
+void TNami_Main_Form::showDrawingNotice(const QString &text) {
+  DrawingNotice_Edit->setText(text);
+  if (text.isEmpty()) {
+    DrawingNotice_Edit->hide();
+    return;
+  }
+  DrawingNotice_Edit->setGeometry(Edit1->x(), Edit1->y(),
+                                  LineEditWidthFor(*DrawingNotice_Edit, text), Edit1->height());
+  DrawingNotice_Edit->show();
+  DrawingNotice_Edit->raise();
 }
 
 QString TNami_Main_Form::statusText(int edit) const {

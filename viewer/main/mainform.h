@@ -127,8 +127,9 @@ class TNami_Main_Form : public QMainWindow, public ViewerHost {
   QLineEdit *Edit5 = nullptr;
   QLineEdit *Edit6 = nullptr;
   QLineEdit *Edit7 = nullptr;
-  QLineEdit *KBMode_Edit = nullptr;         // "KB範囲選択可"
-  QLineEdit *DrawingNotice_Edit = nullptr;  // a notice of the last drawing ("速度がすべて0です")
+  QLineEdit *KBMode_Edit = nullptr;  // "KB範囲選択可"
+  // A notice of the last drawing ("速度がすべて0です"), over the readout until it changes.
+  QLineEdit *DrawingNotice_Edit = nullptr;
   QProgressBar *ProgressBar1 = nullptr;
 
   // --- hidden memos of the state dump (bounded) ----------------------------------------
@@ -246,6 +247,8 @@ class TNami_Main_Form : public QMainWindow, public ViewerHost {
   void positionSliderChanged(TrackBar bar);
   QPlainTextEdit *memo(Memo which) const;
   QLineEdit *statusEdit(int edit) const;
+  // The drawing's notice over the start of the readout; hidden when empty.
+  void showDrawingNotice(const QString &text);
   QElapsedTimer progressPainted_;
   bool runPlotWindowAltShortcut(QObject *watched, QKeyEvent *key);
   bool passKeyToPlotWindow(QObject *watched, QKeyEvent *key);
