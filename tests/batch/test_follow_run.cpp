@@ -300,6 +300,30 @@ class TestFollowRun : public QObject {
                           "Vec00001.bmp", "Vec00002.bmp"}));
   }
 
+  // A drawing that stops on an arithmetic error (a K-e profile of a field that is 0 all over)
+  // is recorded as far as it got, as the window shows it, with no box: every window has its
+  // bitmap of the round.
+  void failedDrawingIsRecordedAsShown() {
+    activate(PlotWindows()[3]);
+    SwitchViewType(ScalarViewType::KEpsilon);
+    Auto_Bitmap = true;
+    MessageRecorder messages;
+    startFollowing(1, 10, 100, false);
+    Host().clearMemo(Memo::Memo2);
+    rewrite(QStringLiteral("FLOW.V"));
+    rewrite(QStringLiteral("PRES.P"));
+    writeNodeFile(path("TEMP.K"), 6, 5, [](int, int) { return QStringLiteral("0"); });
+    setStamp(path("TEMP.K"), base_.addSecs(10 * ++step_));
+    check();
+    QCOMPARE(follow_round, 2);
+    QVERIFY(messages.empty());
+    QCOMPARE(QDir(dir_->path()).entryList({"*.bmp"}, QDir::Files, QDir::Name),
+             (QStringList{"All00001.bmp", "Cnt00001.bmp", "Vec00001.bmp"}));
+    QCOMPARE(QImage(dir_->filePath("All00001.bmp")).convertToFormat(QImage::Format_RGB32),
+             rgb(PlotWindows()[3]->Image1->picture()));
+    QCOMPARE(Host().memoLines(Memo::Memo2).filter("follow redraw failed: ").size(), 1);
+  }
+
   // Two windows of one plot kind on different files would share a name: both carry their
   // file's name. Two windows on one file are told apart by their number as they are.
   void bitmapsOfWindowsSharingAName() {

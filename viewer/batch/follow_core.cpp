@@ -138,7 +138,9 @@ enum class LastNumberEnd {
 
 struct FileHistory {
   LastNumberEnd wholeEnd = LastNumberEnd::Unknown;
-  bool cutSeen = false;  // a version ending inside its last number was read, looking so:
+  // While wholeEnd is Unknown: a version ending inside its last number has been read, and how
+  // the file looked then.
+  bool cutSeen = false;
   FileLook cutLook;
 };
 
