@@ -90,7 +90,6 @@ class QuietHost : public ViewerHost {
   void showMagnification(int magni) override { inner_.showMagnification(magni); }
   void redrawActive() override { inner_.redrawActive(); }
   void resetMainCaption() override { inner_.resetMainCaption(); }
-  void closeProjectLater() override { inner_.closeProjectLater(); }
   void setTrackBarPosition(TrackBar bar, int position) override {
     inner_.setTrackBarPosition(bar, position);
   }

@@ -423,6 +423,7 @@ class TestFollowRun : public QObject {
     QTest::newRow("changed during the read") << QStringLiteral("changed");
     QTest::newRow("removed") << QStringLiteral("removed");
     QTest::newRow("a pipe in its place") << QStringLiteral("fifo");
+    QTest::newRow("too large to be read") << QStringLiteral("large");
   }
   void fileBeingWrittenIsNotRecorded() {
     QFETCH(QString, kind);
@@ -451,6 +452,8 @@ class TestFollowRun : public QObject {
       SetFollowReadProbe([&](const QString &read) {
         if (read == pres) setStamp(pres, base_.addSecs(500));
       });
+    } else if (kind == QLatin1String("large")) {
+      QVERIFY(file.resize(kDataFileSizeLimit + 1));  // sparse: no disk space taken
     } else {
       QVERIFY(QFile::remove(pres));
       if (kind == QLatin1String("fifo"))
@@ -464,13 +467,16 @@ class TestFollowRun : public QObject {
     QCOMPARE((std::array<std::int32_t, 4>{file_i_first, file_i_last, file_j_first, file_j_last}),
              headerBefore);
     QCOMPARE(QDir(out).entryList(QDir::Files), QStringList());
-    QCOMPARE(main_->Follow_Info_Edit->text(), QStringLiteral("計算出力結果書き込み中!"));
+    const QString notice = kind == QLatin1String("large")
+                               ? DataFileTooLargeWarning(pres)
+                               : QStringLiteral("計算出力結果書き込み中!");
+    QCOMPARE(main_->Follow_Info_Edit->text(), notice);
     QCOMPARE(main_->Follow_Info_Edit->toolTip(), pres);
     QCOMPARE(Scalar_File_Age, agesBefore);
     QCOMPARE(main_->Follow_Timer->interval(), 1000);
     clock_ += 1000;
     FollowRun().Progress_TimerTimer();
-    QCOMPARE(main_->Follow_Info_Edit->text(), QStringLiteral("計算出力結果書き込み中!"));
+    QCOMPARE(main_->Follow_Info_Edit->text(), notice);
     QVERIFY(messages.empty());
 
     // The solver finishes the file; no other file changes before the next check.

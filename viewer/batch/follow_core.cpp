@@ -261,7 +261,7 @@ ReReadResult FollowRoundFiles::read(int n) {
           : readSlot<ScalarSlot>(copies_->scalars, ScalarData[size_t(slot)], slot, Scalar_File_Name,
                                  Scalar_File_Number, &ReadScalarValues, unusable);
   if (result == ReReadResult::Unusable && notice_.isEmpty()) {
-    notice_ = BeingWrittenNotice(n);
+    notice_ = UnusableFileNotice(n, unusable);
     unusableFile_ = unusable;
   }
   return result;
@@ -280,10 +280,10 @@ ReReadResult FollowReReadFile(int n) {
   return result;
 }
 
-QString BeingWrittenNotice(int n) {
-  return QString::fromUtf8(ViewInfoTable[size_t(n)].FileType == FileType::Vector
-                               ? kVectorReadWarning
-                               : kScalarReadWarning);
+QString UnusableFileNotice(int n, const QString &path) {
+  return DataFileReadWarning(path, ViewInfoTable[size_t(n)].FileType == FileType::Vector
+                                       ? kVectorReadWarning
+                                       : kScalarReadWarning);
 }
 
 // A timer counts at most 2^31 - 1 ms (about 24.8 days); a longer interval (up to 720 hours

@@ -95,8 +95,10 @@ class FollowRoundFiles {
 // Reads entry n's files as a round of one window does, and puts them in its slot when every
 // one was read whole.
 ReReadResult FollowReReadFile(int n);
-// The notice shown in the follow information while a window's file cannot be used.
-QString BeingWrittenNotice(int n);
+// The notice shown in the follow information while entry n's file at `path` cannot be used:
+// the reader's warning of the window's kind ("計算出力結果書き込み中"), or the one that says the
+// file is too large to be read.
+QString UnusableFileNotice(int n, const QString &path);
 // Runs in the reading of a round between the first look at a file and its read: tests play a
 // solver that writes the file just then. Empty: nothing runs.
 void SetFollowReadProbe(std::function<void(const QString &path)> probe);

@@ -43,10 +43,6 @@ class ViewerHost {
   virtual void redrawActive() {}
   // The main window's caption back to its no-project text.
   virtual void resetMainCaption() {}
-  // The Close project command, for data found unusable while drawing. It runs once the
-  // drawing that asked for it has unwound, because it destroys the window being drawn. The
-  // base host has no project to close.
-  virtual void closeProjectLater() {}
 
   // Slider positions, read at the start of every drawing: the main window's sliders, or,
   // while a window other than the active one is drawn, the positions set for it.

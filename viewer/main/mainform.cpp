@@ -689,12 +689,6 @@ void TNami_Main_Form::redrawActive() { RedrawActive(); }
 
 void TNami_Main_Form::resetMainCaption() { setWindowTitle(kNoProjectCaption); }
 
-// A vector file whose arrows all have length zero was not read right: the arrow plot warns
-// and the project is closed.
-void TNami_Main_Form::closeProjectLater() {
-  QTimer::singleShot(0, this, [this] { CloseProject1Click(); });
-}
-
 TTrackBarEx *TNami_Main_Form::trackBar(TrackBar bar) const {
   switch (bar) {
     case TrackBar::Magnification:

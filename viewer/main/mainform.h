@@ -164,7 +164,6 @@ class TNami_Main_Form : public QMainWindow, public ViewerHost {
   void showMagnification(int magni) override;
   void redrawActive() override;
   void resetMainCaption() override;
-  void closeProjectLater() override;
   void setTrackBarPosition(TrackBar bar, int position) override;
   void setProgress(int position, int maximum) override;
   void appendMemo(Memo memo, const QString &line) override;

@@ -17,45 +17,44 @@
 
 namespace {
 
-// The main plot of the window's kind. Returns false when the drawing closed the project
-// (a vector field without any length): the window is gone and the redraw ends.
-bool drawMainPlot(Canvas &canvas, const ViewInfo &entry) {
+// The main plot of the window's kind.
+void drawMainPlot(Canvas &canvas, const ViewInfo &entry) {
   switch (entry.FileType) {
     case FileType::Grid:
       DrawGrid(canvas);
-      return true;
+      return;
     case FileType::Vector:
-      return DrawVectors(canvas);
+      DrawVectors(canvas);
+      return;
     case FileType::Scalar:
       switch (entry.ScalarViewType) {
         case ScalarViewType::Contour:
           if (!entry.Cntr_Overlap) DrawContours(canvas);
-          return true;
+          return;
         case ScalarViewType::KEpsilon:
           DrawAllProfiles(canvas);
-          return true;
+          return;
         case ScalarViewType::Row:
           DrawRowProfile(canvas);
-          return true;
+          return;
         case ScalarViewType::Column:
           DrawColumnProfile(canvas);
-          return true;
+          return;
         case ScalarViewType::Detail:
           DrawDetailProfile(canvas);
-          return true;
+          return;
         case ScalarViewType::Fill:
           DrawColourFill(canvas);
-          return true;
+          return;
       }
-      return true;
+      return;
     case FileType::Freed:
-      return true;
+      return;
   }
-  return true;
 }
 
 // The whole redraw; an arithmetic error leaves it where it happened. Returns false when the
-// drawing closed the project.
+// window has no entry to draw.
 bool drawActive(TNami_Sub_Form &form) {
   const int n = current_active_window;
   if (n < 0 || n > kViewInfoCount) return false;
@@ -68,7 +67,7 @@ bool drawActive(TNami_Sub_Form &form) {
     ComputeFrame(picture);
 
   const ViewInfo &entry = ViewInfoTable[n];
-  if (!drawMainPlot(canvas, entry)) return false;
+  drawMainPlot(canvas, entry);
   if (!(entry.FileType == FileType::Scalar && entry.ScalarViewType == ScalarViewType::Detail))
     DrawAreaOutline(canvas);
   if (entry.Cntr_Overlap) {
@@ -82,7 +81,7 @@ bool drawActive(TNami_Sub_Form &form) {
   if ((entry.ScalarViewType == ScalarViewType::Contour ||
        entry.ScalarViewType == ScalarViewType::Fill) &&
       entry.Vector_Overlap) {
-    if (!DrawVectors(canvas)) return false;
+    DrawVectors(canvas);
   }
   if (entry.show_grid) DrawGrid(canvas);
   form.Image1->pictureChanged();
