@@ -488,6 +488,7 @@ class TestFollowRun : public QObject {
     QCOMPARE(follow_round, 2);
     QCOMPARE(QDir(out).entryList(QDir::Files, QDir::Name),
              (QStringList{"Bet00001.bmp", "Cnt00001.bmp", "Vec00001.bmp"}));
+    QCOMPARE(main_->Follow_Info_Edit->toolTip(), out + QStringLiteral("/Vec00001.bmp"));
     TNami_Sub_Form *pressure = PlotWindows()[2];
     QVERIFY(rgb(pressure->Image1->picture()) != picturesBefore[2]);
     QCOMPARE(QImage(out + "/Cnt00001.bmp").convertToFormat(QImage::Format_RGB32),

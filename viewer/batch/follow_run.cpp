@@ -138,6 +138,7 @@ RoundResult TFollowRun::refreshAllWindows() {
     }
     files.commit();
   }
+  main_.Follow_Info_Edit->setToolTip(QString());
   noteClashingNames();
   failedBitmaps_.clear();
   // Last window first; the event loop runs between two windows.
