@@ -1,0 +1,40 @@
+#pragma once
+// A small view of a grid and its velocity field for the routines that walk the grid's cells
+// freely (the cell locator, streamlines): node counts, and the values of node (i, j) reached
+// through a pointer and two strides, i and j counted from 0 over the nodes viewed. The views
+// own nothing; they stay valid as long as the tables they look at.
+#include <cstddef>
+
+struct VectorSlot;
+
+// One value per node: node (i, j) is origin[i · strideI + j · strideJ].
+struct NodeTable {
+  const double *origin = nullptr;
+  std::ptrdiff_t strideI = 0;
+  std::ptrdiff_t strideJ = 1;
+
+  double operator()(int i, int j) const { return origin[i * strideI + j * strideJ]; }
+};
+
+// The nodes of a grid: ni × nj nodes at (x(i, j), y(i, j)).
+struct NodeGrid {
+  int ni = 0;
+  int nj = 0;
+  NodeTable x;
+  NodeTable y;
+};
+
+// A grid and the velocity (vx, vy) at its nodes.
+struct NodeField {
+  NodeGrid grid;
+  NodeTable vx;
+  NodeTable vy;
+};
+
+// The grid tables over the working range cur_x_start..cur_x_end × cur_y_start..cur_y_end:
+// node (0, 0) of the view is the range's first node. A range reaching beyond the tables is cut
+// to them; nothing of it left gives a view without nodes.
+NodeGrid ShownGrid();
+
+// The shown grid with the velocity of a vector slot.
+NodeField ShownVectorField(const VectorSlot &slot);

@@ -1,0 +1,124 @@
+#include "plot/stream_field.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+// Two nodes of the seam are the same node when they lie this close, relative to the grid's
+// extent: far below any cell, far above the rounding of a file's seven decimals.
+constexpr double kSeamTolerance = 1e-6;
+// A Jacobian whose determinant is this small against the product of its columns' lengths
+// belongs to a cell folded or collapsed to a line, where no direction can be found.
+constexpr double kSingularJacobian = 1e-12;
+
+// Brings v into [0, period).
+double wrapInto(double v, double period) {
+  if (v >= 0 && v < period) return v;
+  v = std::fmod(v, period);
+  if (v < 0) v += period;
+  return v >= period ? 0 : v;
+}
+
+// The cell along one direction of n nodes that holds v in [0, n − 1], and v's place in it;
+// the last node belongs to the last cell.
+int cellOf(double v, int n, double &fraction) {
+  const int cell = std::min(static_cast<int>(v), n - 2);
+  fraction = v - cell;
+  return cell;
+}
+
+}  // namespace
+
+StreamField::StreamField(const NodeField &field) : field_(field), locator_(field.grid) {
+  const NodeGrid &g = field_.grid;
+  if (g.ni < 1 || g.nj < 1) return;
+  lowerLeft_ = upperRight_ = {g.x(0, 0), g.y(0, 0)};
+  double largestSquare = 0;
+  for (int i = 0; i < g.ni; ++i)
+    for (int j = 0; j < g.nj; ++j) {
+      lowerLeft_ = {std::min(lowerLeft_.x, g.x(i, j)), std::min(lowerLeft_.y, g.y(i, j))};
+      upperRight_ = {std::max(upperRight_.x, g.x(i, j)), std::max(upperRight_.y, g.y(i, j))};
+      const double vx = field_.vx(i, j), vy = field_.vy(i, j);
+      largestSquare = std::max(largestSquare, vx * vx + vy * vy);
+    }
+  largestSpeed_ = std::sqrt(largestSquare);
+  periodicI_ = g.ni >= 3 && linesCoincide(true);
+  periodicJ_ = g.nj >= 3 && linesCoincide(false);
+}
+
+bool StreamField::linesCoincide(bool alongI) const {
+  const NodeGrid &g = field_.grid;
+  const double extent =
+      std::max(upperRight_.x - lowerLeft_.x, upperRight_.y - lowerLeft_.y) * kSeamTolerance;
+  const int count = alongI ? g.nj : g.ni;
+  for (int k = 0; k < count; ++k) {
+    const int i0 = alongI ? 0 : k, j0 = alongI ? k : 0;
+    const int i1 = alongI ? g.ni - 1 : k, j1 = alongI ? k : g.nj - 1;
+    if (!(std::fabs(g.x(i0, j0) - g.x(i1, j1)) <= extent &&
+          std::fabs(g.y(i0, j0) - g.y(i1, j1)) <= extent))
+      return false;
+  }
+  return true;
+}
+
+IndexPoint StreamField::wrap(IndexPoint p) const {
+  if (periodicI_) p.xi = wrapInto(p.xi, field_.grid.ni - 1);
+  if (periodicJ_) p.eta = wrapInto(p.eta, field_.grid.nj - 1);
+  return p;
+}
+
+bool StreamField::contains(IndexPoint p) const {
+  return (periodicI_ || (p.xi >= 0 && p.xi <= field_.grid.ni - 1)) &&
+         (periodicJ_ || (p.eta >= 0 && p.eta <= field_.grid.nj - 1));
+}
+
+bool StreamField::sample(IndexPoint p, FieldSample &out) const {
+  if (!hasCells()) return false;
+  p = wrap(p);
+  if (!contains(p)) return false;  // NaN included
+  const NodeGrid &g = field_.grid;
+  double s = 0, t = 0;
+  const int i = cellOf(p.xi, g.ni, s);
+  const int j = cellOf(p.eta, g.nj, t);
+
+  const double w00 = (1 - s) * (1 - t), w10 = s * (1 - t), w11 = s * t, w01 = (1 - s) * t;
+  const auto blend = [&](const NodeTable &table) {
+    return w00 * table(i, j) + w10 * table(i + 1, j) + w11 * table(i + 1, j + 1) +
+           w01 * table(i, j + 1);
+  };
+  // The Jacobian's columns: the cell's position changing along s and along t.
+  const auto alongS = [&](const NodeTable &table) {
+    return (1 - t) * (table(i + 1, j) - table(i, j)) + t * (table(i + 1, j + 1) - table(i, j + 1));
+  };
+  const auto alongT = [&](const NodeTable &table) {
+    return (1 - s) * (table(i, j + 1) - table(i, j)) + s * (table(i + 1, j + 1) - table(i + 1, j));
+  };
+  const double xs = alongS(g.x), ys = alongS(g.y), xt = alongT(g.x), yt = alongT(g.y);
+  const double det = xs * yt - xt * ys;
+  const double scale = PlaneLength(xs, ys) * PlaneLength(xt, yt);
+  if (!(std::fabs(det) > kSingularJacobian * scale)) return false;
+
+  out.at = {blend(g.x), blend(g.y)};
+  out.vx = blend(field_.vx);
+  out.vy = blend(field_.vy);
+  out.speed = PlaneLength(out.vx, out.vy);
+  if (out.speed > 0) {
+    // The unit direction of the flow, taken into index space by the inverse Jacobian.
+    const double ux = out.vx / out.speed, uy = out.vy / out.speed;
+    out.dxi = (yt * ux - xt * uy) / det;
+    out.deta = (xs * uy - ys * ux) / det;
+  } else {
+    out.dxi = out.deta = 0;
+  }
+  const double rate = std::max(std::fabs(out.dxi), std::fabs(out.deta));
+  out.cellSize = rate > 0 ? 1 / rate : std::max(PlaneLength(xs, ys), PlaneLength(xt, yt));
+  return std::isfinite(out.at.x) && std::isfinite(out.at.y) && std::isfinite(out.speed);
+}
+
+bool StreamField::locate(GridPoint at, IndexPoint &p) const {
+  CellPoint cell;
+  if (!locator_.locate(at.x, at.y, cell)) return false;
+  p = {cell.i + cell.s, cell.j + cell.t};
+  return true;
+}
