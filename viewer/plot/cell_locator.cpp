@@ -33,8 +33,11 @@ Blend blend(double c00, double c10, double c11, double c01, double s, double t) 
           (1 - t) * (c10 - c00) + t * (c11 - c01), (1 - s) * (c01 - c00) + s * (c11 - c10)};
 }
 
-// The grid's cells, about one a bucket; more entries than this many a cell mean cells far
-// larger than a bucket (a stretched far field), and the lattice is made coarser.
+// A few cells a bucket: a search tests a few cells, and the lattice costs less to fill than
+// with one a bucket, where most cells would reach into several buckets.
+constexpr double kCellsPerBucket = 4;
+// More entries than this many a cell mean cells far larger than a bucket (a stretched far
+// field), and the lattice is made coarser.
 constexpr std::size_t kEntriesPerCell = 8;
 // Newton steps that bring (s, t) to rounding precision on any proper cell.
 constexpr int kNewtonSteps = 30;
@@ -63,12 +66,13 @@ CellLocator::CellLocator(const NodeGrid &grid) : grid_(grid) {
   if (!any || !(width > 0) || !(height > 0) || !std::isfinite(width) || !std::isfinite(height))
     return;
 
-  // About one bucket a cell, in the shape of the grid's extent.
+  // About one bucket every kCellsPerBucket cells, in the shape of the grid's extent.
   const double cellCount = static_cast<double>(grid.ni - 1) * (grid.nj - 1);
+  const double bucketCount = std::max(1.0, cellCount / kCellsPerBucket);
   constexpr double kMaxSide = 4096;
-  columns_ = static_cast<int>(std::clamp(std::round(std::sqrt(cellCount * width / height)), 1.0,
-                                         std::min(cellCount, kMaxSide)));
-  rows_ = static_cast<int>(std::clamp(std::ceil(cellCount / columns_), 1.0, kMaxSide));
+  columns_ = static_cast<int>(std::clamp(std::round(std::sqrt(bucketCount * width / height)), 1.0,
+                                         std::min(bucketCount, kMaxSide)));
+  rows_ = static_cast<int>(std::clamp(std::ceil(bucketCount / columns_), 1.0, kMaxSide));
   const std::size_t entryLimit = static_cast<std::size_t>(cellCount) * kEntriesPerCell;
   while (true) {
     columnsPerUnit_ = columns_ / width;

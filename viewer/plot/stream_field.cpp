@@ -8,7 +8,7 @@ namespace {
 // Two nodes of the seam are the same node when they lie this close, relative to the grid's
 // extent: far below any cell, far above the rounding of a file's seven decimals.
 constexpr double kSeamTolerance = 1e-6;
-// A Jacobian whose determinant is this small against the product of its columns' lengths
+// A Jacobian whose determinant is this small against the product of its columns' sizes
 // belongs to a cell folded or collapsed to a line, where no direction can be found.
 constexpr double kSingularJacobian = 1e-12;
 
@@ -26,6 +26,21 @@ int cellOf(double v, int n, double &fraction) {
   const int cell = std::min(static_cast<int>(v), n - 2);
   fraction = v - cell;
   return cell;
+}
+
+// The values of a table at the four corners of cell (i, j).
+struct Corners {
+  double c00, c10, c11, c01;
+  double blend(double s, double t) const {
+    return (1 - t) * ((1 - s) * c00 + s * c10) + t * ((1 - s) * c01 + s * c11);
+  }
+  double alongS(double t) const { return (1 - t) * (c10 - c00) + t * (c11 - c01); }
+  double alongT(double s) const { return (1 - s) * (c01 - c00) + s * (c11 - c10); }
+};
+
+Corners cornersOf(const NodeTable &table, int i, int j) {
+  const double *p = table.origin + (i * table.strideI + j * table.strideJ);
+  return {p[0], p[table.strideI], p[table.strideI + table.strideJ], p[table.strideJ]};
 }
 
 }  // namespace
@@ -82,26 +97,16 @@ bool StreamField::sample(IndexPoint p, FieldSample &out) const {
   const int i = cellOf(p.xi, g.ni, s);
   const int j = cellOf(p.eta, g.nj, t);
 
-  const double w00 = (1 - s) * (1 - t), w10 = s * (1 - t), w11 = s * t, w01 = (1 - s) * t;
-  const auto blend = [&](const NodeTable &table) {
-    return w00 * table(i, j) + w10 * table(i + 1, j) + w11 * table(i + 1, j + 1) +
-           w01 * table(i, j + 1);
-  };
+  const Corners x = cornersOf(g.x, i, j), y = cornersOf(g.y, i, j);
   // The Jacobian's columns: the cell's position changing along s and along t.
-  const auto alongS = [&](const NodeTable &table) {
-    return (1 - t) * (table(i + 1, j) - table(i, j)) + t * (table(i + 1, j + 1) - table(i, j + 1));
-  };
-  const auto alongT = [&](const NodeTable &table) {
-    return (1 - s) * (table(i, j + 1) - table(i, j)) + s * (table(i + 1, j + 1) - table(i + 1, j));
-  };
-  const double xs = alongS(g.x), ys = alongS(g.y), xt = alongT(g.x), yt = alongT(g.y);
+  const double xs = x.alongS(t), ys = y.alongS(t), xt = x.alongT(s), yt = y.alongT(s);
   const double det = xs * yt - xt * ys;
-  const double scale = PlaneLength(xs, ys) * PlaneLength(xt, yt);
+  const double scale = (std::fabs(xs) + std::fabs(ys)) * (std::fabs(xt) + std::fabs(yt));
   if (!(std::fabs(det) > kSingularJacobian * scale)) return false;
 
-  out.at = {blend(g.x), blend(g.y)};
-  out.vx = blend(field_.vx);
-  out.vy = blend(field_.vy);
+  out.at = {x.blend(s, t), y.blend(s, t)};
+  out.vx = cornersOf(field_.vx, i, j).blend(s, t);
+  out.vy = cornersOf(field_.vy, i, j).blend(s, t);
   out.speed = PlaneLength(out.vx, out.vy);
   if (out.speed > 0) {
     // The unit direction of the flow, taken into index space by the inverse Jacobian.
@@ -111,8 +116,6 @@ bool StreamField::sample(IndexPoint p, FieldSample &out) const {
   } else {
     out.dxi = out.deta = 0;
   }
-  const double rate = std::max(std::fabs(out.dxi), std::fabs(out.deta));
-  out.cellSize = rate > 0 ? 1 / rate : std::max(PlaneLength(xs, ys), PlaneLength(xt, yt));
   return std::isfinite(out.at.x) && std::isfinite(out.at.y) && std::isfinite(out.speed);
 }
 

@@ -31,12 +31,11 @@ struct IndexPoint {
 
 // The field at a point of the index space.
 struct FieldSample {
-  GridPoint at;     // the point in grid coordinates
-  double vx, vy;    // velocity
-  double speed;     // |velocity|
-  double dxi;       // dξ/ds and dη/ds along the flow, s the length in grid units: the
-  double deta;      // direction of the flow in index space; 0 where the speed is 0
-  double cellSize;  // grid units per index unit along the flow: 1 / |(dξ/ds, dη/ds)|∞
+  GridPoint at;   // the point in grid coordinates
+  double vx, vy;  // velocity
+  double speed;   // |velocity|
+  double dxi;     // dξ/ds and dη/ds along the flow, s the length in grid units: the
+  double deta;    // direction of the flow in index space; 0 where the speed is 0
 };
 
 class StreamField {

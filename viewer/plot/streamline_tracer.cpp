@@ -234,7 +234,8 @@ LineEnd Pass::run(const TraceVertex &seed, const FieldSample &seedSample,
 
   const bool downstream = sign_ > 0;
   double length = 0;  // grid units from the seed
-  double h = std::min(maxStep_, 0.1 * seedSample.cellSize);
+  // A first step of a tenth of a cell; the error control finds the step from there.
+  double h = std::min(maxStep_, 0.1 / cellRate(slopeOf(seedSample, sign_)));
   LineEnd lastFailure = LineEnd::StepLimit;
   for (int step = 0; step < kMaxTraceSteps; ++step) {
     if (length >= settings_.maxLength) return finish(LineEnd::MaxLength, out);
