@@ -24,15 +24,6 @@ bool sideCrossesRay(Corner a, Corner b, Corner p) {
   return p.x < crossing;
 }
 
-// The corners' share of the bilinear blend at (s, t), and its derivatives along s and t.
-struct Blend {
-  double value, alongS, alongT;
-};
-Blend blend(double c00, double c10, double c11, double c01, double s, double t) {
-  return {(1 - s) * (1 - t) * c00 + s * (1 - t) * c10 + s * t * c11 + (1 - s) * t * c01,
-          (1 - t) * (c10 - c00) + t * (c11 - c01), (1 - s) * (c01 - c00) + s * (c11 - c10)};
-}
-
 // A few cells a bucket: a search tests a few cells, and the lattice costs less to fill than
 // with one a bucket, where most cells would reach into several buckets.
 constexpr double kCellsPerBucket = 4;
@@ -91,32 +82,43 @@ int CellLocator::bucketRow(double y) const {
   return std::clamp(static_cast<int>((y - yMin_) * rowsPerUnit_), 0, rows_ - 1);
 }
 
-bool CellLocator::cellBuckets(int i, int j, Span &columns, Span &rows) const {
-  const double xs[4] = {grid_.x(i, j), grid_.x(i + 1, j), grid_.x(i + 1, j + 1), grid_.x(i, j + 1)};
-  const double ys[4] = {grid_.y(i, j), grid_.y(i + 1, j), grid_.y(i + 1, j + 1), grid_.y(i, j + 1)};
-  for (int k = 0; k < 4; ++k)
-    if (!std::isfinite(xs[k]) || !std::isfinite(ys[k])) return false;
-  columns = {bucketColumn(*std::min_element(xs, xs + 4)),
-             bucketColumn(*std::max_element(xs, xs + 4))};
-  rows = {bucketRow(*std::min_element(ys, ys + 4)), bucketRow(*std::max_element(ys, ys + 4))};
-  return true;
-}
-
 bool CellLocator::fillBuckets(std::size_t entryLimit) {
-  const int cellColumns = grid_.ni - 1;
-  // Every cell's buckets once, in the order of the search: the highest row first, within a
-  // row the lowest i. A cell with a corner that is not finite has none.
+  // Every node's bucket, found once for the four cells it is a corner of; a node that is not
+  // finite has none, and neither have its cells.
+  const std::size_t nodes = static_cast<std::size_t>(grid_.ni) * grid_.nj;
+  std::vector<int> nodeColumn(nodes, -1), nodeRow(nodes, -1);
+  for (int i = 0; i < grid_.ni; ++i)
+    for (int j = 0; j < grid_.nj; ++j) {
+      const double x = grid_.x(i, j), y = grid_.y(i, j);
+      if (!std::isfinite(x) || !std::isfinite(y)) continue;
+      nodeColumn[static_cast<std::size_t>(i) * grid_.nj + j] = bucketColumn(x);
+      nodeRow[static_cast<std::size_t>(i) * grid_.nj + j] = bucketRow(y);
+    }
+  // Every cell's buckets, in the order of the search: the highest row first, within a row the
+  // lowest i.
   struct CellSpans {
     int cell;
     Span columns, rows;
   };
+  const int cellColumns = grid_.ni - 1;
   std::vector<CellSpans> spans;
   spans.reserve(static_cast<std::size_t>(cellColumns) * (grid_.nj - 1));
   std::size_t entries = 0;
   for (int j = grid_.nj - 2; j >= 0; --j)
     for (int i = 0; i < cellColumns; ++i) {
-      CellSpans c{j * cellColumns + i, {}, {}};
-      if (!cellBuckets(i, j, c.columns, c.rows)) continue;
+      const std::size_t corners[4] = {static_cast<std::size_t>(i) * grid_.nj + j,
+                                      static_cast<std::size_t>(i + 1) * grid_.nj + j,
+                                      static_cast<std::size_t>(i + 1) * grid_.nj + j + 1,
+                                      static_cast<std::size_t>(i) * grid_.nj + j + 1};
+      CellSpans c{j * cellColumns + i, {columns_, -1}, {rows_, -1}};
+      bool finite = true;
+      for (const std::size_t k : corners) {
+        finite = finite && nodeColumn[k] >= 0;
+        c.columns = {std::min(c.columns.first, nodeColumn[k]),
+                     std::max(c.columns.last, nodeColumn[k])};
+        c.rows = {std::min(c.rows.first, nodeRow[k]), std::max(c.rows.last, nodeRow[k])};
+      }
+      if (!finite) continue;
       entries += static_cast<std::size_t>(c.columns.last - c.columns.first + 1) *
                  static_cast<std::size_t>(c.rows.last - c.rows.first + 1);
       if (entries > entryLimit) return false;
@@ -171,22 +173,18 @@ bool CellLocator::findCell(double x, double y, int &i, int &j) const {
 bool CellLocator::locate(double x, double y, CellPoint &at) const {
   int i = 0, j = 0;
   if (!findCell(x, y, i, j)) return false;
-  const double x00 = grid_.x(i, j), x10 = grid_.x(i + 1, j), x11 = grid_.x(i + 1, j + 1),
-               x01 = grid_.x(i, j + 1);
-  const double y00 = grid_.y(i, j), y10 = grid_.y(i + 1, j), y11 = grid_.y(i + 1, j + 1),
-               y01 = grid_.y(i, j + 1);
+  const CellCorners cx = CornersOf(grid_.x, i, j), cy = CornersOf(grid_.y, i, j);
   // Newton's method on the bilinear blend from the cell's middle. On a convex cell the blend
   // is one to one and the root lies in the unit square; on a folded one the nearest end of the
   // square is taken.
   double s = 0.5, t = 0.5;
   for (int step = 0; step < kNewtonSteps; ++step) {
-    const Blend bx = blend(x00, x10, x11, x01, s, t);
-    const Blend by = blend(y00, y10, y11, y01, s, t);
-    const double det = bx.alongS * by.alongT - bx.alongT * by.alongS;
+    const double xs = cx.alongS(t), xt = cx.alongT(s), ys = cy.alongS(t), yt = cy.alongT(s);
+    const double det = xs * yt - xt * ys;
     if (!(std::fabs(det) > 0)) break;
-    const double rx = bx.value - x, ry = by.value - y;
-    const double ds = (by.alongT * rx - bx.alongT * ry) / det;
-    const double dt = (bx.alongS * ry - by.alongS * rx) / det;
+    const double rx = cx.blend(s, t) - x, ry = cy.blend(s, t) - y;
+    const double ds = (yt * rx - xt * ry) / det;
+    const double dt = (xs * ry - ys * rx) / det;
     s -= ds;
     t -= dt;
     if (!std::isfinite(s) || !std::isfinite(t)) {

@@ -43,8 +43,6 @@ class CellLocator {
   bool cellContains(int i, int j, double x, double y) const;
   int bucketColumn(double x) const;
   int bucketRow(double y) const;
-  // The buckets cell (i, j) is listed in; false for a cell with a corner that is not finite.
-  bool cellBuckets(int i, int j, Span &columns, Span &rows) const;
   // Lists every cell in its buckets; false (nothing listed) when the lists would exceed
   // `entryLimit` entries.
   bool fillBuckets(std::size_t entryLimit);

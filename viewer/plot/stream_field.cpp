@@ -12,14 +12,6 @@ constexpr double kSeamTolerance = 1e-6;
 // belongs to a cell folded or collapsed to a line, where no direction can be found.
 constexpr double kSingularJacobian = 1e-12;
 
-// Brings v into [0, period).
-double wrapInto(double v, double period) {
-  if (v >= 0 && v < period) return v;
-  v = std::fmod(v, period);
-  if (v < 0) v += period;
-  return v >= period ? 0 : v;
-}
-
 // The cell along one direction of n nodes that holds v in [0, n − 1], and v's place in it;
 // the last node belongs to the last cell.
 int cellOf(double v, int n, double &fraction) {
@@ -28,22 +20,13 @@ int cellOf(double v, int n, double &fraction) {
   return cell;
 }
 
-// The values of a table at the four corners of cell (i, j).
-struct Corners {
-  double c00, c10, c11, c01;
-  double blend(double s, double t) const {
-    return (1 - t) * ((1 - s) * c00 + s * c10) + t * ((1 - s) * c01 + s * c11);
-  }
-  double alongS(double t) const { return (1 - t) * (c10 - c00) + t * (c11 - c01); }
-  double alongT(double s) const { return (1 - s) * (c01 - c00) + s * (c11 - c10); }
-};
-
-Corners cornersOf(const NodeTable &table, int i, int j) {
-  const double *p = table.origin + (i * table.strideI + j * table.strideJ);
-  return {p[0], p[table.strideI], p[table.strideI + table.strideJ], p[table.strideJ]};
-}
-
 }  // namespace
+
+double WrapInto(double v, double period) {
+  v = std::fmod(v, period);
+  if (v < 0) v += period;
+  return v >= period ? 0 : v;
+}
 
 StreamField::StreamField(const NodeField &field) : field_(field), locator_(field.grid) {
   const NodeGrid &g = field_.grid;
@@ -77,17 +60,6 @@ bool StreamField::linesCoincide(bool alongI) const {
   return true;
 }
 
-IndexPoint StreamField::wrap(IndexPoint p) const {
-  if (periodicI_) p.xi = wrapInto(p.xi, field_.grid.ni - 1);
-  if (periodicJ_) p.eta = wrapInto(p.eta, field_.grid.nj - 1);
-  return p;
-}
-
-bool StreamField::contains(IndexPoint p) const {
-  return (periodicI_ || (p.xi >= 0 && p.xi <= field_.grid.ni - 1)) &&
-         (periodicJ_ || (p.eta >= 0 && p.eta <= field_.grid.nj - 1));
-}
-
 bool StreamField::sample(IndexPoint p, FieldSample &out) const {
   if (!hasCells()) return false;
   p = wrap(p);
@@ -97,7 +69,7 @@ bool StreamField::sample(IndexPoint p, FieldSample &out) const {
   const int i = cellOf(p.xi, g.ni, s);
   const int j = cellOf(p.eta, g.nj, t);
 
-  const Corners x = cornersOf(g.x, i, j), y = cornersOf(g.y, i, j);
+  const CellCorners x = CornersOf(g.x, i, j), y = CornersOf(g.y, i, j);
   // The Jacobian's columns: the cell's position changing along s and along t.
   const double xs = x.alongS(t), ys = y.alongS(t), xt = x.alongT(s), yt = y.alongT(s);
   const double det = xs * yt - xt * ys;
@@ -105,14 +77,14 @@ bool StreamField::sample(IndexPoint p, FieldSample &out) const {
   if (!(std::fabs(det) > kSingularJacobian * scale)) return false;
 
   out.at = {x.blend(s, t), y.blend(s, t)};
-  out.vx = cornersOf(field_.vx, i, j).blend(s, t);
-  out.vy = cornersOf(field_.vy, i, j).blend(s, t);
+  out.vx = CornersOf(field_.vx, i, j).blend(s, t);
+  out.vy = CornersOf(field_.vy, i, j).blend(s, t);
   out.speed = PlaneLength(out.vx, out.vy);
   if (out.speed > 0) {
     // The unit direction of the flow, taken into index space by the inverse Jacobian.
-    const double ux = out.vx / out.speed, uy = out.vy / out.speed;
-    out.dxi = (yt * ux - xt * uy) / det;
-    out.deta = (xs * uy - ys * ux) / det;
+    const double scaleBack = 1 / (out.speed * det);
+    out.dxi = (yt * out.vx - xt * out.vy) * scaleBack;
+    out.deta = (xs * out.vy - ys * out.vx) * scaleBack;
   } else {
     out.dxi = out.deta = 0;
   }

@@ -23,6 +23,9 @@ inline double PlaneLength(double a, double b) {
   return std::isfinite(root) && root > 0 ? root : std::hypot(a, b);
 }
 
+// v brought into [0, period).
+double WrapInto(double v, double period);
+
 // A point of the index space: ξ along i, η along j, both counted from the first node viewed.
 struct IndexPoint {
   double xi;
@@ -57,9 +60,18 @@ class StreamField {
   // cell whose Jacobian cannot be inverted there (a cell folded or collapsed to a line).
   bool sample(IndexPoint p, FieldSample &out) const;
   // p with a periodic direction brought back into its range [0, n − 1).
-  IndexPoint wrap(IndexPoint p) const;
+  IndexPoint wrap(IndexPoint p) const {
+    if (periodicI_ && !(p.xi >= 0 && p.xi < field_.grid.ni - 1))
+      p.xi = WrapInto(p.xi, field_.grid.ni - 1);
+    if (periodicJ_ && !(p.eta >= 0 && p.eta < field_.grid.nj - 1))
+      p.eta = WrapInto(p.eta, field_.grid.nj - 1);
+    return p;
+  }
   // Whether p lies within the grid's index range (a periodic direction always does).
-  bool contains(IndexPoint p) const;
+  bool contains(IndexPoint p) const {
+    return (periodicI_ || (p.xi >= 0 && p.xi <= field_.grid.ni - 1)) &&
+           (periodicJ_ || (p.eta >= 0 && p.eta <= field_.grid.nj - 1));
+  }
   // The index point of a grid point (the cell that contains it, by the locator's rules); false
   // when no cell contains it.
   bool locate(GridPoint at, IndexPoint &p) const;

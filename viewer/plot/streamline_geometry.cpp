@@ -24,8 +24,8 @@ constexpr double kClosingRoomInTests = 2;
 constexpr double kSeedSpacingInSeparations = 0.25;
 // When the lines reach this many vertices in all, no more are started.
 constexpr std::size_t kMaxVertices = 2000000;
-// The spacing lattice has at most this many buckets; on a larger picture they grow.
-constexpr double kMaxBuckets = 4e6;
+// The spacing lattice has at most this many buckets a side; on a larger picture they grow.
+constexpr double kMaxBucketsASide = 2000;
 
 struct PixelPoint {
   double x, y;
@@ -45,7 +45,7 @@ class SpacingIndex {
   SpacingIndex(PixelPoint lower, PixelPoint upper, double bucketSize) : lower_(lower) {
     const double width = std::max(upper.x - lower.x, 0.0);
     const double height = std::max(upper.y - lower.y, 0.0);
-    bucket_ = std::max(bucketSize, std::sqrt(width * height / kMaxBuckets));
+    bucket_ = std::max(bucketSize, std::max(width, height) / kMaxBucketsASide);
     columns_ = static_cast<int>(width / bucket_) + 1;
     rows_ = static_cast<int>(height / bucket_) + 1;
     heads_.assign(static_cast<std::size_t>(columns_) * rows_, -1);

@@ -20,6 +20,11 @@ constexpr double kMaxGrowth = 5;
 constexpr double kMaxShrink = 0.2;
 constexpr double kSafety = 0.9;
 
+// How much the step may change after one with `error`: the fourth root of the tolerance over
+// the error (the estimate is of fourth order), by two square roots, which cost a drawing far
+// less than a general power.
+double stepFactor(double error) { return std::sqrt(std::sqrt(kIndexTolerance / error)); }
+
 // The tableau of the Dormand–Prince pair: stages at 1/5, 3/10, 4/5, 8/9, 1 and 1; the fifth
 // order solution is also the seventh stage's point, whose slope begins the next step.
 constexpr double a21 = 1.0 / 5;
@@ -261,7 +266,7 @@ LineEnd Pass::run(const TraceVertex &seed, const FieldSample &seedSample,
     }
     if (next.error > kIndexTolerance) {
       lastFailure = LineEnd::StepLimit;
-      h *= std::max(kMaxShrink, kSafety * std::pow(kIndexTolerance / next.error, 0.2));
+      h *= std::max(kMaxShrink, kSafety * stepFactor(next.error));
       continue;
     }
 
@@ -275,9 +280,7 @@ LineEnd Pass::run(const TraceVertex &seed, const FieldSample &seedSample,
     sample_ = next.endSample;
     arc_ += stepArc;
     length += h;
-    h *= next.error > 0
-             ? std::min(kMaxGrowth, kSafety * std::pow(kIndexTolerance / next.error, 0.2))
-             : kMaxGrowth;
+    h *= next.error > 0 ? std::min(kMaxGrowth, kSafety * stepFactor(next.error)) : kMaxGrowth;
     if (sample_.speed < settings_.stagnationSpeed) return finish(LineEnd::Stagnation, out);
     if (arc_ - emittedArc_ >= kVertexPixels && !emit(current(), out)) return LineEnd::Guarded;
   }

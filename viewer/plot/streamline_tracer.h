@@ -13,6 +13,7 @@
 // along the line handed to the guard) are measured in pixels of the picture through the
 // mapping's scales, so that lines look alike at every size and aspect ratio.
 #include <cstdint>
+#include <limits>
 #include <vector>
 
 #include "plot/stream_field.h"
@@ -36,7 +37,7 @@ struct PixelScale {
 
 struct TraceSettings {
   PixelScale scale;
-  double maxLength = 0;        // grid units from the seed, each way
+  double maxLength = std::numeric_limits<double>::infinity();  // grid units each way
   double maxStepPixels = 3;    // the longest step, in pixels: a polyline smooth to the eye
   double stagnationSpeed = 0;  // the line ends where the speed is below this
   double closeDistance = 0;    // pixels: a line back this close to its seed is closed there
