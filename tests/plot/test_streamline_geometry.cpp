@@ -345,6 +345,13 @@ void TestStreamlineGeometry::evenSpacingOfParallelLines() {
     QVERIFY(std::fabs(rows[k] - rows[k - 1] - 20) < 1e-6);
   QVERIFY(rows.front() - (-1) * settings.scale.y < 20);
   QVERIFY(1 * settings.scale.y - rows.back() < 20);
+
+  // No separation is taken below the least, which keeps a drawing from millions of lines.
+  settings.separation = kMinSeparation / 4;
+  const StreamlineSet densest = BuildStreamlines(store.view(), settings);
+  settings.separation = kMinSeparation;
+  QCOMPARE(densest.lines.size(), BuildStreamlines(store.view(), settings).lines.size());
+  QCOMPARE(int(densest.lines.size()), 250);
 }
 
 // No point of an evenly spaced line comes closer than half the separation to another line

@@ -22,8 +22,9 @@ constexpr double kOwnArcInTests = 3;
 constexpr double kClosingRoomInTests = 2;
 // Seeds are offered beside a line every this many separations along it.
 constexpr double kSeedSpacingInSeparations = 0.25;
-// When the lines reach this many vertices in all, no more are started.
-constexpr std::size_t kMaxVertices = 2000000;
+// When the lines reach this many vertices in all (about 50 MB with their spacing index), no
+// more are started: far more than a picture of the largest size with the densest lines needs.
+constexpr std::size_t kMaxVertices = 500000;
 // The spacing lattice has at most this many buckets a side; on a larger picture they grow.
 constexpr double kMaxBucketsASide = 2000;
 
@@ -168,10 +169,11 @@ class LineBuilder {
       }
   }
 
+  // The lines made, in the order they were made; the builder keeps none of them.
   std::vector<Streamline> takeLines() {
     std::vector<Streamline> out;
     out.reserve(lines_.size());
-    for (const Made &made : lines_) {
+    for (Made &made : lines_) {
       Streamline line;
       line.user = made.user;
       line.upstreamEnd = made.traced.upstreamEnd;
@@ -182,6 +184,7 @@ class LineBuilder {
         line.points.push_back(v.at);
         line.speeds.push_back(v.speed);
       }
+      made.traced = TracedLine();
       out.push_back(std::move(line));
     }
     return out;
