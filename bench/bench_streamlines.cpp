@@ -75,6 +75,21 @@ void BM_StreamlineGeometry(benchmark::State &state) {
 }
 BENCHMARK(BM_StreamlineGeometry)->Arg(10)->Arg(20)->Arg(40)->Unit(benchmark::kMillisecond);
 
+// The same with the grid's cell locator kept from before, as a view that keeps one per shown
+// range (with the readout) would draw.
+void BM_StreamlineGeometryKeptLocator(benchmark::State &state) {
+  if (!loadOGrid150()) return state.SkipWithError("O-grid not read");
+  const StreamlineSettings settings = settingsAt(static_cast<double>(state.range(0)));
+  const NodeField field = ShownVectorField(VectorData[1]);
+  const CellLocator locator(field.grid);
+  for (auto _ : state) benchmark::DoNotOptimize(BuildStreamlines(field, settings, &locator));
+}
+BENCHMARK(BM_StreamlineGeometryKeptLocator)
+    ->Arg(10)
+    ->Arg(20)
+    ->Arg(40)
+    ->Unit(benchmark::kMillisecond);
+
 // The geometry and its drawing on a white picture, what a redraw of the view adds to the frame.
 void BM_StreamlineDrawing(benchmark::State &state) {
   if (!loadOGrid150()) return state.SkipWithError("O-grid not read");
@@ -88,7 +103,7 @@ void BM_StreamlineDrawing(benchmark::State &state) {
     benchmark::DoNotOptimize(canvas.image().constBits());
   }
 }
-BENCHMARK(BM_StreamlineDrawing)->Arg(20)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_StreamlineDrawing)->Arg(10)->Arg(20)->Arg(40)->Unit(benchmark::kMillisecond);
 
 // An O-grid of n × n nodes round a circle held in memory, for the locator alone.
 struct MemoryGrid {

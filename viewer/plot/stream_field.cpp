@@ -28,8 +28,11 @@ double WrapInto(double v, double period) {
   return v >= period ? 0 : v;
 }
 
-StreamField::StreamField(const NodeField &field) : field_(field), locator_(field.grid) {
+StreamField::StreamField(const NodeField &field, const CellLocator *locator) : field_(field) {
+  if (!locator) locator = &ownLocator_.emplace(field.grid);
+  locator_ = locator;
   const NodeGrid &g = field_.grid;
+  hasCells_ = g.ni >= 2 && g.nj >= 2;
   if (g.ni < 1 || g.nj < 1) return;
   lowerLeft_ = upperRight_ = {g.x(0, 0), g.y(0, 0)};
   double largestSquare = 0;
@@ -88,12 +91,13 @@ bool StreamField::sample(IndexPoint p, FieldSample &out) const {
   } else {
     out.dxi = out.deta = 0;
   }
-  return std::isfinite(out.at.x) && std::isfinite(out.at.y) && std::isfinite(out.speed);
+  // Not a number and infinity carry through a sum: one test for all four.
+  return std::isfinite(out.at.x + out.at.y + out.dxi + out.deta);
 }
 
 bool StreamField::locate(GridPoint at, IndexPoint &p) const {
   CellPoint cell;
-  if (!locator_.locate(at.x, at.y, cell)) return false;
+  if (!locator_->locate(at.x, at.y, cell)) return false;
   p = {cell.i + cell.s, cell.j + cell.t};
   return true;
 }

@@ -10,6 +10,7 @@
 // node (the seam of an O-grid), is periodic in that direction: a line crossing the seam goes
 // on into the cells on the other side.
 #include <cmath>
+#include <optional>
 
 #include "plot/cell_locator.h"
 #include "plot/grid_point.h"
@@ -43,11 +44,13 @@ struct FieldSample {
 
 class StreamField {
  public:
-  // The field's tables must outlive it.
-  explicit StreamField(const NodeField &field);
+  // The field's tables must outlive it. `locator`, when given, is a locator of the same grid
+  // kept from before (building one is a tenth of a drawing on a large grid); otherwise the
+  // field builds its own.
+  explicit StreamField(const NodeField &field, const CellLocator *locator = nullptr);
 
   // Whether the field has cells at all (at least 2 × 2 nodes).
-  bool hasCells() const { return field_.grid.ni >= 2 && field_.grid.nj >= 2; }
+  bool hasCells() const { return hasCells_; }
   bool periodicI() const { return periodicI_; }
   bool periodicJ() const { return periodicJ_; }
   // The largest speed at the nodes.
@@ -83,7 +86,9 @@ class StreamField {
   bool linesCoincide(bool alongI) const;
 
   NodeField field_;
-  CellLocator locator_;
+  std::optional<CellLocator> ownLocator_;
+  const CellLocator *locator_ = nullptr;
+  bool hasCells_ = false;
   bool periodicI_ = false;
   bool periodicJ_ = false;
   double largestSpeed_ = 0;

@@ -327,9 +327,10 @@ TraceSettings StreamlineTraceSettings(const StreamField &field,
   return trace;
 }
 
-StreamlineSet BuildStreamlines(const NodeField &nodes, const StreamlineSettings &settings) {
+StreamlineSet BuildStreamlines(const NodeField &nodes, const StreamlineSettings &settings,
+                               const CellLocator *locator) {
   StreamlineSet set;
-  const StreamField field(nodes);
+  const StreamField field(nodes, locator);
   set.largestSpeed = field.largestSpeed();
   if (!field.hasCells() || !(set.largestSpeed > 0) || !(settings.scale.x > 0) ||
       !(settings.scale.y > 0))

@@ -11,6 +11,7 @@
 // density setting means the same on every grid.
 #include <vector>
 
+#include "plot/cell_locator.h"
 #include "plot/grid_point.h"
 #include "plot/node_field.h"
 #include "plot/streamline_tracer.h"
@@ -54,8 +55,11 @@ constexpr double kTestFraction = 0.5;
 constexpr double kMinSeparation = 2;
 
 // The lines and arrows of `field` with `settings`. A seed outside the grid, or where the flow
-// stands still, gives no line; a field without any speed gives no lines at all.
-StreamlineSet BuildStreamlines(const NodeField &field, const StreamlineSettings &settings);
+// stands still, gives no line; a field without any speed gives no lines at all. `locator`,
+// when given, is a cell locator of the field's grid kept from before (the readout's, say),
+// which spares building one.
+StreamlineSet BuildStreamlines(const NodeField &field, const StreamlineSettings &settings,
+                               const CellLocator *locator = nullptr);
 
 // The tracing rules of a drawing with `settings` on `field`: a longest step of a few pixels,
 // a line at most several times the grid's extent long each way, the stagnation speed and the

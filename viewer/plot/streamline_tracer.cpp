@@ -114,8 +114,9 @@ double lengthToBoundary(const StreamField &field, IndexPoint p, Slope k) {
 // within a cell but its index-space direction jumps from one cell to the next, where the
 // Jacobian changes: a step that ends on the side instead of reaching across it keeps the
 // jump out of the step, whose error estimate assumes a smooth field. A point this close to
-// a side counts as on it, and the side after it is taken.
-constexpr double kOnSide = 1e-3;
+// a side counts as on it, and the side after it is taken: a step that ended a hundredth of a
+// cell short of a side reaches across it instead of taking a step of that hundredth.
+constexpr double kOnSide = 0.01;
 double lengthToCellSide(IndexPoint p, Slope k) {
   double length = std::numeric_limits<double>::infinity();
   const auto towards = [&length](double v, double rate) {
