@@ -307,6 +307,15 @@ void TestStreamlineGeometry::cylinderLinesKeepTheirStreamFunction() {
       worst = std::max(worst, std::fabs(CylinderStream(p.x, p.y) - psi));
     QVERIFY2(worst < 0.01 * range, qPrintable(QString::number(worst / range)));
   }
+
+  // A locator of the grid kept from before gives the same lines.
+  const CellLocator kept(store.view().grid);
+  const StreamlineSet again = BuildStreamlines(store.view(), settings, &kept);
+  QCOMPARE(again.lines.size(), set.lines.size());
+  for (std::size_t k = 0; k < set.lines.size(); ++k) {
+    QCOMPARE(again.lines[k].points.size(), set.lines[k].points.size());
+    QCOMPARE(again.lines[k].points.back().x, set.lines[k].points.back().x);
+  }
 }
 
 // The grid and the flow are symmetric about the x axis: seeds mirrored at it give lines

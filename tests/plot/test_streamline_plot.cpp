@@ -95,7 +95,8 @@ void TestStreamlinePlot::samplesGolden() {
 }
 
 // A flow along x: each line is the row of its seed from the left boundary to the right one,
-// and each head's barbs reach back to the left of its tip, one above and one below.
+// and each head's barbs reach back to the left of its tip, one above and one below. The
+// progress bar steps once a line.
 void TestStreamlinePlot::linesAndHeadsOnThePicture() {
   PlotTestHost host;
   LoadSquareFlow([](double, double) { return QPointF(1, 0); });
@@ -111,6 +112,7 @@ void TestStreamlinePlot::linesAndHeadsOnThePicture() {
   });
   QCOMPARE(int(set.lines.size()), 2);
   QVERIFY(set.arrows.size() >= 6);
+  QCOMPARE(host.progress, (QStringList{"0/2", "1/2", "2/2", "0/2"}));
   const int left = GridPixel(0, 0).x(), right = GridPixel(10, 0).x();
   for (const double y : {5.0, 2.5}) {
     const int row = GridPixel(0, y).y();

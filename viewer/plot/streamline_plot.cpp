@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "data/host.h"
 #include "platform/numbers.h"
 #include "plot/fill_plot.h"
 #include "plot/frame.h"
@@ -66,7 +67,11 @@ void DrawStreamlines(Canvas &canvas, const StreamlineSet &set, const StreamlineS
   canvas.setPenMode(PenMode::Copy);
   canvas.setPenColor(kBlack);
   if (style.bySpeed) canvas.setPalette(ColourRamp(style.ramp));
-  for (const Streamline &line : set.lines) drawLine(canvas, set, style, line);
+  Progress progress(static_cast<int>(set.lines.size()));
+  for (const Streamline &line : set.lines) {
+    drawLine(canvas, set, style, line);
+    progress.step();
+  }
   for (const StreamArrow &arrow : set.arrows) {
     setSpeedPen(canvas, set, style, arrow.speed);
     drawHead(canvas, arrow, style);

@@ -24,6 +24,6 @@ std::vector<QPoint> StreamlinePixels(const Streamline &line);
 // colour fill picks the division of a value. Throws ArithmeticError when largestSpeed is 0.
 int StreamlineColourIndex(double speed, double largestSpeed, int divisions);
 
-// Draws the lines and arrow heads of `set` with a solid pen one pixel wide in copy mode.
-// Needs the frame of the same redraw.
+// Draws the lines and arrow heads of `set` with a solid pen one pixel wide in copy mode; the
+// progress bar steps once a line and is left at 0. Needs the frame of the same redraw.
 void DrawStreamlines(Canvas &canvas, const StreamlineSet &set, const StreamlineStyle &style);
