@@ -84,59 +84,58 @@ int CellLocator::bucketRow(double y) const {
 
 bool CellLocator::fillBuckets(std::size_t entryLimit) {
   // Every node's bucket, found once for the four cells it is a corner of; a node that is not
-  // finite has none, and neither have its cells.
-  const std::size_t nodes = static_cast<std::size_t>(grid_.ni) * grid_.nj;
+  // finite has none (−1), and neither have its cells.
+  const int nj = grid_.nj;
+  const std::size_t nodes = static_cast<std::size_t>(grid_.ni) * nj;
   std::vector<int> nodeColumn(nodes, -1), nodeRow(nodes, -1);
   for (int i = 0; i < grid_.ni; ++i)
-    for (int j = 0; j < grid_.nj; ++j) {
+    for (int j = 0; j < nj; ++j) {
       const double x = grid_.x(i, j), y = grid_.y(i, j);
       if (!std::isfinite(x) || !std::isfinite(y)) continue;
-      nodeColumn[static_cast<std::size_t>(i) * grid_.nj + j] = bucketColumn(x);
-      nodeRow[static_cast<std::size_t>(i) * grid_.nj + j] = bucketRow(y);
+      nodeColumn[static_cast<std::size_t>(i) * nj + j] = bucketColumn(x);
+      nodeRow[static_cast<std::size_t>(i) * nj + j] = bucketRow(y);
     }
-  // Every cell's buckets, in the order of the search: the highest row first, within a row the
-  // lowest i.
-  struct CellSpans {
-    int cell;
-    Span columns, rows;
+  // The buckets of cell (i, j), from the buckets of its corners.
+  const auto cellSpan = [&](int i, int j, Span &columns, Span &rows) {
+    const std::size_t a = static_cast<std::size_t>(i) * nj + j, b = a + nj, c = b + 1, d = a + 1;
+    if ((nodeColumn[a] | nodeColumn[b] | nodeColumn[c] | nodeColumn[d]) < 0) return false;
+    const auto least = [](int p, int q, int r, int t) {
+      return std::min(std::min(p, q), std::min(r, t));
+    };
+    const auto most = [](int p, int q, int r, int t) {
+      return std::max(std::max(p, q), std::max(r, t));
+    };
+    columns = {least(nodeColumn[a], nodeColumn[b], nodeColumn[c], nodeColumn[d]),
+               most(nodeColumn[a], nodeColumn[b], nodeColumn[c], nodeColumn[d])};
+    rows = {least(nodeRow[a], nodeRow[b], nodeRow[c], nodeRow[d]),
+            most(nodeRow[a], nodeRow[b], nodeRow[c], nodeRow[d])};
+    return true;
   };
+  // Counted, then listed, each bucket's cells in the order of the search: the highest row
+  // first, within a row the lowest i.
   const int cellColumns = grid_.ni - 1;
-  std::vector<CellSpans> spans;
-  spans.reserve(static_cast<std::size_t>(cellColumns) * (grid_.nj - 1));
-  std::size_t entries = 0;
-  for (int j = grid_.nj - 2; j >= 0; --j)
-    for (int i = 0; i < cellColumns; ++i) {
-      const std::size_t corners[4] = {static_cast<std::size_t>(i) * grid_.nj + j,
-                                      static_cast<std::size_t>(i + 1) * grid_.nj + j,
-                                      static_cast<std::size_t>(i + 1) * grid_.nj + j + 1,
-                                      static_cast<std::size_t>(i) * grid_.nj + j + 1};
-      CellSpans c{j * cellColumns + i, {columns_, -1}, {rows_, -1}};
-      bool finite = true;
-      for (const std::size_t k : corners) {
-        finite = finite && nodeColumn[k] >= 0;
-        c.columns = {std::min(c.columns.first, nodeColumn[k]),
-                     std::max(c.columns.last, nodeColumn[k])};
-        c.rows = {std::min(c.rows.first, nodeRow[k]), std::max(c.rows.last, nodeRow[k])};
-      }
-      if (!finite) continue;
-      entries += static_cast<std::size_t>(c.columns.last - c.columns.first + 1) *
-                 static_cast<std::size_t>(c.rows.last - c.rows.first + 1);
-      if (entries > entryLimit) return false;
-      spans.push_back(c);
-    }
-  // Counted, then listed.
   std::vector<int> starts(static_cast<std::size_t>(columns_) * rows_ + 1, 0);
-  for (const CellSpans &c : spans)
-    for (int r = c.rows.first; r <= c.rows.last; ++r)
-      for (int col = c.columns.first; col <= c.columns.last; ++col)
-        ++starts[r * columns_ + col + 1];
+  std::size_t entries = 0;
+  Span columns{}, rows{};
+  for (int j = nj - 2; j >= 0; --j)
+    for (int i = 0; i < cellColumns; ++i) {
+      if (!cellSpan(i, j, columns, rows)) continue;
+      entries += static_cast<std::size_t>(columns.last - columns.first + 1) *
+                 static_cast<std::size_t>(rows.last - rows.first + 1);
+      if (entries > entryLimit) return false;
+      for (int r = rows.first; r <= rows.last; ++r)
+        for (int col = columns.first; col <= columns.last; ++col) ++starts[r * columns_ + col + 1];
+    }
   for (std::size_t b = 1; b < starts.size(); ++b) starts[b] += starts[b - 1];
   bucketStart_ = starts;
   cells_.assign(entries, 0);
-  for (const CellSpans &c : spans)
-    for (int r = c.rows.first; r <= c.rows.last; ++r)
-      for (int col = c.columns.first; col <= c.columns.last; ++col)
-        cells_[static_cast<std::size_t>(starts[r * columns_ + col]++)] = c.cell;
+  for (int j = nj - 2; j >= 0; --j)
+    for (int i = 0; i < cellColumns; ++i) {
+      if (!cellSpan(i, j, columns, rows)) continue;
+      for (int r = rows.first; r <= rows.last; ++r)
+        for (int col = columns.first; col <= columns.last; ++col)
+          cells_[static_cast<std::size_t>(starts[r * columns_ + col]++)] = j * cellColumns + i;
+    }
   return true;
 }
 
