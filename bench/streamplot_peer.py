@@ -13,7 +13,8 @@ plot's lines and arrows removed first, rendered by the Agg backend.
 The files come from compare_nami --generate DIR. The density of each row gives about as many
 lines across the picture as Nami's separation in pixels does (450 / separation lines over
 the box, matplotlib's density 1 being 30). Prints: key, TAB, best seconds, TAB, median
-seconds, TAB, repetitions, TAB, lines drawn.
+seconds, TAB, repetitions; then a comment line with the density and the number of straight
+pieces in the lines drawn.
 """
 import argparse
 import time
@@ -58,7 +59,7 @@ def resample(grid, vector, nx):
     return gx, gy, u, v
 
 
-def time_row(key, work, min_time, extra=""):
+def time_row(key, work, min_time):
     """Runs work once untimed, then until min_time has passed (3..500 times)."""
     work()
     times = []
@@ -68,8 +69,7 @@ def time_row(key, work, min_time, extra=""):
         work()
         times.append(time.perf_counter() - t0)
     times.sort()
-    print("%s\t%.9f\t%.9f\t%d\t%s" % (key, times[0], times[len(times) // 2], len(times), extra),
-          flush=True)
+    print("%s\t%.9f\t%.9f\t%d" % (key, times[0], times[len(times) // 2], len(times)), flush=True)
 
 
 def main():
@@ -83,8 +83,8 @@ def main():
     grid, vector = read_nodes(args.grid), read_nodes(args.vector)
     t0 = time.perf_counter()
     gx, gy, u, v = resample(grid, vector, args.resample)
-    print("resample-%d\t%.9f\t%.9f\t1\t" % (args.resample, time.perf_counter() - t0,
-                                           time.perf_counter() - t0), flush=True)
+    resampling = time.perf_counter() - t0
+    print("resample-%d\t%.9f\t%.9f\t1" % (args.resample, resampling, resampling), flush=True)
 
     height = WIDTH * (gy[-1] - gy[0]) / (gx[-1] - gx[0])
     fig = plt.figure(figsize=(WIDTH / DPI, height / DPI), dpi=DPI)
@@ -103,11 +103,11 @@ def main():
                 artist.remove()
             lines = ax.streamplot(gx, gy, u, v, density=density, color="k", linewidth=1)
             fig.canvas.draw()
-            drawn["segments"] = len(lines.lines.get_segments())
+            drawn["pieces"] = len(lines.lines.get_segments())
 
         time_row("streamplot-sep%d/100" % separation, work, args.min_time)
-        print("# separation %d: density %.2f, %d segments" % (separation, density,
-                                                              drawn["segments"]), flush=True)
+        print("# separation %d: density %.2f, %d straight pieces" % (separation, density,
+                                                                    drawn["pieces"]), flush=True)
 
 
 if __name__ == "__main__":
