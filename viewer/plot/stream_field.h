@@ -48,6 +48,9 @@ class StreamField {
   // kept from before (building one is a tenth of a drawing on a large grid); otherwise the
   // field builds its own.
   explicit StreamField(const NodeField &field, const CellLocator *locator = nullptr);
+  // It may point at its own locator: not copied.
+  StreamField(const StreamField &) = delete;
+  StreamField &operator=(const StreamField &) = delete;
 
   // Whether the field has cells at all (at least 2 × 2 nodes).
   bool hasCells() const { return hasCells_; }
