@@ -29,6 +29,8 @@ struct SeriesOutputs {
   bool animate = false;
   QString animation;  // full path of the GIF or MP4
   double delaySeconds = kAnimationDelayDefault;
+  // How long the programs that make an MP4 may go without progress before they are ended.
+  HelperLimits helperLimits;
 };
 extern SeriesOutputs Sequence_Outputs;
 

@@ -90,7 +90,10 @@ bool setOutputs(const HeadlessConvertRequest &r) {
     return false;
   }
   if (!r.animate.isEmpty() && AnimationTargetOf(r.animate) == AnimationTarget::Mp4WithoutFfmpeg) {
-    fail(QStringLiteral("an MP4 needs the ffmpeg program, which is not installed"));
+    fail(
+        QStringLiteral("an MP4 needs the programs ffmpeg and ffprobe (package ffmpeg); %1 is "
+                       "not installed")
+            .arg(FfmpegProgram().isEmpty() ? QStringLiteral("ffmpeg") : QStringLiteral("ffprobe")));
     return false;
   }
   Path_Sequential_Save = r.bitmaps;
