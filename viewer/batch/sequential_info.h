@@ -26,8 +26,9 @@ class TSequential_Info : public QDialog {
 
   QLabel *Sq_Info_FileName_Label = nullptr;  // "書き込み中ファイル名："
   QLineEdit *Sq_FileName_Edit = nullptr;     // full path of the bitmap being written
+  QLabel *Sq_FileCount_Label = nullptr;      // "k / N": the file of the series being written
   QLabel *Sq_Info_TIme_Label = nullptr;      // "経 過 時 間："
-  QLineEdit *Sq_Time_Edit = nullptr;         // elapsed time
+  QLineEdit *Sq_Time_Edit = nullptr;  // elapsed time; "計算終了 …" once the run has ended
   QPushButton *Sq_Start = nullptr;
   QPushButton *Sq_Quit_Close = nullptr;
   QTimer *Sq_Info_Timer = nullptr;  // 1000 ms, running only during a run

@@ -35,6 +35,10 @@ struct ArrowHead {
   double barbGrowth;
 };
 
+// Whether every vector of the working range is zero: a field at rest, with no length to scale
+// arrows by.
+bool VectorsAtRest(const VectorSlot &slot);
+
 // Grid units per unit of velocity, so that the longest arrow over the working range is
 // lengthPercent % of differ_max. Throws ArithmeticError when every vector of the range is
 // zero or the scale overflows.
