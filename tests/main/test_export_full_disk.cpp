@@ -10,8 +10,8 @@
 #include <QtTest>
 #include <csignal>
 
+#include "common/safe_file.h"
 #include "file_size_limit.h"
-#include "platform/safe_file.h"
 
 namespace {
 

@@ -5,6 +5,7 @@
 
 #include "batch/follow_setup.h"
 #include "batch/sequential_info.h"
+#include "common/stop_signals.h"
 #include "main/headless_convert.h"
 #include "main/headless_export.h"
 #include "main/mainform.h"
@@ -73,6 +74,9 @@ void CreateStartUpDialogs(TNami_Main_Form *mainForm) {
 
 int main(int argc, char **argv) {
   if (AnswerInformationOption(argc, argv)) return 0;
+  // A file-size limit fails a write instead of killing the program in the middle of it, and
+  // the stop signals remove the temporary files of the writes in progress before the end.
+  SetUpSignalHandling();
 
   // Without a screen: one picture, GRA file or state dump written from the command line.
   if (IsHeadlessExport(argc, argv)) return RunHeadlessExport(argc, argv);
