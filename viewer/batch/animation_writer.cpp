@@ -1,6 +1,7 @@
 #include "batch/animation_writer.h"
 
 #include <gif_lib.h>
+#include <unistd.h>
 
 #include <QDir>
 #include <QFile>
@@ -328,6 +329,10 @@ class Mp4Writer final : public AnimationWriter {
         QStringLiteral("yuv420p"), QStringLiteral("-movflags"), QStringLiteral("+faststart"),
         QStringLiteral("-f"), QStringLiteral("mp4"), temporary_};
     process_.setStandardOutputFile(QProcess::nullDevice());
+    // ffmpeg gets a process group of its own: Ctrl+C at the terminal (a signal to the whole
+    // group) then reaches Nami only, which stops in order and lets ffmpeg end the video,
+    // instead of ffmpeg dying with the video unfinished.
+    process_.setChildProcessModifier([] { ::setpgid(0, 0); });
     process_.start(program_, arguments);
     if (!process_.waitForStarted(-1)) {
       error_ = process_.errorString();
