@@ -42,7 +42,9 @@ const char kUsage[] =
     "  --convert  run the sequential conversion of a series without a display: a bitmap per\n"
     "             file in DIR and / or the whole series as one animation, each frame shown\n"
     "             SECONDS (0.5); exit status 0 written, 2 unusable command line or project,\n"
-    "             3 a series file in a bad format, 4 a file not opened or not written\n"
+    "             3 a series file in a bad format, 4 a file not opened or not written;\n"
+    "             SIGINT, SIGTERM or SIGHUP stop it after the file in progress, with\n"
+    "             everything written so far, and end it by that signal\n"
     "  --help     print this text and exit\n"
     "  --version  print the version and exit\n";
 
