@@ -116,3 +116,9 @@ bool CheckRegularFile(const QString &path, qint64 sizeLimit, QString *error) {
   const Descriptor file(openRegular(path, sizeLimit, error));
   return file.get() >= 0;
 }
+
+bool RegularFileLargerThan(const QString &path, qint64 sizeLimit) {
+  struct stat info {};
+  return !path.isEmpty() && ::stat(QFile::encodeName(path).constData(), &info) == 0 &&
+         S_ISREG(info.st_mode) && info.st_size > sizeLimit;
+}

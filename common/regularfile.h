@@ -16,3 +16,7 @@ bool ReadRegularFile(const QString &path, qint64 sizeLimit, QByteArray &bytes,
 // Whether ReadRegularFile would be able to open the file: it exists, is a regular file no
 // larger than `sizeLimit` and can be opened for reading. Nothing is read.
 bool CheckRegularFile(const QString &path, qint64 sizeLimit, QString *error = nullptr);
+
+// Whether `path` is a regular file larger than `sizeLimit` bytes now: tells a file refused for
+// its size from one that could not be read for another reason.
+bool RegularFileLargerThan(const QString &path, qint64 sizeLimit);

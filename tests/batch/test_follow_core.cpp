@@ -501,6 +501,20 @@ class TestFollowCore : public QObject {
         << QStringList{"/in/RESULT.001", "/in/RESULT.002", "/in/OTHER.V"}
         << QStringList{"/out/RESULT.001.bmp", "/out/RESULT.002.bmp", "/out/OTHER.bmp"};
     QTest::newRow("windows path") << QStringList{"C:\\IN\\A.P"} << QStringList{"/out/A.bmp"};
+    QTest::newRow("one name in two folders")
+        << QStringList{"/run1/STEP.V", "/run2/STEP.V", "/run3/STEP.V"}
+        << QStringList{"/out/STEP.bmp", "/out/STEP-2.bmp", "/out/STEP-3.bmp"};
+    QTest::newRow("the same file twice")
+        << QStringList{"/in/A.V", "/in/A.V"} << QStringList{"/out/A.bmp", "/out/A-2.bmp"};
+    QTest::newRow("a number another file has by name")
+        << QStringList{"/run1/STEP.V", "/run2/STEP.V", "/in/STEP-2.V"}
+        << QStringList{"/out/STEP.bmp", "/out/STEP-3.bmp", "/out/STEP-2.bmp"};
+    QTest::newRow("steps and folders")
+        << QStringList{"/run1/R.001", "/run2/R.001", "/run1/R.002"}
+        << QStringList{"/out/R.001.bmp", "/out/R.001-2.bmp", "/out/R.002.bmp"};
+    QTest::newRow("whole name that is another's plain name")
+        << QStringList{"/in/A.V", "/in/A.P", "/in/A.V.X"}
+        << QStringList{"/out/A.V.bmp", "/out/A.P.bmp", "/out/A.V-2.bmp"};
   }
   void seriesBitmapNames() {
     QFETCH(QStringList, series);

@@ -14,6 +14,8 @@
 #include "batch/sequential_dialog.h"
 #include "batch/sequential_info.h"
 #include "batch/sequential_run.h"
+#include "fake_program.h"
+#include "file_size_limit.h"
 #include "main_window_fixture.h"
 #include "platform/messages.h"
 #include "test_sequential_fixture.h"
@@ -183,6 +185,53 @@ class TestSequentialAnimation : public QObject {
                  QStringLiteral("入出力エラー: アニメーションファイルを書き込めません\n") +
                  gifPath + QStringLiteral("\nNo such file or directory")),
              qPrintable(messages.texts()[0]));
+  }
+
+  // ffmpeg that takes no frame does not hold the run: the stop button and the close box are
+  // handled while Nami waits on it, the run ends after the first file, ffmpeg is ended, the
+  // old video stays and the user is told why.
+  void stopWhileFfmpegHangs_data() {
+    QTest::addColumn<bool>("closeBox");
+    QTest::newRow("stop button") << false;
+    QTest::newRow("close box") << true;
+  }
+  void stopWhileFfmpegHangs() {
+    QFETCH(bool, closeBox);
+    if (FfprobeProgram().isEmpty()) QSKIP("ffprobe is not installed");
+    QTemporaryDir programs;
+    QVERIFY(!WriteFakeProgram(programs.path(), "ffmpeg", "touch \"$here/started\"\nexec sleep 60")
+                 .isEmpty());
+    const SearchPathFirst fakeFirst(programs.path());
+    setUpVortexSeries(3);
+    const QString mp4 = out_->filePath(QStringLiteral("vortex.mp4"));
+    QVERIFY(PutFileBytes(mp4, "old video"));
+    animate(mp4);
+    // Only a stop can end this wait before the test's own time runs out.
+    Sequence_Outputs.helperLimits = {600000, 200};
+
+    TSequential_Info info(main_);
+    info.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&info));
+    QTimer stopper;
+    stopper.setInterval(10);
+    QObject::connect(&stopper, &QTimer::timeout, &info, [&] {
+      if (!QFile::exists(programs.filePath("started"))) return;
+      stopper.stop();
+      if (closeBox)
+        info.close();
+      else
+        QTest::mouseClick(info.Sq_Quit_Close, Qt::LeftButton);
+    });
+    stopper.start();
+    MessageRecorder messages;
+    QTest::mouseClick(info.Sq_Start, Qt::LeftButton);
+
+    QVERIFY(!sq_running);
+    QVERIFY(info.isVisible());
+    QCOMPARE(messages.texts(),
+             QStringList{AnimationWriteErrorText(mp4, HelperHungReason("ffmpeg", 200))});
+    QCOMPARE(FileBytes(mp4), QByteArray("old video"));
+    QCOMPARE(FolderEntries(out_->path()), (QStringList{"VORTEX01.bmp", "vortex.mp4"}));
   }
 };
 

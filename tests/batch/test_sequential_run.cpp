@@ -221,32 +221,63 @@ class TestSequentialRun : public QObject {
   }
 
   // A file that cannot be opened, or a bitmap that cannot be written, ends the run there
-  // with an input/output error.
+  // with an input/output error; a file beyond the readers' size limit is named as such.
   void inputOutputErrorsEndTheRun_data() {
-    QTest::addColumn<bool>("missingFile");
+    QTest::addColumn<QString>("cause");
     QTest::addColumn<QStringList>("bitmaps");
-    QTest::newRow("series file missing") << true << QStringList{"A.bmp"};
-    QTest::newRow("bitmap folder gone") << false << QStringList{};
+    QTest::newRow("series file missing") << "missing" << QStringList{"A.bmp"};
+    QTest::newRow("series file too large") << "too large" << QStringList{"A.bmp"};
+    QTest::newRow("bitmap folder gone") << "folder gone" << QStringList{};
   }
   void inputOutputErrorsEndTheRun() {
-    QFETCH(bool, missingFile);
+    QFETCH(QString, cause);
     QFETCH(QStringList, bitmaps);
+    const QString failed = in_->filePath(QStringLiteral("B.V"));
     writeVectors(in_->filePath(QStringLiteral("A.V")), 0.1);
     writeVectors(in_->filePath(QStringLiteral("C.V")), 0.5);
-    if (!missingFile) writeVectors(in_->filePath(QStringLiteral("B.V")), 0.3);
+    if (cause != "missing") writeVectors(failed, 0.3);
+    if (cause == "too large") QVERIFY(QFile(failed).resize(kDataFileSizeLimit + 1));
     setUpSeries(QStringLiteral("Vector"), {"A.V", "B.V", "C.V"});
     const QString folder = out_->path();
-    if (!missingFile) Path_Sequential_Save = out_->filePath(QStringLiteral("gone"));
+    if (cause == "folder gone") Path_Sequential_Save = out_->filePath(QStringLiteral("gone"));
     TSequential_Info info(main_);
     MessageRecorder messages;
     info.Sq_StartClick();
     QCOMPARE(messages.texts().size(), 1);
     QCOMPARE(messages.messages().front().icon, MessageIcon::Error);
-    QVERIFY(messages.texts().front().contains(missingFile ? in_->filePath("B.V")
-                                                          : Path_Sequential_Save + "/A.bmp"));
+    const QString text = messages.texts().front();
+    if (cause == "missing")
+      QCOMPARE(text, "入出力エラー: ファイルを開けません\n" + failed);
+    else if (cause == "too large")
+      QCOMPARE(text, "入出力エラー: ファイルを開けません\n" + failed + "\nファイル " + failed +
+                         " は 67108864 バイトより大きいため読み込めません。");
+    else
+      QVERIFY(text.contains(Path_Sequential_Save + "/A.bmp"));
     QCOMPARE(bitmapsIn(folder), bitmaps);
     QVERIFY(!sq_running);
     QCOMPARE(info.Sq_Start->text(), QStringLiteral("変換保存スタート(&S)"));
+  }
+
+  // Every series entry writes a bitmap of its own: a file named like an earlier one (from
+  // another folder, or the same file again) is numbered instead of overwriting it.
+  void sameNameTwiceGivesTwoBitmaps_data() {
+    QTest::addColumn<QStringList>("series");
+    QTest::newRow("two folders") << QStringList{"run1/STEP.V", "run2/STEP.V"};
+    QTest::newRow("the same file twice") << QStringList{"run1/STEP.V", "run1/STEP.V"};
+  }
+  void sameNameTwiceGivesTwoBitmaps() {
+    QFETCH(QStringList, series);
+    QDir(in_->path()).mkpath("run1");
+    QDir(in_->path()).mkpath("run2");
+    writeVectors(in_->filePath("run1/STEP.V"), 0.1);
+    writeVectors(in_->filePath("run2/STEP.V"), 0.5);
+    setUpSeries(QStringLiteral("Vector"), series);
+    TSequential_Info info(main_);
+    info.Sq_StartClick();
+    QCOMPARE(bitmapsIn(out_->path()), (QStringList{"STEP-2.bmp", "STEP.bmp"}));
+    const QImage first(out_->filePath("STEP.bmp")), second(out_->filePath("STEP-2.bmp"));
+    QVERIFY(!first.isNull());
+    QCOMPARE(first == second, series[0] == series[1]);
   }
 
   // A disk that fills up during the run: the box and the window name the bitmap that failed,

@@ -186,10 +186,10 @@ class TestReaders : public QObject {
     QCOMPARE(host.calls, QStringList{"bars 6..7 8..9"});
   }
 
-  // Only a regular file within the size limit is read. A FIFO (which would wait for a writer),
-  // a device (which may never end) and a file beyond the limit get the kind's warning without
-  // being loaded; a file exactly at the limit is read. The large files are sparse: a valid file
-  // followed by zero bytes up to the size.
+  // Only a regular file within the size limit is read. A FIFO (which would wait for a writer)
+  // and a device (which may never end) get the kind's warning without being loaded, a file
+  // beyond the limit the warning of its size; a file exactly at the limit is read. The large
+  // files are sparse: a valid file followed by zero bytes up to the size.
   void onlyRegularFilesAreRead_data() {
     QTest::addColumn<QString>("what");
     QTest::addColumn<int>("kind");
@@ -220,7 +220,12 @@ class TestReaders : public QObject {
     }
     MessageRecorder messages;
     RecordingHost host;
-    const QString warning = type == FileType::Grid     ? kGridWarning
+    // A file beyond the limit is whole: the warning says so instead of blaming a solver that
+    // is still writing it.
+    const QString tooLarge =
+        QStringLiteral("ファイル %1 は 67108864 バイトより大きいため読み込めません。").arg(path);
+    const QString warning = what == "beyond the limit" ? tooLarge
+                            : type == FileType::Grid   ? kGridWarning
                             : type == FileType::Vector ? kVectorWarning
                                                        : kScalarWarning;
     double value = 0;
@@ -235,8 +240,7 @@ class TestReaders : public QObject {
     QCOMPARE(messages.texts(), read ? QStringList{} : QStringList{warning});
     QCOMPARE(value, read ? 3.0 : 0.0);
     // Only what this test made goes: the device rows name a path of the system's.
-    if (path.startsWith(dir_.path() + '/'))
-      QFile::remove(path);
+    if (path.startsWith(dir_.path() + '/')) QFile::remove(path);
   }
 
   void coincidentNodeFlags_data() {

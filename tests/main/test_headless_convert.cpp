@@ -11,11 +11,15 @@
 #include <QImage>
 #include <QProcess>
 #include <QTemporaryDir>
+#include <QTemporaryFile>
 #include <QtTest>
+#include <cstdio>
 
 #include "batch/animation_writer.h"
 #include "batch/gif_decode.h"
+#include "batch/sequential_core.h"
 #include "batch/sequential_info.h"
+#include "fake_program.h"
 #include "file_size_limit.h"
 #include "main/headless_convert.h"
 
@@ -178,6 +182,36 @@ class TestHeadlessConvert : public QObject {
     QCOMPARE(QDir(dir_.path()).entryList({"*.bmp"}, QDir::Files), QStringList{});
   }
 
+  // ffmpeg that takes no frame is ended after the time limit: the run says so on standard
+  // error and ends with the status of a missing output, the old video stays and no temporary
+  // file is left.
+  void hangingFfmpegIsEnded() {
+    if (FfprobeProgram().isEmpty()) QSKIP("ffprobe is not installed");
+    QTemporaryDir programs;
+    QVERIFY(!WriteFakeProgram(programs.path(), "ffmpeg", "exec sleep 60").isEmpty());
+    const SearchPathFirst fakeFirst(programs.path());
+    const QString mp4 = dir_.filePath("hung.mp4");
+    QVERIFY(PutFileBytes(mp4, "old video"));
+    Sequence_Outputs.helperLimits = {300, 300};
+    QTemporaryFile err;
+    QVERIFY(err.open());
+    std::fflush(stderr);
+    const int savedStderr = dup(fileno(stderr));
+    dup2(err.handle(), fileno(stderr));
+    const int status = run(gridArguments() + QStringList{"--series"} + seriesFiles(2) +
+                           QStringList{"--animate", mp4});
+    std::fflush(stderr);
+    dup2(savedStderr, fileno(stderr));
+    close(savedStderr);
+    Sequence_Outputs.helperLimits = HelperLimits();
+    QCOMPARE(status, 4);
+    QVERIFY2(FileBytes(err.fileName()).contains(HelperHungReason("ffmpeg", 300).toUtf8()),
+             FileBytes(err.fileName()).constData());
+    QCOMPARE(FileBytes(mp4), QByteArray("old video"));
+    QCOMPARE(QDir(dir_.path()).entryList({".hung.mp4*"}, QDir::Files | QDir::Hidden),
+             QStringList{});
+  }
+
   // A project names the grid and the file the window opens on; the pictures are 640 × 480.
   void fromAProject() {
     const QString cylinder = QStringLiteral(NAMI_SOURCE_DIR "/samples/cylinder/");
@@ -234,8 +268,6 @@ class TestHeadlessConvert : public QObject {
     QCOMPARE(gifdecode::read(gifPath).frames.size(), 2);
   }
 
-  // Requests that cannot be used: the program says why on standard error, writes nothing and
-  // exits with status 2.
   void summaryText_data();
   void summaryText();
   void linesWhileItRuns_data();
@@ -243,6 +275,8 @@ class TestHeadlessConvert : public QObject {
   void stopSignalLeavesAShorterAnimation_data();
   void stopSignalLeavesAShorterAnimation();
 
+  // Requests that cannot be used: the program says why on standard error, writes nothing and
+  // exits with status 2.
   void unusableRequests_data() {
     QTest::addColumn<QStringList>("arguments");
     QTest::addColumn<QStringList>("err");

@@ -812,6 +812,40 @@ class TestMainform : public QObject {
     QCOMPARE(listItems(form_->VectorListBox), QStringList({"TINY.V"}));
   }
 
+  // A FIFO, a device or a folder named on the command line as the project is refused at start
+  // with the message the open dialog gives for it; nothing waits on the FIFO.
+  void commandLineRefusesWhatIsNoProjectFile_data() {
+    QTest::addColumn<QString>("name");
+    QTest::newRow("FIFO") << "PIPE.NMI";
+    QTest::newRow("device") << "DEVICE.NMI";
+    QTest::newRow("folder") << "FOLDER.NMI";
+  }
+  void commandLineRefusesWhatIsNoProjectFile() {
+    QFETCH(QString, name);
+    delete form_;
+    ResetAllTables();
+    QDir(dir_.path()).mkpath("start");
+    const QString path = file("start/" + name);
+    if (name == "PIPE.NMI")
+      QCOMPARE(mkfifo(QFile::encodeName(path).constData(), 0600), 0);
+    else if (name == "DEVICE.NMI")
+      QVERIFY(QFile::link(QStringLiteral("/dev/null"), path));  // the link, in our folder
+    else
+      QVERIFY(QDir().mkpath(path));
+    SetCommandLine({"start/" + name}, dir_.path());
+    MessageRecorder messages;
+    form_ = new TNami_Main_Form;
+    form_->show();
+    QTRY_COMPARE(messages.texts().size(), 1);
+    QCOMPARE(
+        messages.texts()[0],
+        QStringLiteral("プロジェクトファイル %1 を読み込めません。\nNot a regular file").arg(path));
+    QCOMPARE(messages.messages()[0].icon, MessageIcon::Error);
+    QCOMPARE(ProjectFileName, QString());
+    QCOMPARE(form_->windowTitle(), QStringLiteral("Nami_Main_Form"));
+    SetCommandLine({}, {});
+  }
+
   void sequentialCommandClosesTheProject() {
     loadProject();
     DialogAnswers dialogs({}, {}, 1);

@@ -289,14 +289,6 @@ class TestProjectFile : public QObject {
     QCOMPARE(Vector_File_Name[1], dir_.filePath("win/CYL.V"));
   }
 
-  void longPathOf() {
-    const QString file = write("lp/a.NMI", "x");
-    QCOMPARE(LongPathOf(file), file);
-    QCOMPARE(LongPathOf(dir_.filePath("lp/none.NMI")), QString());
-    QCOMPARE(LongPathOf(dir_.filePath("lp")), QString());
-    QCOMPARE(LongPathOf(QString()), QString());
-  }
-
   void scansTheCommandLine_data() {
     QTest::addColumn<QStringList>("arguments");
     QTest::addColumn<QString>("expected");  // relative to the fixture folder; "" none
@@ -309,6 +301,8 @@ class TestProjectFile : public QObject {
     QTest::newRow("not a project") << QStringList{"cl/data.txt"} << "";
     QTest::newRow("nothing") << QStringList{} << "";
     QTest::newRow("missing") << QStringList{"cl/none.NMI"} << "";
+    // Found, so that loading it is refused with its reason instead of nothing happening.
+    QTest::newRow("folder named like a project") << QStringList{"cl/dir.NMI"} << "cl/dir.NMI";
   }
   void scansTheCommandLine() {
     QFETCH(QStringList, arguments);
@@ -316,6 +310,7 @@ class TestProjectFile : public QObject {
     for (const char *name :
          {"cl/one.NMI", "cl/my calc run.NMI", "cl/low.nmi", "cl/data.txt", "cl/data.txt x"})
       write(name, "x");
+    QDir(dir_.path()).mkpath("cl/dir.NMI");
     // "data.txt x" has no extension .NMI: the scan goes on and finds nothing more.
     const QString found = FindCommandLineProject(arguments, dir_.path());
     if (expected == "cl/data.txt x")

@@ -1,13 +1,11 @@
 #include "batch/animation_writer.h"
 
 #include <gif_lib.h>
-#include <unistd.h>
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QPainter>
-#include <QProcess>
 #include <QStandardPaths>
 #include <cmath>
 #include <cstdio>
@@ -118,26 +116,6 @@ int paletteBits(size_t colours) {
   return bits;
 }
 
-// The end of an animation written through `file`: once only, and nothing is written without a
-// frame. `close` ends the stream, false with the reason when it failed; the file takes its
-// name only after a clean end.
-bool finishFile(bool &done, QString &error, SafeFile &file, bool started,
-                const std::function<bool(QString *reason)> &close) {
-  if (done) return error.isEmpty();
-  if (!error.isEmpty()) return false;
-  done = true;
-  if (!started) return true;  // no frame: nothing is written
-  if (!close(&error)) {
-    file.cancel();
-    return false;
-  }
-  if (!file.commit()) {
-    error = file.errorString();
-    return false;
-  }
-  return true;
-}
-
 class GifWriter final : public AnimationWriter {
  public:
   GifWriter(const QString &path, double delaySeconds)
@@ -159,7 +137,7 @@ class GifWriter final : public AnimationWriter {
   }
 
   bool finish() override {
-    return finishFile(done_, error_, file_, gif_ != nullptr, [this](QString *reason) {
+    return finishFile(done_, file_, gif_ != nullptr, [this](QString *reason) {
       int code = 0;
       const int closed = EGifCloseFile(gif_, &code);
       gif_ = nullptr;
@@ -255,133 +233,44 @@ class GifWriter final : public AnimationWriter {
   bool done_ = false;
 };
 
-class Mp4Writer final : public AnimationWriter {
- public:
-  Mp4Writer(const QString &path, double delaySeconds, const QString &program)
-      : AnimationWriter(path, delaySeconds), program_(program) {}
-  ~Mp4Writer() override { cancel(); }
-
-  bool addFrame(const QImage &picture) override {
-    if (!error_.isEmpty() || done_) return false;
-    const QImage frame = frameOf(picture, QImage::Format_RGB888);
-    if (!started_ && !start()) return giveUp();
-    const qint64 rowBytes = qint64(size_.width()) * 3;
-    for (int y = 0; y < size_.height(); ++y)
-      process_.write(reinterpret_cast<const char *>(frame.constScanLine(y)), rowBytes);
-    // The frame goes to ffmpeg before the next is drawn, so that no more than one frame waits
-    // in memory.
-    while (process_.bytesToWrite() > 0)
-      if (!process_.waitForBytesWritten(-1)) {
-        error_ = ffmpegFailure();
-        return giveUp();
-      }
-    ++frames_;
-    return true;
-  }
-
-  bool finish() override {
-    return finishFile(done_, error_, file_, started_, [this](QString *reason) {
-      process_.closeWriteChannel();
-      process_.waitForFinished(-1);
-      if (process_.exitStatus() == QProcess::NormalExit && process_.exitCode() == 0) return true;
-      *reason = ffmpegFailure();
-      return false;
-    });
-  }
-
-  void cancel() override {
-    if (started_ && process_.state() != QProcess::NotRunning) {
-      process_.kill();
-      process_.waitForFinished(-1);
-    }
-    if (!done_) {
-      done_ = true;
-      file_.cancel();
-    }
-  }
-
- private:
-  // The temporary file beside the target and ffmpeg reading raw frames of the first frame's
-  // size.
-  bool start() {
-    started_ = true;
-    // The checked writer makes the temporary file and checks the target; ffmpeg fills the
-    // file, and the writer flushes it and puts it in place when ffmpeg has succeeded.
-    if (!file_.open()) {
-      error_ = file_.errorString();
-      return false;
-    }
-    temporary_ = file_.temporaryPath();
-
-    const long milliseconds = std::max(1L, std::lround(delaySeconds_ * 1000));
-    const QStringList arguments = {
-        // -xerror: without it ffmpeg exits 0 even when the disk refused the video's end.
-        QStringLiteral("-hide_banner"), QStringLiteral("-xerror"), QStringLiteral("-loglevel"),
-        QStringLiteral("error"), QStringLiteral("-y"), QStringLiteral("-f"),
-        QStringLiteral("rawvideo"), QStringLiteral("-pix_fmt"), QStringLiteral("rgb24"),
-        QStringLiteral("-video_size"),
-        QStringLiteral("%1x%2").arg(size_.width()).arg(size_.height()),
-        QStringLiteral("-framerate"), QStringLiteral("1000/%1").arg(milliseconds),
-        QStringLiteral("-i"), QStringLiteral("pipe:0"), QStringLiteral("-an"),
-        // H.264 in yuv420p wants even sides: an odd one gets a white line more.
-        QStringLiteral("-vf"), QStringLiteral("pad=ceil(iw/2)*2:ceil(ih/2)*2:color=white"),
-        QStringLiteral("-c:v"), QStringLiteral("libx264"), QStringLiteral("-pix_fmt"),
-        QStringLiteral("yuv420p"), QStringLiteral("-movflags"), QStringLiteral("+faststart"),
-        QStringLiteral("-f"), QStringLiteral("mp4"), temporary_};
-    process_.setStandardOutputFile(QProcess::nullDevice());
-    // ffmpeg gets a process group of its own: Ctrl+C at the terminal (a signal to the whole
-    // group) then reaches Nami only, which stops in order and lets ffmpeg end the video,
-    // instead of ffmpeg dying with the video unfinished.
-    process_.setChildProcessModifier([] { ::setpgid(0, 0); });
-    process_.start(program_, arguments);
-    if (!process_.waitForStarted(-1)) {
-      error_ = process_.errorString();
-      return false;
-    }
-    return true;
-  }
-
-  // What ffmpeg said on its standard error, or how it ended.
-  QString ffmpegFailure() {
-    process_.waitForFinished(5000);
-    const QString said = QString::fromLocal8Bit(process_.readAllStandardError()).trimmed();
-    // ffmpeg names the temporary file; the user knows the animation by its own name.
-    if (!said.isEmpty()) return said.section(QLatin1Char('\n'), -1).replace(temporary_, path_);
-    if (process_.exitStatus() == QProcess::CrashExit || process_.state() != QProcess::NotRunning)
-      return process_.errorString();
-    return QStringLiteral("ffmpeg exit status %1").arg(process_.exitCode());
-  }
-
-  bool giveUp() {
-    cancel();
-    return false;
-  }
-
-  QString program_;
-  QProcess process_;
-  SafeFile file_{path_};
-  QString temporary_;
-  bool started_ = false;
-  bool done_ = false;
-};
-
-// An MP4 asked for where ffmpeg is not installed: its first frame fails with the reason.
+// An MP4 asked for where a program of the ffmpeg package is not installed: its first frame
+// fails with the reason.
 class MissingProgramWriter final : public AnimationWriter {
  public:
-  MissingProgramWriter(const QString &path, double delaySeconds)
-      : AnimationWriter(path, delaySeconds) {}
+  MissingProgramWriter(const QString &path, double delaySeconds, const QString &program)
+      : AnimationWriter(path, delaySeconds), program_(program) {}
   bool addFrame(const QImage &) override {
-    error_ = QStringLiteral("ffmpeg がインストールされていません (ffmpeg is not installed)");
+    error_ = QStringLiteral("%1 がインストールされていません (%1 is not installed)").arg(program_);
     return false;
   }
   bool finish() override { return error_.isEmpty(); }
   void cancel() override {}
+
+ private:
+  QString program_;
 };
 
 }  // namespace
 
 AnimationWriter::AnimationWriter(const QString &path, double delaySeconds)
     : path_(path), delaySeconds_(delaySeconds) {}
+
+bool AnimationWriter::finishFile(bool &done, SafeFile &file, bool started,
+                                 const std::function<bool(QString *reason)> &close) {
+  if (done) return error_.isEmpty();
+  if (!error_.isEmpty()) return false;
+  done = true;
+  if (!started) return true;  // no frame: nothing is written
+  if (!close(&error_)) {
+    file.cancel();
+    return false;
+  }
+  if (!file.commit()) {
+    error_ = file.errorString();
+    return false;
+  }
+  return true;
+}
 
 QImage AnimationWriter::frameOf(const QImage &picture, QImage::Format format) {
   QImage frame = picture.convertToFormat(format);
@@ -398,26 +287,27 @@ AnimationTarget AnimationTargetOf(const QString &path) {
   const QString suffix = QFileInfo(path).suffix().toLower();
   if (suffix == QLatin1String("gif")) return AnimationTarget::Gif;
   if (suffix != QLatin1String("mp4")) return AnimationTarget::NotAnAnimation;
-  return FfmpegProgram().isEmpty() ? AnimationTarget::Mp4WithoutFfmpeg : AnimationTarget::Mp4;
+  // ffprobe comes with ffmpeg in one package; without it no video could be checked.
+  return FfmpegProgram().isEmpty() || FfprobeProgram().isEmpty() ? AnimationTarget::Mp4WithoutFfmpeg
+                                                                 : AnimationTarget::Mp4;
 }
 
 QString FfmpegProgram() { return QStandardPaths::findExecutable(QStringLiteral("ffmpeg")); }
+QString FfprobeProgram() { return QStandardPaths::findExecutable(QStringLiteral("ffprobe")); }
 
 std::unique_ptr<AnimationWriter> MakeGifWriter(const QString &path, double delaySeconds) {
   return std::make_unique<GifWriter>(path, delaySeconds);
 }
 
-std::unique_ptr<AnimationWriter> MakeMp4Writer(const QString &path, double delaySeconds,
-                                               const QString &ffmpegProgram) {
-  return std::make_unique<Mp4Writer>(path, delaySeconds, ffmpegProgram);
-}
-
-std::unique_ptr<AnimationWriter> MakeAnimationWriter(const QString &path, double delaySeconds) {
+std::unique_ptr<AnimationWriter> MakeAnimationWriter(const QString &path, double delaySeconds,
+                                                     const HelperWatch &watch) {
   switch (AnimationTargetOf(path)) {
     case AnimationTarget::Mp4:
-      return MakeMp4Writer(path, delaySeconds, FfmpegProgram());
+      return MakeMp4Writer(path, delaySeconds, {FfmpegProgram(), FfprobeProgram()}, watch);
     case AnimationTarget::Mp4WithoutFfmpeg:
-      return std::make_unique<MissingProgramWriter>(path, delaySeconds);
+      return std::make_unique<MissingProgramWriter>(
+          path, delaySeconds,
+          FfmpegProgram().isEmpty() ? QStringLiteral("ffmpeg") : QStringLiteral("ffprobe"));
     case AnimationTarget::Gif:
     case AnimationTarget::NotAnAnimation:
       break;

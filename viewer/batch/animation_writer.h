@@ -5,20 +5,27 @@
 // Nothing half-made is ever left under the animation's name. The GIF is streamed into a
 // SafeFile and takes its name when finish() has written its end; the MP4 is written by the
 // ffmpeg program into a temporary file beside the target, which is renamed only when ffmpeg
-// exited without an error. finish() after a stopped run gives a shorter animation that plays;
-// an animation without a frame is not written at all.
+// exited without an error and ffprobe found in it a video of every frame. finish() after a
+// stopped run gives a shorter animation that plays; an animation without a frame is not
+// written at all.
 #include <QImage>
 #include <QString>
+#include <functional>
 #include <memory>
 
+#include "batch/helper_program.h"
+
+class SafeFile;
+
 // What an animation file name asks for: the format of its extension (".gif" or ".mp4", in any
-// case), an MP4 that cannot be written because the ffmpeg program is not installed, or no
-// animation at all (any other name).
+// case), an MP4 that cannot be written because the ffmpeg package (its programs ffmpeg and
+// ffprobe) is not installed, or no animation at all (any other name).
 enum class AnimationTarget { Gif, Mp4, Mp4WithoutFfmpeg, NotAnAnimation };
 AnimationTarget AnimationTargetOf(const QString &path);
 
-// The ffmpeg program on the search path, empty when it is not installed.
+// The programs on the search path, empty when they are not installed.
 QString FfmpegProgram();
+QString FfprobeProgram();
 
 // The frame delay a user may set, in seconds, and the one the animation starts with.
 inline constexpr double kAnimationDelayMin = 0.01;
@@ -49,6 +56,11 @@ class AnimationWriter {
   AnimationWriter(const QString &path, double delaySeconds);
   // The picture brought to the animation's size (fixed by the first frame) in `format`.
   QImage frameOf(const QImage &picture, QImage::Format format);
+  // The end of an animation written through `file`: once only, and nothing is written without
+  // a frame. `close` ends the stream, false with the reason when it failed; the file takes its
+  // name only after a clean end.
+  bool finishFile(bool &done, SafeFile &file, bool started,
+                  const std::function<bool(QString *reason)> &close);
 
   QString path_;
   double delaySeconds_;
@@ -63,14 +75,25 @@ class AnimationWriter {
 // nearest of them.
 std::unique_ptr<AnimationWriter> MakeGifWriter(const QString &path, double delaySeconds);
 
-// An MP4 video (H.264, yuv420p, frame size rounded up to even numbers with white), one frame
-// every `delaySeconds`, written by `ffmpegProgram` from raw RGB frames on its standard input.
-std::unique_ptr<AnimationWriter> MakeMp4Writer(const QString &path, double delaySeconds,
-                                               const QString &ffmpegProgram);
+// The programs an MP4 is made with: ffmpeg encodes it, ffprobe checks what ffmpeg wrote.
+struct Mp4Programs {
+  QString ffmpeg;
+  QString ffprobe;
+};
 
-// The writer for the format of the path's extension; for an MP4 without ffmpeg installed, a
-// writer whose first frame fails with the reason.
-std::unique_ptr<AnimationWriter> MakeAnimationWriter(const QString &path, double delaySeconds);
+// An MP4 video (H.264, yuv420p, frame size rounded up to even numbers with white), one frame
+// every `delaySeconds`, written by ffmpeg from raw RGB frames on its standard input. Before
+// the video replaces an old file, ffprobe must find in it an MP4 with a video of as many
+// frames as were added. Each wait on either program runs under `watch`: one that hangs is
+// ended, and the animation is given up with the reason.
+std::unique_ptr<AnimationWriter> MakeMp4Writer(const QString &path, double delaySeconds,
+                                               const Mp4Programs &programs,
+                                               const HelperWatch &watch = {});
+
+// The writer for the format of the path's extension (an MP4 with the installed programs,
+// under `watch`); for an MP4 without them, a writer whose first frame fails with the reason.
+std::unique_ptr<AnimationWriter> MakeAnimationWriter(const QString &path, double delaySeconds,
+                                                     const HelperWatch &watch = {});
 
 // The error reported for an animation that could not be written: what failed, its path, and
 // the reason.

@@ -1,6 +1,7 @@
 #include "batch/sequential_core.h"
 
 #include <QHash>
+#include <QSet>
 
 #include "data/readers.h"
 #include "data/tables.h"
@@ -19,13 +20,32 @@ QString replaceExtension(const QString &name) {
 QStringList SeriesBitmapNames(const QStringList &seriesPaths, const QString &folder) {
   QString prefix = folder;
   if (!prefix.isEmpty() && !prefix.endsWith(QLatin1Char('/'))) prefix += QLatin1Char('/');
-  QHash<QString, int> uses;
-  for (const QString &path : seriesPaths) uses[replaceExtension(NamePart(path))] += 1;
-  QStringList names;
+  // The name parts behind each extension-free name: more than one means they differ only in
+  // their extension.
+  QHash<QString, QSet<QString>> namesOfPlain;
+  for (const QString &path : seriesPaths)
+    namesOfPlain[replaceExtension(NamePart(path))].insert(NamePart(path));
+  QStringList wanted;
   for (const QString &path : seriesPaths) {
     const QString name = NamePart(path);
     const QString plain = replaceExtension(name);
-    names << prefix + (uses.value(plain) > 1 ? name + QStringLiteral(".bmp") : plain);
+    wanted << (namesOfPlain.value(plain).size() > 1 ? name + QStringLiteral(".bmp") : plain);
+  }
+  // A name wanted again (the same name part in another folder, or the same file twice) is
+  // numbered, passing over every name that another entry wants or already has.
+  QSet<QString> taken(wanted.begin(), wanted.end());
+  QSet<QString> given;
+  QStringList names;
+  for (const QString &bitmap : wanted) {
+    QString unique = bitmap;
+    if (given.contains(bitmap)) {
+      const QString stem = bitmap.chopped(4);  // without ".bmp"
+      for (int n = 2; taken.contains(unique); ++n)
+        unique = stem + QLatin1Char('-') + QString::number(n) + QStringLiteral(".bmp");
+    }
+    taken.insert(unique);
+    given.insert(unique);
+    names << prefix + unique;
   }
   return names;
 }

@@ -8,9 +8,14 @@
 #include "batch/animation_writer.h"
 
 // Bitmap name of each series entry in `folder`: the entry's name part with its extension
-// replaced by ".bmp". Where two entries would share a bitmap (names that differ only in their
-// extension, such as time-step numbers), every entry of that clash keeps its whole name part
-// and gets ".bmp" appended, so that no file of the series overwrites another's bitmap.
+// replaced by ".bmp". Every entry gets a bitmap of its own, so that no file of the series
+// overwrites another's bitmap:
+// - names that differ only in their extension (such as time-step numbers) keep their whole
+//   name part and get ".bmp" appended: RESULT.001.bmp, RESULT.002.bmp;
+// - an entry whose bitmap name an earlier entry has already taken (the same name part in
+//   another folder, or the same file twice) gets "-2", "-3" ... before ".bmp", the smallest
+//   number that gives a name no other entry takes: run1/STEP.V and run2/STEP.V give STEP.bmp
+//   and STEP-2.bmp.
 QStringList SeriesBitmapNames(const QStringList &seriesPaths, const QString &folder);
 
 // "計算終了 " + elapsed seconds as "%3.2f" + " 秒".
@@ -24,6 +29,8 @@ struct SeriesOutputs {
   bool animate = false;
   QString animation;  // full path of the GIF or MP4
   double delaySeconds = kAnimationDelayDefault;
+  // How long the programs that make an MP4 may go without progress before they are ended.
+  HelperLimits helperLimits;
 };
 extern SeriesOutputs Sequence_Outputs;
 

@@ -108,5 +108,8 @@ QString BitmapWriteErrorText(const QString &path, const QString &reason) {
 }
 
 QString SeriesOpenErrorText(const QString &path) {
-  return QStringLiteral("入出力エラー: ファイルを開けません\n") + path;
+  QString text = QStringLiteral("入出力エラー: ファイルを開けません\n") + path;
+  if (RegularFileLargerThan(path, kDataFileSizeLimit))
+    text += QLatin1Char('\n') + DataFileTooLargeWarning(path);
+  return text;
 }

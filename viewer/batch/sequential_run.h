@@ -36,5 +36,6 @@ void SetToolBarWidgetVisible(QWidget *widget, bool visible);
 // The text of the input/output error of a bitmap that could not be written: what failed, the
 // bitmap's path, then the reason.
 QString BitmapWriteErrorText(const QString &path, const QString &reason);
-// The text of the input/output error of a series file that could not be opened.
+// The text of the input/output error of a series file that could not be opened; for a file
+// over the readers' size limit, the size warning follows.
 QString SeriesOpenErrorText(const QString &path);

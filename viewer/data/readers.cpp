@@ -109,6 +109,17 @@ int takeWindowEntry(const QString &path, FileType kind, DataSlotResult &slot) {
 
 }  // namespace
 
+QString DataFileTooLargeWarning(const QString &path) {
+  return QStringLiteral("ファイル %1 は %2 バイトより大きいため読み込めません。")
+      .arg(path)
+      .arg(kDataFileSizeLimit);
+}
+
+QString DataFileReadWarning(const QString &path, const char *kindWarning) {
+  if (RegularFileLargerThan(path, kDataFileSizeLimit)) return DataFileTooLargeWarning(path);
+  return QString::fromUtf8(kindWarning);
+}
+
 bool ReadVectorValues(const QString &path, VectorSlot &slot, TextEnd *end) {
   TextEnd found = TextEnd::Whole;
   const bool ok = readNodeFile<2>(path, {&slot.Vx, &slot.Vy}, found);
@@ -131,7 +142,7 @@ bool ReadGridFile(const QString &path) {
 
   TextEnd end = TextEnd::Whole;
   const bool ok = readNodeFile<2>(path, {&grid_x, &grid_y}, end);
-  if (!ok) warningBox(QString::fromUtf8(kGridReadWarning));
+  if (!ok) warningBox(DataFileReadWarning(path, kGridReadWarning));
 
   setWorkingRangeFromHeader();
   x_max = ArrayMax(grid_x);
@@ -153,7 +164,7 @@ OpenResult ReadVectorFile(const QString &path) {
     VectorSlot &data = VectorData[data_slot];
     zero(data.Vx);
     zero(data.Vy);
-    if (!ReadVectorValues(path, data)) warningBox(QString::fromUtf8(kVectorReadWarning));
+    if (!ReadVectorValues(path, data)) warningBox(DataFileReadWarning(path, kVectorReadWarning));
   }
   ViewInfoTable[n].Caption = NamePart(path);
   ViewInfoTable[n].FileType = FileType::Vector;
@@ -169,7 +180,7 @@ OpenResult ReadScalarFile(const QString &path) {
   if (slot == DataSlotResult::Taken) {
     ScalarSlot &data = ScalarData[data_slot];
     zero(data.S);
-    if (!ReadScalarValues(path, data)) warningBox(QString::fromUtf8(kScalarReadWarning));
+    if (!ReadScalarValues(path, data)) warningBox(DataFileReadWarning(path, kScalarReadWarning));
   }
   ViewInfo &entry = ViewInfoTable[n];
   entry.Caption = NamePart(path);

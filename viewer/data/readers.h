@@ -14,8 +14,15 @@ inline constexpr char kScalarReadWarning[] = "計算出力結果書き込み中!
 
 // The largest file a reader reads. A 150 x 150 file takes about half a megabyte, and a few
 // megabytes with 64-character numbers and further columns on every line; a larger file is
-// refused with the kind's warning instead of being loaded whole.
+// refused instead of being loaded whole, with a warning that says so (DataFileTooLargeWarning)
+// in place of the kind's warning, which would blame a solver still writing the file.
 inline constexpr qint64 kDataFileSizeLimit = 64 * 1024 * 1024;
+
+// "ファイル PATH は 67108864 バイトより大きいため読み込めません。"
+QString DataFileTooLargeWarning(const QString &path);
+// The warning after a failed read of `path`: DataFileTooLargeWarning when the file is larger
+// than the limit, else `kindWarning` (one of the three above).
+QString DataFileReadWarning(const QString &path, const char *kindWarning);
 
 // Reads the grid into grid_x / grid_y and derives the working range, the extents, the
 // closed-strip flags and the position bar ranges from it. After a read error (warned about)

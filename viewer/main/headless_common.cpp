@@ -1,14 +1,18 @@
 #include "main/headless_common.h"
 
 #include <QCoreApplication>
+#include <QFile>
 #include <QFileInfo>
 #include <algorithm>
 #include <cstring>
 
+#include "data/readers.h"
 #include "main/mainform.h"
 #include "main/viewstate.h"
+#include "platform/inifile.h"
 #include "platform/namepart.h"
 #include "platform/namiapplication.h"
+#include "common/regularfile.h"
 
 // ---- options -------------------------------------------------------------------------------
 
@@ -23,6 +27,19 @@ HeadlessOptions &HeadlessOptions::once(const char *name, QString *slot) {
     *slot = value;
     return QString();
   });
+}
+
+HeadlessOptions &HeadlessOptions::output(const char *name, QString *slot) {
+  once(name, slot);
+  Take take = std::move(options_.back().take);
+  options_.back().take = [name, take](const QString &value) {
+    const QString last = value.mid(value.lastIndexOf(QLatin1Char('/')) + 1);
+    if (last.isEmpty() || last == QLatin1String(".") || last == QLatin1String(".."))
+      return QStringLiteral("%1 needs the name of a file, not the folder %2")
+          .arg(QLatin1String(name), value);
+    return take(value);
+  };
+  return *this;
 }
 
 HeadlessOptions &HeadlessOptions::many(const char *name, QStringList *slot) {
@@ -84,8 +101,12 @@ bool HeadlessOptions::read(const QStringList &arguments, QString *error) const {
     } else {
       values << QString();
     }
-    for (const QString &value : values)
+    for (const QString &value : values) {
+      // An empty name would be passed over as if the option were not given.
+      if (option->takes != Takes::Nothing && value.isEmpty())
+        return refuse(QStringLiteral("%1 is given an empty value").arg(name));
       if (const QString reason = option->take(value); !reason.isEmpty()) return refuse(reason);
+    }
   }
   return true;
 }
@@ -106,7 +127,28 @@ bool CheckHeadlessFiles(const HeadlessFiles &files, QString *error) {
 // ---- files ---------------------------------------------------------------------------------
 
 QString HeadlessAbsolute(const QString &path, const QDir &base) {
-  return path.isEmpty() ? path : QDir::cleanPath(base.absoluteFilePath(path));
+  if (path.isEmpty()) return path;
+  const QStringList parts = base.absoluteFilePath(path).split(QLatin1Char('/'));
+  QStringList kept;
+  for (const QString &part : parts)
+    if (!part.isEmpty() && part != QLatin1String(".")) kept << part;
+  return QLatin1Char('/') + kept.join(QLatin1Char('/'));
+}
+
+bool DecodeHeadlessArguments(int argc, char **argv, QStringList *arguments, QString *error) {
+  arguments->clear();
+  for (int k = 2; k < argc; ++k) {
+    const QByteArray bytes(argv[k]);
+    const QString text = QFile::decodeName(bytes);
+    if (QFile::encodeName(text) != bytes) {
+      if (error)
+        *error = QStringLiteral("the argument %1 is not valid UTF-8; such a name cannot be used")
+                     .arg(text);
+      return false;
+    }
+    *arguments << text;
+  }
+  return true;
 }
 
 void MakeHeadlessFilesAbsolute(HeadlessFiles *files, const QDir &base) {
@@ -116,9 +158,23 @@ void MakeHeadlessFilesAbsolute(HeadlessFiles *files, const QDir &base) {
     for (QString &path : *list) path = HeadlessAbsolute(path, base);
 }
 
-bool HeadlessReadable(const QString &path) {
-  const QFileInfo info(path);
-  return info.isFile() && info.isReadable();
+bool HeadlessProjectReadable(const char *command, const QString &path) {
+  QString reason;
+  if (CheckRegularFile(path, IniFile::kFileSizeLimit, &reason)) return true;
+  PrintHeadlessFailure(command,
+                       QStringLiteral("cannot read the project file %1: %2").arg(path, reason));
+  return false;
+}
+
+bool HeadlessDataReadable(const char *command, const QString &what, const QString &path) {
+  QString reason;
+  if (path.isEmpty())
+    reason = QStringLiteral("the project names no %1").arg(what);
+  else if (!CheckRegularFile(path, kDataFileSizeLimit, &reason))
+    reason = QStringLiteral("cannot read the %1 %2: %3").arg(what, path, reason);
+  if (reason.isEmpty()) return true;
+  PrintHeadlessFailure(command, reason);
+  return false;
 }
 
 int HeadlessFileNamed(const char *command, const QString &name, const QStringList &paths,
@@ -194,9 +250,8 @@ int RunHeadlessCommand(int argc, char **argv, const char *command, const char *u
                        const std::function<bool(const QStringList &, QString *)> &read,
                        const std::function<int()> &run) {
   QStringList arguments;
-  for (int k = 2; k < argc; ++k) arguments << QString::fromLocal8Bit(argv[k]);
   QString error;
-  if (!read(arguments, &error)) {
+  if (!DecodeHeadlessArguments(argc, argv, &arguments, &error) || !read(arguments, &error)) {
     PrintHeadlessFailure(command, error);
     PrintHeadlessLine(stderr, QString::fromLatin1(usage));
     return kHeadlessUnusable;

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "platform/messages.h"
+#include "platform/settings.h"
 
 class TNami_Main_Form;
 
@@ -33,7 +34,8 @@ struct HeadlessFiles {
 };
 
 // A command line's options, read in the order given. An option not in the table, an option
-// without its value and a single-valued option given twice refuse the whole line.
+// without its value or with an empty one, and a single-valued option given twice refuse the
+// whole line.
 class HeadlessOptions {
  public:
   // What an option does with a value: the reason of a refusal, or an empty text.
@@ -41,6 +43,9 @@ class HeadlessOptions {
 
   // Takes a value, at most once.
   HeadlessOptions &once(const char *name, QString *slot);
+  // Takes the name of a file to write, at most once: a name that ends in a folder ("out.bmp/",
+  // "dir/..") is refused.
+  HeadlessOptions &output(const char *name, QString *slot);
   // Takes a value, as often as given.
   HeadlessOptions &many(const char *name, QStringList *slot);
   // Takes no value.
@@ -70,12 +75,23 @@ class HeadlessOptions {
 // --vector and --scalar only with --grid, and --open given. False with *error set.
 bool CheckHeadlessFiles(const HeadlessFiles &files, QString *error);
 
+// The arguments after the command (argv[2] on) as text. An argument that is not valid UTF-8
+// would name another file once decoded: false with *error set at the first one.
+bool DecodeHeadlessArguments(int argc, char **argv, QStringList *arguments, QString *error);
+
 // The paths of the shared options made absolute against `base` (an empty path stays empty).
+// Only "." parts and doubled slashes are taken out: a ".." stays, because after a symbolic link
+// it leads to the parent of the link's target, not back to the folder holding the link.
 QString HeadlessAbsolute(const QString &path, const QDir &base);
 void MakeHeadlessFilesAbsolute(HeadlessFiles *files, const QDir &base);
 
-// Whether `path` is a regular file that can be read.
-bool HeadlessReadable(const QString &path);
+// Whether `path` is a project file that the program reads; when it is not, says why as a
+// failure of `command`, naming the file.
+bool HeadlessProjectReadable(const char *command, const QString &path);
+// Whether `path` is a grid, vector or scalar file that the readers read (a regular file
+// within their size limit); when it is not, says why as a failure of `command`, naming it as
+// `what` ("grid file") and the path.
+bool HeadlessDataReadable(const char *command, const QString &what, const QString &path);
 
 // The position in `paths` of the one file that NAME names: by its name part, or by its path
 // (as given, or absolute against `base`); empty paths are passed over. -1 when none or more
@@ -86,10 +102,11 @@ int HeadlessFileNamed(const char *command, const QString &name, const QStringLis
 // One line of text in UTF-8, flushed at once.
 void PrintHeadlessLine(std::FILE *stream, const QString &text);
 
-// One headless run: every box the program would show becomes a line on standard error and a
-// question takes its first answer. A warning box raises the session's status to
-// kHeadlessWarned, an error box to kHeadlessOutputFailed. When the run ends, however it ends,
-// the windows are closed and the message layer is given back.
+// One headless run: the user's remembered folders stay as they are (the run reads them, as
+// the program with a screen does, but writes none), every box the program would show becomes
+// a line on standard error and a question takes its first answer. A warning box raises the
+// session's status to kHeadlessWarned, an error box to kHeadlessOutputFailed. When the run ends,
+// however it ends, the windows are closed and the message layer is given back.
 class HeadlessSession {
  public:
   HeadlessSession();
@@ -102,6 +119,7 @@ class HeadlessSession {
   int status() const { return status_; }
 
  private:
+  registry::ReadOnlyScope keepSettings_;
   MessageBackend previous_;
   TNami_Main_Form *main_ = nullptr;
   int status_ = kHeadlessOk;

@@ -66,10 +66,7 @@ bool resolveFiles(const HeadlessConvertRequest &r, const QDir &base, QString *gr
   QStringList vectors = r.vectors, scalars = r.scalars;
   *grid = r.grid;
   if (!r.project.isEmpty()) {
-    if (!HeadlessReadable(r.project)) {
-      fail(QStringLiteral("cannot read the project file %1").arg(r.project));
-      return false;
-    }
+    if (!HeadlessProjectReadable(kCommand, r.project)) return false;
     // Only the project's file names are wanted: the file is read, not opened as a project, so
     // that nothing of the main window and no remembered folder changes.
     QString error;
@@ -83,15 +80,9 @@ bool resolveFiles(const HeadlessConvertRequest &r, const QDir &base, QString *gr
     // The conversion mode begins without a project, as it does from the main window.
     ResetProject();
   }
-  if (!HeadlessReadable(*grid)) {
-    fail(QStringLiteral("cannot read the grid file %1").arg(*grid));
-    return false;
-  }
+  if (!HeadlessDataReadable(kCommand, QStringLiteral("grid file"), *grid)) return false;
   if (!findOpenedFile(r.open, vectors, scalars, base, start)) return false;
-  if (!HeadlessReadable(start->path)) {
-    fail(QStringLiteral("cannot read %1").arg(start->path));
-    return false;
-  }
+  if (!HeadlessDataReadable(kCommand, QStringLiteral("file"), start->path)) return false;
   return true;
 }
 
@@ -102,7 +93,10 @@ bool setOutputs(const HeadlessConvertRequest &r) {
     return false;
   }
   if (!r.animate.isEmpty() && AnimationTargetOf(r.animate) == AnimationTarget::Mp4WithoutFfmpeg) {
-    fail(QStringLiteral("an MP4 needs the ffmpeg program, which is not installed"));
+    fail(
+        QStringLiteral("an MP4 needs the programs ffmpeg and ffprobe (package ffmpeg); %1 is "
+                       "not installed")
+            .arg(FfmpegProgram().isEmpty() ? QStringLiteral("ffmpeg") : QStringLiteral("ffprobe")));
     return false;
   }
   Path_Sequential_Save = r.bitmaps;
@@ -174,7 +168,7 @@ bool ParseHeadlessConvertArguments(const QStringList &arguments, HeadlessConvert
   options.fileOptions(&r)
       .files("--series", &r.series)
       .once("--bitmaps", &r.bitmaps)
-      .once("--animate", &r.animate)
+      .output("--animate", &r.animate)
       .checked("--delay", [&](const QString &value) {
         double seconds = 0;
         if (delayGiven) return QStringLiteral("--delay is given twice");

@@ -267,11 +267,11 @@ bool ParseHeadlessExportArguments(const QStringList &arguments, HeadlessExportRe
   HeadlessExportRequest r;
   HeadlessOptions options;
   options.fileOptions(&r)
-      .once("--bmp", &r.bmp)
-      .once("--png", &r.png)
-      .once("--svg", &r.svg)
-      .once("--pdf", &r.pdf)
-      .once("--gra", &r.gra)
+      .output("--bmp", &r.bmp)
+      .output("--png", &r.png)
+      .output("--svg", &r.svg)
+      .output("--pdf", &r.pdf)
+      .output("--gra", &r.gra)
       .flag("--dump", &r.dump)
       .checked("--readout", [&r](const QString &value) {
         QPoint pixel;
@@ -330,10 +330,8 @@ int RunHeadlessExportRequest(const HeadlessExportRequest &request) {
 
   // The exit status goes by the redraw and the outputs, not by the boxes shown.
   HeadlessSession session;
-  if (!r.project.isEmpty() && !HeadlessReadable(r.project)) {
-    fail(QStringLiteral("cannot read the project file %1").arg(r.project));
+  if (!r.project.isEmpty() && !HeadlessProjectReadable(kCommand, r.project))
     return kHeadlessUnusable;
-  }
   TNami_Main_Form &main = session.createMainForm();
   // As Open project does: whatever was open before is closed first.
   CloseProject();
@@ -344,17 +342,12 @@ int RunHeadlessExportRequest(const HeadlessExportRequest &request) {
   } else if (!setFileList(r, main)) {
     return kHeadlessUnusable;
   }
-  if (!HeadlessReadable(Grid_File_Name)) {
-    fail(QStringLiteral("cannot read the grid file %1").arg(Grid_File_Name));
+  if (!HeadlessDataReadable(kCommand, QStringLiteral("grid file"), Grid_File_Name))
     return kHeadlessUnusable;
-  }
 
   ListItem item{};
   if (!findProjectFile(r.open, base, &item)) return kHeadlessUnusable;
-  if (!HeadlessReadable(item.path)) {
-    fail(QStringLiteral("cannot read %1").arg(item.path));
-    return kHeadlessUnusable;
-  }
+  if (!HeadlessDataReadable(kCommand, QStringLiteral("file"), item.path)) return kHeadlessUnusable;
   const int windowsBefore = info_number_max;
   runReported([&] { doubleClick(main, item); });
   TNami_Sub_Form *form = ActivePlotWindow();

@@ -3,6 +3,7 @@
 #include <QDir>
 
 #include "data/tables.h"
+#include "platform/messages.h"
 #include "platform/settings.h"
 
 const char *const kRegistryPathNames[5] = {"Path_Project_Load", "Path_Project_Save", "Path_Images",
@@ -20,7 +21,16 @@ struct StoredPath {
   QString value;
 };
 StoredPath storedPaths[5];
+
+bool writeFailureReported = false;
 }  // namespace
+
+QString RegistryWriteFailureText(const QString &reason) {
+  return QStringLiteral("設定ファイル %1 にフォルダの設定を保存できません。\n%2")
+      .arg(registry::StorePath(), reason);
+}
+
+void ForgetRegistryWriteFailure() { writeFailureReported = false; }
 
 void ReadRegistryPaths() {
   for (int k = 0; k < 5; ++k) {
@@ -32,8 +42,14 @@ void ReadRegistryPaths() {
 namespace {
 void writePath(int k) {
   const QString &value = *kPathGlobals[k];
-  if (registry::WriteString(QString::fromLatin1(kRegistryPathNames[k]), value))
+  QString reason;
+  if (registry::WriteString(QString::fromLatin1(kRegistryPathNames[k]), value, &reason)) {
     storedPaths[k] = {true, value};
+    return;
+  }
+  if (writeFailureReported) return;
+  writeFailureReported = true;
+  warningBox(RegistryWriteFailureText(reason));
 }
 }  // namespace
 

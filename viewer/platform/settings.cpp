@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <QDir>
@@ -24,21 +25,29 @@
 namespace registry {
 namespace {
 
-// Where QSettings keeps the user's settings of organisation "NAMI", application "Nami". Not
-// asked of a QSettings object: making one reads the whole file, which is read here anyway (and
-// would block on a FIFO).
-QString storePath() {
-  return QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) +
-         QStringLiteral("/NAMI/Nami.conf");
-}
+// Set while the store must stay as it is.
+bool readOnly = false;
 
-// The settings file holds five short lines; anything that is not a small regular file (a FIFO
-// would block the start) reads as empty.
-QByteArray readStore(const QString &path) {
-  constexpr qint64 kStoreSizeLimit = 1024 * 1024;
+// The store as read from the disk. The settings file holds five short lines; anything that is
+// not a small regular file (a FIFO would block the start) reads as empty, and is then kept as
+// it is: `unreadable` says why it was not read.
+struct Store {
   QByteArray bytes;
-  if (!ReadRegularFile(path, kStoreSizeLimit, bytes)) return {};
-  return bytes;
+  QString unreadable;
+};
+
+// A missing store is an empty one; any other failure makes it unreadable.
+Store loadStore(const QString &path) {
+  constexpr qint64 kStoreSizeLimit = 1024 * 1024;
+  Store store;
+  struct stat info {};
+  if (::stat(QFile::encodeName(path).constData(), &info) != 0 &&
+      (errno == ENOENT || errno == ENOTDIR))
+    return store;
+  if (!ReadRegularFile(path, kStoreSizeLimit, store.bytes, &store.unreadable) &&
+      store.unreadable.isEmpty())
+    store.unreadable = QStringLiteral("cannot be read");
+  return store;
 }
 
 QList<QByteArray> linesOf(const QByteArray &bytes) {
@@ -208,20 +217,29 @@ QByteArray withValue(const QByteArray &bytes, const QByteArray &name, const QStr
 
 }  // namespace
 
+QString StorePath() {
+  return QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) +
+         QStringLiteral("/NAMI/Nami.conf");
+}
+
+ReadOnlyScope::ReadOnlyScope() : previous_(readOnly) { readOnly = true; }
+ReadOnlyScope::~ReadOnlyScope() { readOnly = previous_; }
+
 bool KeyExists() {
-  for (const QByteArray &line : linesOf(readStore(storePath())))
+  for (const QByteArray &line : linesOf(loadStore(StorePath()).bytes))
     if (!keyOf(line).isEmpty()) return true;
   return false;
 }
 
 QString ReadString(const QString &name, const QString &fallback) {
   bool found = false;
-  const QByteArray raw = findRawValue(readStore(storePath()), name.toUtf8(), &found);
+  const QByteArray raw = findRawValue(loadStore(StorePath()).bytes, name.toUtf8(), &found);
   return found ? unescapeValue(raw) : fallback;
 }
 
 bool WriteString(const QString &name, const QString &value, QString *reason) {
-  const QString path = storePath();
+  if (readOnly) return true;
+  const QString path = StorePath();
   if (!QDir().mkpath(QFileInfo(path).absolutePath())) {
     if (reason) *reason = QStringLiteral("フォルダを作成できません。");
     return false;
@@ -240,11 +258,18 @@ bool WriteString(const QString &name, const QString &value, QString *reason) {
   } holder{lock};
   while (::flock(lock, LOCK_EX) != 0 && errno == EINTR) {
   }
-  const QByteArray before = readStore(path);
+  const Store before = loadStore(path);
+  if (!before.unreadable.isEmpty()) {
+    if (reason)
+      *reason =
+          QStringLiteral("読み込めないファイルは、中の設定を消さないよう書き換えません（%1）。")
+              .arg(before.unreadable);
+    return false;
+  }
   bool found = false;
-  const QByteArray raw = findRawValue(before, name.toUtf8(), &found);
+  const QByteArray raw = findRawValue(before.bytes, name.toUtf8(), &found);
   if (found && unescapeValue(raw) == value) return true;
-  return WriteFileSafely(path, withValue(before, name.toUtf8(), value), reason);
+  return WriteFileSafely(path, withValue(before.bytes, name.toUtf8(), value), reason);
 }
 
 }  // namespace registry

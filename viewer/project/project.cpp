@@ -117,21 +117,16 @@ QString LocateProjectFile(const QString &storedName, const QString &projectFile)
   return found.isEmpty() ? storedName : found;
 }
 
-QString LongPathOf(const QString &path) {
-  const QFileInfo info(path);
-  if (path.isEmpty() || !info.isFile()) return {};
-  return info.absoluteFilePath();
-}
-
 QString FindCommandLineProject(const QStringList &arguments, const QString &startDir) {
   const QDir start(startDir);
   QString joined;
   for (int k = 0; k < arguments.size(); ++k) {
     joined = k == 0 ? arguments[k] : joined + QLatin1Char(' ') + arguments[k];
     const QString absolute = QDir::cleanPath(start.absoluteFilePath(joined));
-    const QString longPath = LongPathOf(absolute);
-    if (!longPath.isEmpty() && QFileInfo(longPath).suffix().toUpper() == QLatin1String("NMI"))
-      return absolute;
+    // Not only a regular file: a FIFO, device or folder named like a project is found too, so
+    // that opening it is refused with the same message as from the open dialog.
+    const QFileInfo info(absolute);
+    if (info.exists() && info.suffix().toUpper() == QLatin1String("NMI")) return absolute;
   }
   return {};
 }

@@ -42,11 +42,10 @@ bool WriteProjectFile(const QString &path, QString *error = nullptr);
 // (the reader then reports it).
 QString LocateProjectFile(const QString &storedName, const QString &projectFile);
 
-// The full, existing form of a path; empty when there is no such file.
-QString LongPathOf(const QString &path);
-
 // The command-line scan: the parameters are joined one by one with single blanks, so that a
 // path with blanks split into several parameters is found again; the first joined text that
 // names an existing file with the extension .NMI (any letter case) is returned, made absolute
-// against `startDir` (the current folder when the program was started). Empty when none.
+// against `startDir` (the current folder when the program was started). A FIFO, device or
+// folder counts as an existing file here: loading it is then refused with its reason. Empty
+// when none.
 QString FindCommandLineProject(const QStringList &arguments, const QString &startDir);
