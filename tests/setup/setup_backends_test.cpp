@@ -1,6 +1,7 @@
 // The layers under the installation run: the freedesktop menu that carries out the Program
 // Manager commands, and the version-checked copy over the file system.
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 
 #include <QCoreApplication>
 #include <QDateTime>
@@ -414,7 +415,7 @@ void SetupBackendsTest::fullDiskKeepsTheInstalledFile() {
 // A pipe or a device where the file belongs is of another type: it is never opened, not
 // replaced even by force, and stays what it was.
 void SetupBackendsTest::destinationThatIsNoRegularFile_data() {
-  QTest::addColumn<bool>("pipe");  // else a link to the device /dev/null
+  QTest::addColumn<bool>("pipe");  // else a device node of our own, where one may be made
   QTest::newRow("pipe") << true;
   QTest::newRow("device") << false;
 }
@@ -425,10 +426,15 @@ void SetupBackendsTest::destinationThatIsNoRegularFile() {
   writeFile(dir.path() + "/src/f", "new");
   QDir(dir.path()).mkdir("dest");
   const QString destination = dir.path() + "/dest/f";
-  if (pipe)
+  if (pipe) {
     QVERIFY(::mkfifo(QFile::encodeName(destination).constData(), 0600) == 0);
-  else
-    QVERIFY(QFile::link("/dev/null", destination));
+  } else {
+    // A device node of our own (the null device's numbers), so that a fault could never touch
+    // /dev/null itself.
+    const dev_t nullDevice = makedev(1, 3);
+    if (::mknod(QFile::encodeName(destination).constData(), S_IFCHR | 0600, nullDevice) != 0)
+      QSKIP("only the super-user may make a device node");
+  }
   FileVersionCheck check;
   const FoundFile found = check.FindFile("f", "/win", dir.path() + "/dest");
   QCOMPARE(found.currentFolder, dir.path() + "/dest");
