@@ -75,8 +75,6 @@ StopSignalsHeld::StopSignalsHeld() {
 
 StopSignalsHeld::~StopSignalsHeld() { pthread_sigmask(SIG_SETMASK, &previous_, nullptr); }
 
-int ReceivedStopSignal() { return receivedSignal.load(); }
-
 void EndByReceivedStopSignal() {
   const int signal = receivedSignal.load();
   if (signal == 0) return;
@@ -87,8 +85,8 @@ void EndByReceivedStopSignal() {
 OrderlyStop::OrderlyStop(std::function<void()> onStop) : onStop_(std::move(onStop)) {
   // Without the pipe the signals keep ending the program at once.
   if (stopPipe[0] < 0) return;
-  notifier_ = new QSocketNotifier(stopPipe[0], QSocketNotifier::Read, this);
-  connect(notifier_, &QSocketNotifier::activated, this, &OrderlyStop::deliver);
+  auto *notifier = new QSocketNotifier(stopPipe[0], QSocketNotifier::Read, this);
+  connect(notifier, &QSocketNotifier::activated, this, &OrderlyStop::deliver);
   orderlyStopWaits.store(true);
 }
 

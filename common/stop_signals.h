@@ -19,8 +19,6 @@
 #include <QObject>
 #include <functional>
 
-class QSocketNotifier;
-
 // Installs the handlers; call once at program start, before any file is written. A stop
 // signal that the program was started with ignored (nohup, a background job) stays ignored.
 void SetUpSignalHandling();
@@ -38,9 +36,6 @@ class StopSignalsHeld {
  private:
   sigset_t previous_;
 };
-
-// The stop signal received while an OrderlyStop lived, or 0.
-int ReceivedStopSignal();
 
 // Ends the program by the received stop signal, as its default action would. Returns only
 // when no stop signal was received.
@@ -60,5 +55,4 @@ class OrderlyStop : public QObject {
   void deliver();
 
   std::function<void()> onStop_;
-  QSocketNotifier *notifier_ = nullptr;
 };

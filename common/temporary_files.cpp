@@ -61,9 +61,3 @@ void RemoveListedTemporaryFiles() {
   ending.store(true);
   for (int entry = 0; entry < kEntries; ++entry) take(entry);
 }
-
-int ListedTemporaryFileCount() {
-  int count = 0;
-  for (const std::atomic<int> &state : states) count += state.load() == Listed ? 1 : 0;
-  return count;
-}

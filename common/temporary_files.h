@@ -16,6 +16,3 @@ void UnlistTemporaryFile(int entry);
 
 // Removes every listed file and refuses further entries. Safe inside a signal handler.
 void RemoveListedTemporaryFiles();
-
-// The number of files listed now.
-int ListedTemporaryFileCount();

@@ -24,8 +24,8 @@ ProgressMark fileMark(const QString &path) {
 }
 
 // A helper program gets a process group of its own: Ctrl+C at the terminal (a signal to the
-// whole group) then reaches Nami only, which stops in order and lets ffmpeg end the video,
-// instead of the helper dying with the video unfinished.
+// whole group) then reaches Nami only, which stops in order and lets ffmpeg end the video and
+// ffprobe check it, instead of a helper dying in the middle of its work.
 void keepFromTerminalSignals(QProcess &program) {
   program.setChildProcessModifier([] { ::setpgid(0, 0); });
 }
