@@ -7,6 +7,7 @@
 #include <QProcess>
 #include <QStringList>
 #include <cmath>
+#include <csignal>
 
 #include "batch/animation_writer.h"
 #include "common/safe_file.h"
@@ -30,8 +31,11 @@ void keepFromTerminalSignals(QProcess &program) {
   program.setChildProcessModifier([] { ::setpgid(0, 0); });
 }
 
+// Ends the program and whatever it started: its whole process group, so that no program of
+// its own (a wrapper's pipeline) goes on writing the video after it.
 void endProgram(QProcess &program) {
   if (program.state() == QProcess::NotRunning) return;
+  ::kill(-static_cast<pid_t>(program.processId()), SIGKILL);
   program.kill();
   program.waitForFinished(kKilledProgramWaitMs);
 }
