@@ -448,18 +448,19 @@ class TestAnimationWriter : public QObject {
   void slowHelperFinishes_data() {
     QTest::addColumn<QByteArray>("wrapper");
     QTest::addColumn<bool>("stopAsked");
-    // 64 KiB every fifth of a second: nearly three seconds for a frame of 640 × 480, in steps
-    // far below the limit of a second.
+    // 32 KiB every fifth of a second: nearly six seconds for a frame of 640 × 480, in steps
+    // far below the limit. The limit is three seconds, not less, so that a loaded machine that
+    // holds a process for a second (or starts ffprobe slowly) does not end a working helper.
     const QByteArray slowInput =
-        "{ while dd bs=65536 count=1 iflag=fullblock of=\"$here/chunk\" 2>/dev/null &&"
+        "{ while dd bs=32768 count=1 iflag=fullblock of=\"$here/chunk\" 2>/dev/null &&"
         " [ -s \"$here/chunk\" ]; do cat \"$here/chunk\"; sleep 0.2; done; } | FFMPEG \"$@\"";
-    // The finished video rewritten in ten pieces a fifth of a second apart.
+    // The finished video rewritten in twenty pieces a fifth of a second apart: four seconds.
     const QByteArray slowOutput =
         "FFMPEG \"$@\" || exit\n"
         "for last; do :; done\n"
         "cp \"$last\" \"$here/whole\"\n"
         ": > \"$last\"\n"
-        "size=$(stat -c %s \"$here/whole\"); piece=$((size / 10 + 1)); n=0\n"
+        "size=$(stat -c %s \"$here/whole\"); piece=$((size / 20 + 1)); n=0\n"
         "while [ $((n * piece)) -lt $size ]; do\n"
         "  dd if=\"$here/whole\" of=\"$last\" bs=$piece skip=$n seek=$n count=1 conv=notrunc "
         "2>/dev/null\n"
@@ -477,7 +478,7 @@ class TestAnimationWriter : public QObject {
         fake("ffmpeg", wrapper.replace("FFMPEG", QFile::encodeName(FfmpegProgram()))),
         FfprobeProgram()};
     QString reason;
-    auto writer = MakeMp4Writer(path("slow.mp4"), 0.5, programs, watchWith(1000, 1000, stopAsked));
+    auto writer = MakeMp4Writer(path("slow.mp4"), 0.5, programs, watchWith(3000, 3000, stopAsked));
     QVERIFY2(writeNoise(*writer, 1, &reason, QSize(640, 480)), qPrintable(reason));
     QCOMPARE(leftOver(), QStringList{"slow.mp4"});
     QVERIFY2(probe(path("slow.mp4")).endsWith("nb_read_frames=1"),

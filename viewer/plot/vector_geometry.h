@@ -4,12 +4,7 @@
 // thinning, and every arrow's shaft and barbs in grid coordinates. The outputs only map the
 // points and draw the lines, so that they always show the same arrows.
 #include "data/tables.h"
-
-// A point in grid coordinates.
-struct GridPoint {
-  double x;
-  double y;
-};
+#include "plot/grid_point.h"
 
 // One open arrow: the shaft from base to tip and the two barbs from the tip.
 struct ArrowLines {
