@@ -87,6 +87,15 @@ bool processGone(const QString &pidFile) {
   return pid > 0 && ::kill(pid, 0) != 0 && errno == ESRCH;
 }
 
+// Gone, or ended and waiting to be reaped by whoever took it over when its parent ended.
+bool processEnded(const QString &pidFile) {
+  if (processGone(pidFile)) return true;
+  const QByteArray pid = contents(pidFile).trimmed();
+  const QByteArray stat = contents(QStringLiteral("/proc/%1/stat").arg(QString::fromLatin1(pid)));
+  const int afterName = stat.lastIndexOf(')');
+  return afterName > 0 && stat.mid(afterName + 2, 1) == "Z";
+}
+
 HelperWatch watchWith(int stallMs, int stoppedStallMs, bool stopAsked) {
   HelperWatch watch;
   watch.limits = {stallMs, stoppedStallMs};
@@ -411,6 +420,10 @@ class TestAnimationWriter : public QObject {
     QTest::newRow("ffprobe hangs") << takeAll << hang << false << "ffprobe" << 1000;
     QTest::newRow("stop asked while ffmpeg takes no frame")
         << hang << QByteArray("exit 1") << true << "ffmpeg" << 300;
+    // What the helper started itself is ended with it, so that nothing goes on writing.
+    QTest::newRow("ffmpeg hangs with a program it started")
+        << "sleep 60 &\necho $! > \"$0.child.pid\"\n" + hang << QByteArray("exit 1") << false
+        << "ffmpeg" << 1000;
   }
   void hungHelperIsEnded() {
     QFETCH(QByteArray, ffmpeg);
@@ -425,6 +438,9 @@ class TestAnimationWriter : public QObject {
     QCOMPARE(writeOverOld(programs, watch, 2), HelperHungReason(hung, limitMs));
     checkOldFileOnly();
     QVERIFY(processGone(pidFile(hung)));
+    const QString startedByHelper = pidFile(hung + ".child");
+    if (QFile::exists(startedByHelper))
+      QTRY_VERIFY_WITH_TIMEOUT(processEnded(startedByHelper), 30000);
   }
 
   // A helper that works slowly is not ended, however long it takes in all, as long as it

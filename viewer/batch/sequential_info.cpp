@@ -115,8 +115,21 @@ void TSequential_Info::Sq_StartClick() {
   QStringList series;
   for (int k = 1; k <= Sequence_File_Number && k <= kSequenceFileLimit; ++k)
     series << Sequence_File_Name[size_t(k)];
-  const QStringList bitmaps = SeriesBitmapNames(series, Path_Sequential_Save);
+  LastRun = SequentialRunSummary{};
+  LastRun.seriesFiles = static_cast<int>(series.size());
+  LastRun.animationAsked = Sequence_Outputs.animate && !Sequence_Outputs.animation.isEmpty();
+  convertSeries(series);
+  Sq_Info_Timer->stop();
+  // Also a run shorter than the timer's second shows how long it took.
+  Sq_Time_Edit->setText(FinishedTimeText(TickCount() - sq_start_tick));
+  sq_running = false;
+  sq_abort = false;
+  Sq_Start->setText(QString::fromUtf8(kSqStartIdle));
+  Sq_Quit_Close->setText(QString::fromUtf8(kSqCloseIdle));
+}
 
+void TSequential_Info::convertSeries(const QStringList &series) {
+  const QStringList bitmaps = SeriesBitmapNames(series, Path_Sequential_Save);
   // Each bitmap is written before the next file is read; the first one that cannot be
   // written ends the run with the window still showing its file.
   SeriesAnimation animation;
@@ -137,18 +150,14 @@ void TSequential_Info::Sq_StartClick() {
       ReportGeneralError(BitmapWriteErrorText(bitmaps[k], reason));
       break;
     }
+    if (Sequence_Outputs.bitmaps) ++LastRun.bitmaps;
     animation.addFrame(converted->Image1->picture());
+    ++LastRun.converted;
+    emit fileConverted(k + 1, static_cast<int>(series.size()), series[k]);
     Host().processEvents();
   }
-  animation.finish(Sq_FileName_Edit);
-
-  Sq_Info_Timer->stop();
-  // Also a run shorter than the timer's second shows how long it took.
-  Sq_Time_Edit->setText(FinishedTimeText(TickCount() - sq_start_tick));
-  sq_running = false;
-  sq_abort = false;
-  Sq_Start->setText(QString::fromUtf8(kSqStartIdle));
-  Sq_Quit_Close->setText(QString::fromUtf8(kSqCloseIdle));
+  LastRun.stopped = sq_abort && LastRun.converted < series.size();
+  LastRun.animationWritten = animation.finish(Sq_FileName_Edit) && animation.wroteFile();
 }
 
 void TSequential_Info::Sq_Quit_CloseClick() {
