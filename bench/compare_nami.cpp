@@ -90,8 +90,6 @@ class QuietHost : public ViewerHost {
   void showMagnification(int magni) override { inner_.showMagnification(magni); }
   void redrawActive() override { inner_.redrawActive(); }
   void resetMainCaption() override { inner_.resetMainCaption(); }
-  void closeProjectLater() override { inner_.closeProjectLater(); }
-  int trackBarPosition(TrackBar bar) const override { return inner_.trackBarPosition(bar); }
   void setTrackBarPosition(TrackBar bar, int position) override {
     inner_.setTrackBarPosition(bar, position);
   }
@@ -109,6 +107,9 @@ class QuietHost : public ViewerHost {
   void processEvents() override { inner_.processEvents(); }
   void setStatusText(int edit, const QString &text) override { inner_.setStatusText(edit, text); }
   QString statusText(int edit) const override { return inner_.statusText(edit); }
+
+ protected:
+  int sliderPosition(TrackBar bar) const override { return inner_.trackBarPosition(bar); }
 
  private:
   ViewerHost &inner_;

@@ -4,20 +4,18 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QTextStream>
+
+#include "common/regularfile.h"
+#include "common/safe_file.h"
 
 namespace {
 bool writeText(const QString &path, const QString &text) {
-  QSaveFile file(path);
-  if (!file.open(QIODevice::WriteOnly)) return false;
-  const QByteArray bytes = text.toUtf8();
-  if (file.write(bytes) != bytes.size()) {
-    file.cancelWriting();
-    return false;
-  }
-  return file.commit();
+  return WriteFileSafely(path, text.toUtf8(), nullptr);
 }
+
+// Menu entries are small: anything larger is not one of ours.
+constexpr qint64 kMenuFileSizeLimit = 1 << 20;
 
 bool writableFolder(const QString &path) {
   const QFileInfo info(path);
@@ -28,9 +26,10 @@ QString xmlEscaped(const QString &text) { return text.toHtmlEscaped(); }
 
 // The value of the first "key=" line of the [Desktop Entry] group.
 QString entryValue(const QString &path, const QString &key) {
-  QFile file(path);
-  if (!file.open(QIODevice::ReadOnly)) return {};
-  QTextStream in(&file);
+  // Only a regular file is read: a FIFO among the entries would wait for ever.
+  QByteArray bytes;
+  if (!ReadRegularFile(path, kMenuFileSizeLimit, bytes)) return {};
+  QTextStream in(bytes);
   bool inEntry = false;
   const QString prefix = key + QLatin1Char('=');
   while (!in.atEnd()) {

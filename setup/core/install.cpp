@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QFileInfo>
 
+#include "common/regularfile.h"
 #include "core/messages.h"
 
 QString WithTrailingSeparator(const QString &folder) {
@@ -20,12 +21,52 @@ int MakeDirectory(const QString &path) {
   return QDir().mkdir(folder) ? 0 : 1;
 }
 
+namespace {
+bool hasParentStep(const QString &name) {
+  return name.split(QLatin1Char('/')).contains(QStringLiteral(".."));
+}
+
+// Whether `path` is `folder` or lies below it, by their names.
+bool liesIn(const QString &path, const QString &folder) {
+  const QString cleanFolder = QDir::cleanPath(folder);
+  const QString cleanPath = QDir::cleanPath(path);
+  return cleanPath == cleanFolder || cleanPath.startsWith(WithTrailingSeparator(cleanFolder));
+}
+}  // namespace
+
+QString Installer::NameOutsideInstallFolder() const {
+  // An empty folder is no way out: its copy fails with the script's error.
+  auto outside = [this](const QString &folder) {
+    if (folder.isEmpty()) return false;
+    QString expanded = folder;
+    ExpandMacros(expanded, script_);
+    return hasParentStep(folder) || !liesIn(expanded, script_.installFolder);
+  };
+  for (const QString &folder : script_.foldersToMake)
+    if (outside(folder)) return folder;
+  for (const DiskEntry &disk : script_.disks) {
+    for (const FileEntry &file : disk.files) {
+      if (outside(file.targetFolder)) return file.targetFolder;
+      if (file.targetName.startsWith(QLatin1Char('/')) || hasParentStep(file.targetName))
+        return file.targetName;
+    }
+  }
+  return {};
+}
+
 InstallOutcome Installer::InstallAll() {
   ui_.RedrawBackground();
   if (MakeDirectory(script_.installFolder) != 0) {
     ui_.Beep();
     SetupMessageBox(setup_text::kInstallFolderFailed);
     return InstallOutcome::BackToFolderDialog;
+  }
+  // The install folder is the one place the copy writes to: a script that names another is
+  // refused before anything is copied.
+  if (const QString name = NameOutsideInstallFolder(); !name.isEmpty()) {
+    ui_.Beep();
+    SetupMessageBox(setup_text::kNameOutsideInstallFolder.arg(name));
+    return InstallOutcome::Stopped;
   }
   MakeDirectories();
   if (CopyFiles() == 1) return InstallOutcome::Stopped;
@@ -45,10 +86,8 @@ void Installer::MakeDirectories() {
 
 int Installer::CheckDisk(const QString &checkFile) const {
   if (checkFile.isEmpty()) return 0;
-  QFile file(script_.sourceFolder + checkFile);
-  if (QFileInfo(file.fileName()).isDir() || !file.open(QIODevice::ReadOnly)) return 1;
-  file.close();
-  return 0;
+  // Only a regular file is opened: opening a FIFO for reading would wait for ever.
+  return CheckRegularFile(script_.sourceFolder + checkFile, kInstallFileSizeLimit) ? 0 : 1;
 }
 
 int Installer::CopyFiles() {

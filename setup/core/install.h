@@ -20,7 +20,7 @@ QString WithoutTrailingSeparator(const QString &folder);
 enum class InstallOutcome {
   BackToFolderDialog,  // the install folder could not be created
   Finished,
-  Stopped,  // the copy was stopped; nothing more is shown
+  Stopped,  // the copy was stopped, or the script refused; nothing more is shown
 };
 
 class Installer {
@@ -29,6 +29,10 @@ class Installer {
       : script_(script), ui_(ui), versions_(versions), menu_(menu) {}
 
   InstallOutcome InstallAll();
+  // The first folder or target name of the script, as the script writes it, that leads out
+  // of the install folder: a folder that does not lie in it once its macros are expanded, or
+  // a name with a ".." step or (a target name) an absolute path. Empty when there is none.
+  QString NameOutsideInstallFolder() const;
   void MakeDirectories();
   // 0 when the disk with this check file is present.
   int CheckDisk(const QString &checkFile) const;

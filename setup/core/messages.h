@@ -45,4 +45,8 @@ inline const QString kGroupFailed =
     QStringLiteral("ﾌﾟﾛｸﾞﾗﾑﾏﾈｰｼﾞｬｰのｸﾞﾙｰﾌﾟ作成要求に失敗しました。");
 inline const QString kItemFailed = QStringLiteral("ﾌﾟﾛｸﾞﾗﾑﾏﾈｰｼﾞｬｰのｱｲﾃﾑ作成要求に失敗しました。");
 inline const QString kFinished = QStringLiteral("セットアップが終了しました。");
+// A folder or file name of the script that leads out of the install folder (%1: the name as
+// the script writes it).
+inline const QString kNameOutsideInstallFolder = QStringLiteral(
+    "SETUP.INIに、ｲﾝｽﾄｰﾙ先のﾃﾞｨﾚｸﾄﾘの外を指す名前があります。\n%1\nｾｯﾄｱｯﾌﾟを中止します。");
 }  // namespace setup_text

@@ -5,9 +5,12 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
-#include <QSaveFile>
 #include <QStorageInfo>
+#include <cerrno>
 #include <new>
+
+#include "common/regularfile.h"
+#include "common/safe_file.h"
 
 QString JoinPath(const QString &folder, const QString &name) {
   if (folder.isEmpty() || folder.endsWith(QLatin1Char('/'))) return folder + name;
@@ -73,13 +76,26 @@ namespace {
 // True when the installed copy is to be kept because it is the newer one.
 bool installedIsNewer(const QByteArray &source, const QFileInfo &sourceInfo,
                       const QString &installedPath) {
-  QFile installed(installedPath);
+  QByteArray installed;
   QString installedStamp;
-  if (installed.open(QIODevice::ReadOnly)) installedStamp = VersionStamp(installed.readAll());
+  if (ReadRegularFile(installedPath, kInstallFileSizeLimit, installed))
+    installedStamp = VersionStamp(installed);
   const QString sourceStamp = VersionStamp(source);
   if (!sourceStamp.isEmpty() && !installedStamp.isEmpty())
     return CompareVersions(sourceStamp, installedStamp) < 0;
   return sourceInfo.lastModified() < QFileInfo(installedPath).lastModified();
+}
+
+// A write the disk or the file-size limit refused, as against one the folder refused.
+bool isOutOfSpace(int code) { return code == ENOSPC || code == EDQUOT || code == EFBIG; }
+
+// The copy's own permissions and modification time, given to the temporary file so that the
+// file takes its name with them.
+void keepSourceAttributes(const QString &temporaryPath, const QFileInfo &sourceInfo) {
+  QFile::setPermissions(temporaryPath, sourceInfo.permissions() | QFileDevice::WriteOwner);
+  QFile written(temporaryPath);
+  if (written.open(QIODevice::ReadWrite))
+    written.setFileTime(sourceInfo.lastModified(), QFileDevice::FileModificationTime);
 }
 }  // namespace
 
@@ -89,48 +105,40 @@ unsigned FileVersionCheck::InstallFile(bool force, const QString &sourceName,
   const QString sourcePath = JoinPath(sourceFolder, sourceName);
   const QString destinationPath = JoinPath(destinationFolder, targetName);
   const QFileInfo sourceInfo(sourcePath);
-  QFile source(sourcePath);
-  if (sourceInfo.isDir() || !source.open(QIODevice::ReadOnly))
-    return install_result::CannotReadSource;
-
   QByteArray contents;
   try {
-    contents = source.readAll();
+    // Only a regular file is read: a FIFO or a device would never end.
+    if (!ReadRegularFile(sourcePath, kInstallFileSizeLimit, contents))
+      return install_result::CannotReadSource;
   } catch (const std::bad_alloc &) {
     return install_result::OutOfMemory;
   }
-  if (source.error() != QFileDevice::NoError) return install_result::CannotReadSource;
 
   const QFileInfo destinationInfo(destinationPath);
+  const bool regularDestination = destinationInfo.isFile();
   if (destinationInfo.exists() && !force) {
     unsigned result = 0;
-    if (destinationInfo.isDir() || sourceInfo.isExecutable() != destinationInfo.isExecutable())
+    if (!regularDestination || sourceInfo.isExecutable() != destinationInfo.isExecutable())
       result |= install_result::DifferentType;
-    if (!destinationInfo.isDir() && installedIsNewer(contents, sourceInfo, destinationPath))
+    if (regularDestination && installedIsNewer(contents, sourceInfo, destinationPath))
       result |= install_result::SourceOlder;
     if (result != 0) return result;
   }
-  if (destinationInfo.isDir()) return install_result::CannotWrite;
 
   const QStorageInfo volume(destinationFolder);
   if (volume.isValid() && volume.bytesAvailable() >= 0 &&
       volume.bytesAvailable() < sourceInfo.size())
     return install_result::OutOfSpace;
 
-  QSaveFile destination(destinationPath);
-  if (!destination.open(QIODevice::WriteOnly)) return install_result::CannotWrite;
-  if (destination.write(contents) != contents.size()) {
-    const bool full = destination.error() == QFileDevice::ResourceError;
-    destination.cancelWriting();
+  // The checked writer refuses a destination that is not a regular file.
+  SafeFile destination(destinationPath);
+  if (!destination.open()) return install_result::CannotWrite;
+  const bool written = destination.device().write(contents) == contents.size();
+  if (written) keepSourceAttributes(destination.temporaryPath(), sourceInfo);
+  if (!written || !destination.commit()) {
+    const bool full = isOutOfSpace(destination.errorCode());
+    destination.cancel();
     return full ? install_result::OutOfSpace : install_result::CannotWrite;
   }
-  destination.setPermissions(sourceInfo.permissions() | QFileDevice::WriteOwner);
-  if (!destination.commit()) {
-    const bool full = destination.error() == QFileDevice::ResourceError;
-    return full ? install_result::OutOfSpace : install_result::CannotWrite;
-  }
-  QFile written(destinationPath);
-  if (written.open(QIODevice::ReadWrite))
-    written.setFileTime(sourceInfo.lastModified(), QFileDevice::FileModificationTime);
   return 0;
 }

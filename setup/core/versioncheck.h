@@ -26,6 +26,10 @@ enum : unsigned {
 
 constexpr int kVersionBufferBytes = 1024;
 
+// The largest file the copy reads: a file of a distribution is read whole, to find its version
+// stamp, before it is written.
+constexpr qint64 kInstallFileSizeLimit = qint64(1) << 30;
+
 class VersionCheck {
  public:
   virtual ~VersionCheck() = default;
@@ -42,11 +46,13 @@ class VersionCheck {
 //  - An installed copy is newer when both files carry a version stamp ("@(#)" followed by text
 //    whose last word is a dotted number, as what(1) finds it) and the installed one is higher,
 //    or, without stamps on both, when its modification time is later.
-//  - The types differ when one file is executable and the other not, or the destination is a
-//    folder.
+//  - The types differ when one file is executable and the other not, or the destination is
+//    not a regular file (a folder, a FIFO, a device); such a destination is never written, not
+//    even by force, and never opened for reading.
 //  - A file is in use when a running process has it as its program file.
-//  - The copy is written through a temporary file and renamed into place, so a failed copy
-//    never leaves half a file; it keeps the source's permissions and modification time.
+//  - The copy is written by the checked writer (common/safe_file.h): a copy that fails, on a
+//    full disk or past a file-size limit, leaves the installed file as it was and no part of
+//    the new one. It keeps the source's permissions and modification time.
 class FileVersionCheck : public VersionCheck {
  public:
   FoundFile FindFile(const QString &targetName, const QString &windowsFolder,

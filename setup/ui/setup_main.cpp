@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "common/stop_signals.h"
 #include "core/freedesktopmenu.h"
 #include "core/install.h"
 #include "core/messages.h"
@@ -55,6 +56,9 @@ void loadQtJapaneseTranslations(QApplication &app) {
 
 int main(int argc, char *argv[]) {
   if (answerInformationOption(argc, argv)) return 0;
+  // A file-size limit fails the copy of a file instead of killing the installer in the middle
+  // of it, and the stop signals remove the temporary file of a copy in progress.
+  SetUpSignalHandling();
 
   QApplication app(argc, argv);
   QApplication::setApplicationName(QStringLiteral("Setup"));

@@ -87,6 +87,15 @@ bool processGone(const QString &pidFile) {
   return pid > 0 && ::kill(pid, 0) != 0 && errno == ESRCH;
 }
 
+// Gone, or ended and waiting to be reaped by whoever took it over when its parent ended.
+bool processEnded(const QString &pidFile) {
+  if (processGone(pidFile)) return true;
+  const QByteArray pid = contents(pidFile).trimmed();
+  const QByteArray stat = contents(QStringLiteral("/proc/%1/stat").arg(QString::fromLatin1(pid)));
+  const int afterName = stat.lastIndexOf(')');
+  return afterName > 0 && stat.mid(afterName + 2, 1) == "Z";
+}
+
 HelperWatch watchWith(int stallMs, int stoppedStallMs, bool stopAsked) {
   HelperWatch watch;
   watch.limits = {stallMs, stoppedStallMs};
@@ -411,6 +420,10 @@ class TestAnimationWriter : public QObject {
     QTest::newRow("ffprobe hangs") << takeAll << hang << false << "ffprobe" << 1000;
     QTest::newRow("stop asked while ffmpeg takes no frame")
         << hang << QByteArray("exit 1") << true << "ffmpeg" << 300;
+    // What the helper started itself is ended with it, so that nothing goes on writing.
+    QTest::newRow("ffmpeg hangs with a program it started")
+        << "sleep 60 &\necho $! > \"$0.child.pid\"\n" + hang << QByteArray("exit 1") << false
+        << "ffmpeg" << 1000;
   }
   void hungHelperIsEnded() {
     QFETCH(QByteArray, ffmpeg);
@@ -425,6 +438,9 @@ class TestAnimationWriter : public QObject {
     QCOMPARE(writeOverOld(programs, watch, 2), HelperHungReason(hung, limitMs));
     checkOldFileOnly();
     QVERIFY(processGone(pidFile(hung)));
+    const QString startedByHelper = pidFile(hung + ".child");
+    if (QFile::exists(startedByHelper))
+      QTRY_VERIFY_WITH_TIMEOUT(processEnded(startedByHelper), 30000);
   }
 
   // A helper that works slowly is not ended, however long it takes in all, as long as it
@@ -432,18 +448,19 @@ class TestAnimationWriter : public QObject {
   void slowHelperFinishes_data() {
     QTest::addColumn<QByteArray>("wrapper");
     QTest::addColumn<bool>("stopAsked");
-    // 64 KiB every fifth of a second: nearly three seconds for a frame of 640 × 480, in steps
-    // far below the limit of a second.
+    // 32 KiB every fifth of a second: nearly six seconds for a frame of 640 × 480, in steps
+    // far below the limit. The limit is three seconds, not less, so that a loaded machine that
+    // holds a process for a second (or starts ffprobe slowly) does not end a working helper.
     const QByteArray slowInput =
-        "{ while dd bs=65536 count=1 iflag=fullblock of=\"$here/chunk\" 2>/dev/null &&"
+        "{ while dd bs=32768 count=1 iflag=fullblock of=\"$here/chunk\" 2>/dev/null &&"
         " [ -s \"$here/chunk\" ]; do cat \"$here/chunk\"; sleep 0.2; done; } | FFMPEG \"$@\"";
-    // The finished video rewritten in ten pieces a fifth of a second apart.
+    // The finished video rewritten in twenty pieces a fifth of a second apart: four seconds.
     const QByteArray slowOutput =
         "FFMPEG \"$@\" || exit\n"
         "for last; do :; done\n"
         "cp \"$last\" \"$here/whole\"\n"
         ": > \"$last\"\n"
-        "size=$(stat -c %s \"$here/whole\"); piece=$((size / 10 + 1)); n=0\n"
+        "size=$(stat -c %s \"$here/whole\"); piece=$((size / 20 + 1)); n=0\n"
         "while [ $((n * piece)) -lt $size ]; do\n"
         "  dd if=\"$here/whole\" of=\"$last\" bs=$piece skip=$n seek=$n count=1 conv=notrunc "
         "2>/dev/null\n"
@@ -461,7 +478,7 @@ class TestAnimationWriter : public QObject {
         fake("ffmpeg", wrapper.replace("FFMPEG", QFile::encodeName(FfmpegProgram()))),
         FfprobeProgram()};
     QString reason;
-    auto writer = MakeMp4Writer(path("slow.mp4"), 0.5, programs, watchWith(1000, 1000, stopAsked));
+    auto writer = MakeMp4Writer(path("slow.mp4"), 0.5, programs, watchWith(3000, 3000, stopAsked));
     QVERIFY2(writeNoise(*writer, 1, &reason, QSize(640, 480)), qPrintable(reason));
     QCOMPARE(leftOver(), QStringList{"slow.mp4"});
     QVERIFY2(probe(path("slow.mp4")).endsWith("nb_read_frames=1"),

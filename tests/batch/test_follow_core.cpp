@@ -1,5 +1,7 @@
 // Follow mode's stamps, change test, names, window lookup and check timing, driven by an
 // injected clock, and the sequential conversion's bitmap names and time text.
+#include <sys/stat.h>
+
 #include <QFile>
 #include <QFileSystemWatcher>
 #include <QTemporaryDir>
@@ -12,6 +14,7 @@
 #include "batch/sequential_core.h"
 #include "data/batch_tables.h"
 #include "data/tables.h"
+#include "platform/messages.h"
 
 namespace {
 void writeFile(const QString &path, const QByteArray &bytes) {
@@ -26,6 +29,22 @@ void setStamp(const QString &path, const QDateTime &time) {
   QVERIFY(file.setFileTime(time, QFileDevice::FileModificationTime));
 }
 
+// The check interval (minutes), time limit (hours), repetition limit and forced reading.
+void setFollowSettings(double minutes, double hours, int repeats, bool forced) {
+  Repeat_Time = minutes;
+  Time_Limit = hours;
+  Repeat_Number = repeats;
+  Read_Forced = forced;
+}
+
+// A project with one vector file, V.V in `dir`, stamped `time`.
+void oneVectorFile(const QTemporaryDir &dir, const QDateTime &time) {
+  Vector_File_Number = 1;
+  Vector_File_Name[1] = dir.filePath(QStringLiteral("V.V"));
+  writeFile(Vector_File_Name[1], "0 0 0 0\n1 1\n");
+  setStamp(Vector_File_Name[1], time);
+}
+
 class FakeView : public FollowView {
  public:
   void setFollowInfoText(const QString &text) override { info = text; }
@@ -34,14 +53,10 @@ class FakeView : public FollowView {
     running = on;
     intervalMs = interval;
   }
-  void refreshAllWindows() override { ++rounds; }
-  bool hasWaitingWindows() const override { return waiting; }
-  void refreshWaitingWindows() override {
-    ++catchUps;
-    waiting = false;
+  RoundResult refreshAllWindows() override {
+    ++rounds;
+    return {notice.isEmpty(), notice};
   }
-  QString waitingNotice() const override { return waiting ? notice : QString(); }
-  void forgetWaitingWindows() override { waiting = false; }
   std::int64_t nowMs() const override { return clock; }
   void setWatching(bool on) override { watching = on; }
 
@@ -50,9 +65,7 @@ class FakeView : public FollowView {
   bool running = false;
   int intervalMs = 0;
   int rounds = 0;
-  int catchUps = 0;
-  bool waiting = false;
-  QString notice;
+  QString notice;  // a round with a notice could not be recorded
   std::int64_t clock = 0;
 };
 }  // namespace
@@ -114,7 +127,9 @@ class TestFollowCore : public QObject {
     for (int k = 1; k <= Scalar_File_Number; ++k)
       setStamp(Scalar_File_Name[size_t(k)], base.addSecs(scalarShifts[k - 1]));
     QCOMPARE(FilesChanged(), changed);
-    // The stamps of this check are recorded: nothing has changed since.
+    // A check records nothing: the next one compares with the same stamps.
+    QCOMPARE(FilesChanged(), changed);
+    RecordFileAges(CurrentFileAges());
     QCOMPARE(FilesChanged(), false);
   }
 
@@ -160,10 +175,7 @@ class TestFollowCore : public QObject {
   // and the countdown shows the seconds to the next check.
   void checksFollowTheClock() {
     FakeView view;
-    Repeat_Time = 30;  // minutes
-    Time_Limit = 2;    // hours
-    Repeat_Number = 10;
-    Read_Forced = true;
+    setFollowSettings(30, 2, 10, true);
     FollowController controller(view);
     controller.start();
     QVERIFY(follow_mode);
@@ -176,7 +188,10 @@ class TestFollowCore : public QObject {
     QCOMPARE(view.rounds, 1);
     QCOMPARE(view.intervalMs, 30 * 60000);
     QCOMPARE(follow_countdown, 1800);
-    for (int s = 0; s < 3; ++s) controller.progressTimerTick();
+    for (int s = 1; s <= 3; ++s) {
+      view.clock = 1000 + s * 1000;
+      controller.progressTimerTick();
+    }
     QCOMPARE(view.time, QStringLiteral("1797 秒"));
     QCOMPARE(view.info, QStringLiteral("UpDate Check まで"));
     // Three more checks within the time limit refresh three more rounds.
@@ -201,14 +216,9 @@ class TestFollowCore : public QObject {
   // Before the first refresh unchanged files are checked again every second.
   void firstChecksComeEverySecondUntilARound() {
     QTemporaryDir dir;
-    Vector_File_Number = 1;
-    Vector_File_Name[1] = dir.filePath(QStringLiteral("V.V"));
-    writeFile(Vector_File_Name[1], "0 0 0 0\n1 1\n");
+    oneVectorFile(dir, QDateTime::currentDateTime());
     FakeView view;
-    Repeat_Time = 10;
-    Time_Limit = 1;
-    Repeat_Number = 5;
-    Read_Forced = false;
+    setFollowSettings(10, 1, 5, false);
     FollowController controller(view);
     controller.start();
     for (int s = 1; s <= 3; ++s) {
@@ -226,51 +236,99 @@ class TestFollowCore : public QObject {
     QCOMPARE(follow_countdown, 600);
   }
 
-  // A window whose file was being written makes the next check read it again, even when no
-  // file has a new stamp; that catch-up is not a round of its own.
-  void waitingWindowsAreReadAtTheNextCheck() {
+  // A round that could not be recorded (a file was being written) counts nothing and records
+  // no stamps: the notice stays until a round is recorded, and the round is tried again every
+  // second, every file still counting as rewritten.
+  void unrecordedRoundIsTriedAgain() {
     QTemporaryDir dir;
-    Vector_File_Number = 1;
-    Vector_File_Name[1] = dir.filePath(QStringLiteral("V.V"));
-    writeFile(Vector_File_Name[1], "0 0 0 0\n1 1\n");
+    const QDateTime base(QDate(2026, 1, 1), QTime(10, 0, 0));
+    oneVectorFile(dir, base);
     FakeView view;
-    Repeat_Time = 1;
-    Time_Limit = 1;
-    Repeat_Number = 5;
-    Read_Forced = false;
+    setFollowSettings(1, 1, 5, false);
     FollowController controller(view);
     controller.start();
-    view.waiting = true;
-    view.notice = QStringLiteral("計算出力結果書き込み中!");
-    controller.progressTimerTick();
-    QCOMPARE(view.info, view.notice);
     view.clock = 1000;
     controller.followTimerTick();
     QCOMPARE(view.rounds, 0);
-    QCOMPARE(view.catchUps, 1);
-    QCOMPARE(follow_round, 1);
-    QCOMPARE(view.intervalMs, 60000);
-    QVERIFY(view.running);
-    view.clock = 61000;
+    setStamp(Vector_File_Name[1], base.addSecs(10));
+    view.notice = QStringLiteral("計算出力結果書き込み中");
+    for (int k = 1; k <= 2; ++k) {
+      view.clock = 1000 + k * 1000;
+      controller.followTimerTick();
+      QCOMPARE(view.rounds, k);
+      QCOMPARE(follow_round, 1);
+      QCOMPARE(view.intervalMs, 1000);
+      QCOMPARE(view.info, view.notice);
+      controller.progressTimerTick();
+      QCOMPARE(view.info, view.notice);
+      QCOMPARE(view.time, QStringLiteral("1 秒"));
+    }
+    view.notice.clear();
+    view.clock = 4000;
     controller.followTimerTick();
-    QCOMPARE(view.catchUps, 1);
+    QCOMPARE(view.rounds, 3);
+    QCOMPARE(follow_round, 2);
+    QCOMPARE(view.intervalMs, 60000);
     controller.progressTimerTick();
     QCOMPARE(view.info, QStringLiteral("UpDate Check まで"));
+    // The stamps of the recorded round are the ones compared with now.
+    view.clock = 64000;
+    controller.followTimerTick();
+    QCOMPARE(view.rounds, 3);
   }
 
-  void repetitionLimitEndsAfterNumberMinusOneRounds() {
+  // The countdown starts again at every tick of the check timer and never goes below 0, also
+  // while a box keeps the check off.
+  void countdownNeverGoesBelowZero() {
     FakeView view;
-    Repeat_Time = 1;
-    Time_Limit = 720;
-    Repeat_Number = 3;
-    Read_Forced = true;
+    setFollowSettings(1, 1, 5, true);
     FollowController controller(view);
     controller.start();
-    for (int k = 1; k <= 5 && view.running; ++k) {
+    view.clock = 1000;
+    controller.followTimerTick();
+    QCOMPARE(view.intervalMs, 60000);
+    view.clock = 59500;
+    controller.progressTimerTick();
+    QCOMPARE(view.time, QStringLiteral("2 秒"));
+    view.clock = 66000;  // the timer is late
+    controller.progressTimerTick();
+    QCOMPARE(view.time, QStringLiteral("0 秒"));
+    {
+      MessageRecorder messages;
+      messages.whileOpen([&](const MessageRequest &) {
+        controller.followTimerTick();  // put off: tried again every second
+        QCOMPARE(view.intervalMs, 1000);
+        QCOMPARE(view.time, QStringLiteral("1 秒"));
+        for (int s = 1; s <= 5; ++s) {
+          view.clock += 1000;
+          controller.progressTimerTick();
+          QCOMPARE(view.time, QStringLiteral("0 秒"));
+          controller.followTimerTick();
+          QCOMPARE(view.time, QStringLiteral("1 秒"));
+        }
+        QCOMPARE(view.rounds, 1);
+      });
+      warningBox(QStringLiteral("box"));
+    }
+    controller.followTimerTick();
+    QCOMPARE(view.rounds, 2);
+    QCOMPARE(view.time, QStringLiteral("60 秒"));
+    QCOMPARE(follow_countdown, 60);
+  }
+
+  // The repetition limit is reached after Repeat_Number - 1 recorded rounds; a round that
+  // could not be recorded does not count.
+  void repetitionLimitCountsRecordedRounds() {
+    FakeView view;
+    setFollowSettings(1, 720, 3, true);
+    FollowController controller(view);
+    controller.start();
+    for (int k = 1; k <= 6 && view.running; ++k) {
+      view.notice = k == 2 ? QStringLiteral("計算出力結果書き込み中") : QString();
       view.clock = k * 60000;
       controller.followTimerTick();
     }
-    QCOMPARE(view.rounds, 2);
+    QCOMPARE(view.rounds, 3);
     QCOMPARE(follow_round, 3);
     QCOMPARE(view.info, QStringLiteral("追尾終了"));
   }
@@ -291,16 +349,10 @@ class TestFollowCore : public QObject {
     QFETCH(int, countdown);
     QFETCH(int, checks);
     QTemporaryDir dir;
-    Vector_File_Number = 1;
-    Vector_File_Name[1] = dir.filePath(QStringLiteral("V.V"));
-    writeFile(Vector_File_Name[1], "0 0 0 0\n1 1\n");
     const QDateTime base(QDate(2026, 1, 1), QTime(10, 0, 0));
-    setStamp(Vector_File_Name[1], base);
+    oneVectorFile(dir, base);
     FakeView view;
-    Repeat_Time = 10;
-    Time_Limit = 1;
-    Repeat_Number = 5;
-    Read_Forced = true;
+    setFollowSettings(10, 1, 5, true);
     Follow_Watch = true;
     FollowController controller(view);
     controller.start();
@@ -309,7 +361,10 @@ class TestFollowCore : public QObject {
     controller.followTimerTick();  // the first round: checks every ten minutes from now on
     Read_Forced = false;
     QCOMPARE(view.rounds, 1);
-    for (int s = 0; s < 3; ++s) controller.progressTimerTick();
+    for (int s = 1; s <= 3; ++s) {
+      view.clock = 1000 + s * 1000;
+      controller.progressTimerTick();
+    }
     view.intervalMs = 0;
     if (rewritten) setStamp(Vector_File_Name[1], base.addSecs(60));
     view.clock = 4000;
@@ -326,10 +381,7 @@ class TestFollowCore : public QObject {
   // also met by a settled check.
   void settledCheckKeepsTheLimits() {
     FakeView view;
-    Repeat_Time = 1;
-    Time_Limit = 1;
-    Repeat_Number = 2;
-    Read_Forced = true;
+    setFollowSettings(1, 1, 2, true);
     Follow_Watch = true;
     FollowController controller(view);
     controller.start();
@@ -360,15 +412,12 @@ class TestFollowCore : public QObject {
     struct ReentrantView : FakeView {
       FollowController *controller = nullptr;
       QList<bool> answers;
-      void refreshAllWindows() override {
-        FakeView::refreshAllWindows();
+      RoundResult refreshAllWindows() override {
         answers << controller->settledCheck();
+        return FakeView::refreshAllWindows();
       }
     } view;
-    Repeat_Time = 1;
-    Time_Limit = 1;
-    Repeat_Number = 100;
-    Read_Forced = true;
+    setFollowSettings(1, 1, 100, true);
     FollowController controller(view);
     view.controller = &controller;
     controller.start();
@@ -484,6 +533,138 @@ class TestFollowCore : public QObject {
     QVERIFY(!watch.changePending());
   }
 
+  // What a read of a window's file gives, by the file's own history: a file whose whole
+  // versions ended with a line end is still being written while it ends inside its last
+  // number, however long it stays so; a file whose whole versions never had a line end after
+  // the last number is taken as it stands (the first time once it has not changed by the next
+  // read). Files that are short, missing, no regular file or hold a bad number are never used.
+  void readsByTheFilesHistory_data() {
+    QTest::addColumn<QByteArray>("atStart");          // the file when follow mode starts
+    QTest::addColumn<QList<QByteArray>>("versions");  // "": the file removed; "fifo"
+    QTest::addColumn<QList<bool>>("used");            // each version read whole or not
+    const QByteArray head = "0 0 0 1\n1.5 2\n";
+    QTest::newRow("line ends, then a stall inside the last number")
+        << head + "3 4\n"
+        << QList<QByteArray>{head + "3 5\n", head + "3 6", head + "3 6", head + "3 6",
+                             head + "3 65\n"}
+        << QList<bool>{true, false, false, false, true};
+    QTest::newRow("never a line end")
+        << head + "3 4"
+        << QList<QByteArray>{head + "3 5", head + "3 5", head + "3 6", head + "3 7\n", head + "3 8"}
+        << QList<bool>{false, true, true, true, false};
+    QTest::newRow("being written at the start")
+        << head + "3" << QList<QByteArray>{head + "3 4\n", head + "3 5"}
+        << QList<bool>{true, false};
+    QTest::newRow("unusable files")
+        << head + "3 4\n"
+        << QList<QByteArray>{head, "", "fifo", head + "3 x\n", head + "3 4\n"}
+        << QList<bool>{false, false, false, false, true};
+  }
+  void readsByTheFilesHistory() {
+    QFETCH(QByteArray, atStart);
+    QFETCH(QList<QByteArray>, versions);
+    QFETCH(QList<bool>, used);
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("FLOW.V"));
+    const QDateTime base(QDate(2026, 1, 1), QTime(10, 0, 0));
+    writeFile(path, atStart);
+    setStamp(path, base);
+    Vector_File_Number = 1;
+    Vector_File_Name[1] = path;
+    vector_slot_count = 1;
+    VectorData[1].Name = QStringLiteral("FLOW.V");
+    ViewInfoTable[1].Caption = QStringLiteral("FLOW.V");
+    ViewInfoTable[1].FileType = FileType::Vector;
+    LearnFileEnds();
+    for (int k = 0; k < versions.size(); ++k) {
+      const QByteArray &text = versions[k];
+      const bool same = k > 0 && text == versions[k - 1];
+      if (text.isEmpty() || text == "fifo") {
+        QFile::remove(path);
+        if (text == "fifo") QCOMPARE(::mkfifo(QFile::encodeName(path).constData(), 0600), 0);
+      } else if (!same) {
+        QFile::remove(path);
+        writeFile(path, text);
+        setStamp(path, base.addSecs(10 * (k + 1)));
+      }
+      VectorData[1].Vx[1][2] = -1;
+      file_j_last = 99;
+      const ReReadResult result = FollowReReadFile(1);
+      QCOMPARE(result == ReReadResult::Read, used[k]);
+      // A file not used leaves the slot and the header range as they were.
+      QCOMPARE(VectorData[1].Vx[1][2] == -1, !used[k]);
+      QCOMPARE(file_j_last == 99, !used[k]);
+    }
+  }
+
+  // A round reads every window's files before any slot changes: when one window's file cannot
+  // be used, no slot takes what was read, and the notice names the kind of that window.
+  void roundFilesAreUsedAllOrNone() {
+    QTemporaryDir dir;
+    Vector_File_Number = 1;
+    Vector_File_Name[1] = dir.filePath(QStringLiteral("FLOW.V"));
+    writeFile(Vector_File_Name[1], "0 0 0 0\n1.5 2\n");
+    Scalar_File_Number = 1;
+    Scalar_File_Name[1] = dir.filePath(QStringLiteral("PRES.P"));
+    writeFile(Scalar_File_Name[1], "0 0 0 0\n7\n");
+    vector_slot_count = scalar_slot_count = 1;
+    VectorData[1].Name = QStringLiteral("FLOW.V");
+    ScalarData[1].Name = QStringLiteral("PRES.P");
+    for (int n : {1, 2, 3}) {
+      ViewInfoTable[size_t(n)].Caption =
+          n == 3 ? QStringLiteral("PRES.P") : QStringLiteral("FLOW.V");
+      ViewInfoTable[size_t(n)].FileType = n == 3 ? FileType::Scalar : FileType::Vector;
+    }
+    LearnFileEnds();
+    VectorData[1].Vx[1][1] = ScalarData[1].S[1][1] = 0;
+    file_j_last = 99;
+    {
+      FollowRoundFiles files;
+      QCOMPARE(files.read(1), ReReadResult::Read);
+      QCOMPARE(files.read(2), ReReadResult::Read);  // the same slot, read once
+      writeFile(Scalar_File_Name[1], "0 0 0 1\n7\n");
+      QCOMPARE(files.read(3), ReReadResult::Unusable);
+      QCOMPARE(files.notice(), QStringLiteral("計算出力結果書き込み中!"));
+      QCOMPARE(files.unusableFile(), Scalar_File_Name[1]);
+    }
+    QCOMPARE(VectorData[1].Vx[1][1], 0.0);
+    QCOMPARE(file_j_last, 99);
+    writeFile(Scalar_File_Name[1], "0 0 0 0\n7\n");
+    FollowRoundFiles files;
+    for (int n : {1, 2, 3}) QCOMPARE(files.read(n), ReReadResult::Read);
+    QCOMPARE(VectorData[1].Vx[1][1], 0.0);
+    files.commit();
+    QCOMPARE(VectorData[1].Vx[1][1], 1.5);
+    QCOMPARE(ScalarData[1].S[1][1], 7.0);
+  }
+
+  // A followed folder that is removed and created again is watched again: its new files are
+  // changes, and so are later writes to them.
+  void watchFollowsARecreatedFolder() {
+    QTemporaryDir dir;
+    const QString folder = dir.filePath(QStringLiteral("run"));
+    const QString file = folder + QStringLiteral("/V.V");
+    QVERIFY(QDir().mkpath(folder));
+    writeFile(file, "0 0 0 0\n1 1\n");
+    std::int64_t clock = 0;
+    FollowWatch watch([&] { return clock; }, [] { return true; });
+    watch.watch({file}, 1000);
+    QCOMPARE(watch.watchedPaths(), (QStringList{file, folder}));
+    clock = 1000;
+    QVERIFY(QDir(folder).removeRecursively());
+    QTRY_COMPARE(watch.lastChangeMs(), std::int64_t(1000));
+    QTRY_COMPARE(watch.watchedPaths(), QStringList{dir.path()});
+    clock = 2000;
+    QVERIFY(QDir().mkpath(folder));
+    writeFile(file, "0 0 0 0\n2 2\n");
+    QTRY_COMPARE(watch.lastChangeMs(), std::int64_t(2000));
+    QTRY_COMPARE(watch.watchedPaths(), (QStringList{file, folder}));
+    clock = 3000;
+    writeFile(file, "0 0 0 0\n3 3\n");
+    setStamp(file, QDateTime::currentDateTime().addSecs(60));  // not within the same millisecond
+    QTRY_COMPARE(watch.lastChangeMs(), std::int64_t(3000));
+  }
+
   void settleTimeMs() {
     QCOMPARE(SettleTimeMs(1), 1000);
     QCOMPARE(SettleTimeMs(0.25), 250);
@@ -523,8 +704,10 @@ class TestFollowCore : public QObject {
   }
 
   void elapsedTimeText() {
-    QCOMPARE(ElapsedTimeText(12350), QStringLiteral("計算終了 12.35 秒"));
-    QCOMPARE(ElapsedTimeText(500), QStringLiteral("計算終了 0.50 秒"));
+    QCOMPARE(ElapsedTimeText(12350), QStringLiteral("12.35 秒"));
+    QCOMPARE(FinishedTimeText(12350), QStringLiteral("計算終了 12.35 秒"));
+    QCOMPARE(FinishedTimeText(500), QStringLiteral("計算終了 0.50 秒"));
+    QCOMPARE(SeriesPositionText(3, 20), QStringLiteral("3 / 20"));
   }
 
   void followReReadKeepsTheRange() {
@@ -537,9 +720,8 @@ class TestFollowCore : public QObject {
     ViewInfoTable[1].Caption = QStringLiteral("FLOW.V");
     ViewInfoTable[1].FileType = FileType::Vector;
     ViewInfoTable[1].Scalar_max = 7;
-    LocateFollowSlot(1);
-    QCOMPARE(data_slot, 1);
-    FollowReReadFile(1);
+    QCOMPARE(FollowSlotOf(1), 1);
+    QCOMPARE(FollowReReadFile(1), ReReadResult::Read);
     QCOMPARE(VectorData[1].Vx[1][1], 1.5);
     QCOMPARE(VectorData[1].Vy[2][1], 4.0);
     QCOMPARE(ViewInfoTable[1].Scalar_max, 7.0);

@@ -6,12 +6,12 @@
 #include "batch/follow_core.h"
 #include "batch/follow_run.h"
 #include "batch/sequential_run.h"
+#include "common/safe_file.h"
 #include "data/readers.h"
 #include "file_size_limit.h"
 #include "main/viewstate.h"
 #include "main_window_fixture.h"
 #include "platform/messages.h"
-#include "platform/safe_file.h"
 #include "test_sequential_fixture.h"
 
 using namespace batchfixture;

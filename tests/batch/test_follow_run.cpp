@@ -1,7 +1,10 @@
 // Follow mode running over open plot windows, with the clock of the checks in the test's hand:
 // which checks refresh, what a refresh re-reads and redraws, the numbered bitmaps, the round
 // and time limits, and the main window's timers driving it all.
+#include <sys/stat.h>
+
 #include <QCheckBox>
+#include <QLayout>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTimer>
@@ -12,11 +15,14 @@
 #include "batch/follow_run.h"
 #include "batch/follow_setup.h"
 #include "data/host.h"
+#include "data/interaction_state.h"
 #include "data/readers.h"
 #include "main/redraw.h"
 #include "main_window_fixture.h"
+#include "platform/canvas.h"
 #include "platform/messages.h"
 #include "test_sequential_fixture.h"
+#include "view/readout.h"
 
 using namespace batchfixture;
 
@@ -142,7 +148,8 @@ class TestFollowRun : public QObject {
   }
 
   // A check refreshes only when every project file has a new stamp (or when reading is
-  // forced); each check compares with the stamps recorded at the check before.
+  // forced); each check compares with the stamps of the last round, so files rewritten at
+  // different times are refreshed once the last of them has been.
   void whichChecksRefresh_data() {
     QTest::addColumn<bool>("forced");
     QTest::addColumn<QList<QStringList>>("changes");  // files rewritten before each check
@@ -152,8 +159,8 @@ class TestFollowRun : public QObject {
                                  << QList<int>{2, 2};
     QTest::newRow("partly changed")
         << false
-        << QList<QStringList>{{"FLOW.V"}, {"PRES.P", "TEMP.K"}, {"FLOW.V", "PRES.P", "TEMP.K"}}
-        << QList<int>{1, 1, 2};
+        << QList<QStringList>{{"FLOW.V"}, {"PRES.P", "TEMP.K"}, {"FLOW.V", "PRES.P"}, {"TEMP.K"}}
+        << QList<int>{1, 2, 2, 3};
     QTest::newRow("forced") << true << QList<QStringList>{{}, {"PRES.P"}, {}}
                             << QList<int>{2, 3, 4};
     QTest::newRow("grid file alone does not count")
@@ -204,7 +211,7 @@ class TestFollowRun : public QObject {
     for (const QString &line : Host().memoLines(Memo::Memo3))
       if (line.startsWith(QLatin1String("current_file="))) slotLines << line;
     QCOMPARE(slotLines,
-             (QStringList{"current_file=2", "current_file=1", "current_file=1", "current_file=1"}));
+             (QStringList{"current_file=2", "current_file=1", "current_file=1", "current_file=0"}));
     QCOMPARE(ActivePlotWindow(), active);
     QCOMPARE(current_active_window, activeEntry);
     QCOMPARE(main_->Follow_Info_Edit->text(), QStringLiteral("再読み込み中"));
@@ -235,6 +242,37 @@ class TestFollowRun : public QObject {
     for (int k = 0; k < 4; ++k) QVERIFY2(after[k] == before[k], qPrintable(QString::number(k)));
   }
 
+  // A round redraws every window without activating any: the active window stays active with
+  // its keyboard area selection on, and its marker and the band of the selection in progress
+  // are drawn again on its new picture, once.
+  void roundKeepsTheActiveWindowAndItsSelection() {
+    TNami_Sub_Form *pressure = PlotWindows()[2];
+    activate(pressure);
+    ToggleKeyboardAreaSelect();
+    pressure->KBAreaSelectKey(Qt::Key_Right, Qt::NoModifier);   // the marker
+    pressure->KBAreaSelectKey(Qt::Key_Return, Qt::NoModifier);  // the first corner
+    pressure->KBAreaSelectKey(Qt::Key_Up, Qt::NoModifier);      // the band
+    QVERIFY(kb_select && selecting && !marker_gone);
+    startFollowing(1, 10, 100, true);
+    check();
+    QCOMPARE(follow_round, 2);
+    QCOMPARE(ActivePlotWindow(), pressure);
+    QVERIFY(kb_select && selecting && !marker_gone);
+    QVERIFY(pressure->KeyBoardAreaSelect->isChecked());
+    const QImage round = rgb(pressure->Image1->picture());
+    QImage unmarked = pressure->Image1->picture().copy();
+    {
+      Canvas canvas(unmarked);
+      DrawNodeDot(canvas, marker_i, marker_j);
+      DrawRubberBand(canvas, anchor_i, anchor_j, band_i, band_j);
+    }
+    RedrawActive();
+    QCOMPARE(rgb(unmarked), rgb(pressure->Image1->picture()));
+    QVERIFY(round != rgb(unmarked));
+    selecting = false;
+    ToggleKeyboardAreaSelect();
+  }
+
   // Numbered bitmaps of every data window, one per round; no bitmap of the grid window.
   void numberedBitmaps() {
     activate(PlotWindows()[3]);
@@ -260,6 +298,30 @@ class TestFollowRun : public QObject {
     QCOMPARE(QDir(out).entryList(QDir::Files, QDir::Name),
              (QStringList{"Bet00001.bmp", "Bet00002.bmp", "Cnt00001.bmp", "Cnt00002.bmp",
                           "Vec00001.bmp", "Vec00002.bmp"}));
+  }
+
+  // A drawing that stops on an arithmetic error (a K-e profile of a field that is 0 all over)
+  // is recorded as far as it got, as the window shows it, with no box: every window has its
+  // bitmap of the round.
+  void failedDrawingIsRecordedAsShown() {
+    activate(PlotWindows()[3]);
+    SwitchViewType(ScalarViewType::KEpsilon);
+    Auto_Bitmap = true;
+    MessageRecorder messages;
+    startFollowing(1, 10, 100, false);
+    Host().clearMemo(Memo::Memo2);
+    rewrite(QStringLiteral("FLOW.V"));
+    rewrite(QStringLiteral("PRES.P"));
+    writeNodeFile(path("TEMP.K"), 6, 5, [](int, int) { return QStringLiteral("0"); });
+    setStamp(path("TEMP.K"), base_.addSecs(10 * ++step_));
+    check();
+    QCOMPARE(follow_round, 2);
+    QVERIFY(messages.empty());
+    QCOMPARE(QDir(dir_->path()).entryList({"*.bmp"}, QDir::Files, QDir::Name),
+             (QStringList{"All00001.bmp", "Cnt00001.bmp", "Vec00001.bmp"}));
+    QCOMPARE(QImage(dir_->filePath("All00001.bmp")).convertToFormat(QImage::Format_RGB32),
+             rgb(PlotWindows()[3]->Image1->picture()));
+    QCOMPARE(Host().memoLines(Memo::Memo2).filter("follow redraw failed: ").size(), 1);
   }
 
   // Two windows of one plot kind on different files would share a name: both carry their
@@ -306,12 +368,37 @@ class TestFollowRun : public QObject {
     QCOMPARE(main_->Follow_Timer->interval(), 1000);
     check();
     QCOMPARE(main_->Follow_Timer->interval(), 120000);
-    FollowRun().Progress_TimerTimer();
-    FollowRun().Progress_TimerTimer();
+    for (int s = 0; s < 2; ++s) {
+      clock_ += 1000;
+      FollowRun().Progress_TimerTimer();
+    }
     QCOMPARE(main_->Follow_Info_Edit->text(), QStringLiteral("UpDate Check まで"));
     QCOMPARE(main_->Follow_Time_Edit->text(), QStringLiteral("118 秒"));
     check();
     QCOMPARE(follow_countdown, 120);
+  }
+
+  // The follow information is as wide as its text, so that the notices and a bitmap's full
+  // name are shown whole; a text longer than the tool bar has room for keeps the time field on
+  // the tool bar.
+  void followInfoIsAsWideAsItsText() {
+    main_->setFollowFieldsVisible(true);
+    QLineEdit *info = main_->Follow_Info_Edit;
+    QLayout *toolBar = main_->ToolBar->layout();
+    for (const QString &text :
+         {QStringLiteral("計算出力結果書き込み中!"), dir_->filePath("follow_bmp/Vec00062.bmp"),
+          QStringLiteral("UpDate Check まで")}) {
+      info->setText(text);
+      toolBar->activate();
+      const int wanted = LineEditWidthFor(*info, text);
+      QVERIFY2(info->width() >= wanted, qPrintable(text));
+      QCOMPARE(info->width(), std::max(150, wanted));
+      QVERIFY(main_->Follow_Time_Edit->geometry().left() > info->geometry().right());
+    }
+    info->setText(QString(400, QLatin1Char('x')));
+    toolBar->activate();
+    QVERIFY(main_->Follow_Time_Edit->geometry().right() < main_->ToolBar->width());
+    main_->setFollowFieldsVisible(false);
   }
 
   // The longest setting (720 hours, one repetition) checks at a timer's longest interval.
@@ -321,30 +408,35 @@ class TestFollowRun : public QObject {
     FollowRun().Follow_TimerTimer();
     QVERIFY(main_->Follow_Timer->isActive());
     QCOMPARE(main_->Follow_Timer->interval(), 2147483647);
-    QCOMPARE(follow_countdown, 2147483);
+    QCOMPARE(follow_countdown, 2147484);
   }
 
-  // A file the solver is still writing is not drawn and not recorded: its window keeps the
-  // picture and the data of the last whole file, and the next check reads it again, even with
-  // no new stamps, and records the bitmap of the round it missed.
-  void fileBeingWrittenIsReadAgain_data() {
+  // A file the solver is still writing is not drawn and not recorded, and neither is any other
+  // window of that round: every window keeps the picture and the data of the last whole files,
+  // no stamp is recorded, the notice stays until a round is recorded, and the round is tried
+  // again a second later. The round that reads the whole file records every window with the
+  // next number.
+  void fileBeingWrittenIsNotRecorded_data() {
     QTest::addColumn<QString>("kind");
     QTest::newRow("half the node lines") << QStringLiteral("short");
     QTest::newRow("last number cut") << QStringLiteral("cut");
     QTest::newRow("changed during the read") << QStringLiteral("changed");
+    QTest::newRow("removed") << QStringLiteral("removed");
+    QTest::newRow("a pipe in its place") << QStringLiteral("fifo");
+    QTest::newRow("too large to be read") << QStringLiteral("large");
   }
-  void fileBeingWrittenIsReadAgain() {
+  void fileBeingWrittenIsNotRecorded() {
     QFETCH(QString, kind);
-    TNami_Sub_Form *pressure = PlotWindows()[2];
     const QString out = followPressureWithBitmaps();
     QVERIFY(QFileInfo(out).isDir());
     MessageRecorder messages;
     startFollowing(1, 10, 100, false);
 
-    const QImage pictureBefore = rgb(pressure->Image1->picture());
+    const QList<QImage> picturesBefore = pictures();
     const NodeArray valuesBefore = ScalarData[1].S;
     const std::array<std::int32_t, 4> headerBefore{file_i_first, file_i_last, file_j_first,
                                                    file_j_last};
+    const auto agesBefore = Scalar_File_Age;
     for (const char *name : {"FLOW.V", "PRES.P", "TEMP.K"}) rewrite(QString::fromLatin1(name));
     const QString pres = path("PRES.P");
     QFile file(pres);
@@ -356,77 +448,107 @@ class TestFollowRun : public QObject {
       writeText(pres, whole.left(whole.indexOf('\n', whole.size() / 2) + 1));
     } else if (kind == QLatin1String("cut")) {
       writeText(pres, whole.left(whole.size() - 3));  // "3.4" of "3.45"
-    } else {
+    } else if (kind == QLatin1String("changed")) {
       SetFollowReadProbe([&](const QString &read) {
         if (read == pres) setStamp(pres, base_.addSecs(500));
       });
+    } else if (kind == QLatin1String("large")) {
+      QVERIFY(file.resize(kDataFileSizeLimit + 1));  // sparse: no disk space taken
+    } else {
+      QVERIFY(QFile::remove(pres));
+      if (kind == QLatin1String("fifo"))
+        QCOMPARE(::mkfifo(QFile::encodeName(pres).constData(), 0600), 0);
     }
     check();
     SetFollowReadProbe(nullptr);
-    QCOMPARE(follow_round, 2);
-    QCOMPARE(rgb(pressure->Image1->picture()), pictureBefore);
+    QCOMPARE(follow_round, 1);
+    QCOMPARE(pictures(), picturesBefore);
     QCOMPARE(ScalarData[1].S, valuesBefore);
     QCOMPARE((std::array<std::int32_t, 4>{file_i_first, file_i_last, file_j_first, file_j_last}),
              headerBefore);
-    QCOMPARE(QDir(out).entryList(QDir::Files, QDir::Name),
-             (QStringList{"Bet00001.bmp", "Vec00001.bmp"}));
-    QCOMPARE(main_->Follow_Info_Edit->text(), QStringLiteral("計算出力結果書き込み中!"));
+    QCOMPARE(QDir(out).entryList(QDir::Files), QStringList());
+    const QString notice = kind == QLatin1String("large")
+                               ? DataFileTooLargeWarning(pres)
+                               : QStringLiteral("計算出力結果書き込み中!");
+    QCOMPARE(main_->Follow_Info_Edit->text(), notice);
+    QCOMPARE(main_->Follow_Info_Edit->toolTip(), pres);
+    QCOMPARE(Scalar_File_Age, agesBefore);
+    QCOMPARE(main_->Follow_Timer->interval(), 1000);
+    clock_ += 1000;
     FollowRun().Progress_TimerTimer();
-    QCOMPARE(main_->Follow_Info_Edit->text(), QStringLiteral("計算出力結果書き込み中!"));
-    QCOMPARE(Scalar_File_Age[1], kUnseenFileStamp);
+    QCOMPARE(main_->Follow_Info_Edit->text(), notice);
     QVERIFY(messages.empty());
 
     // The solver finishes the file; no other file changes before the next check.
+    QFile::remove(pres);
     writeText(pres, whole);
-    check();
+    setStamp(pres, base_.addSecs(600));
+    clock_ += 1000;
+    FollowRun().Follow_TimerTimer();
     QCOMPARE(follow_round, 2);
     QCOMPARE(QDir(out).entryList(QDir::Files, QDir::Name),
              (QStringList{"Bet00001.bmp", "Cnt00001.bmp", "Vec00001.bmp"}));
-    QVERIFY(rgb(pressure->Image1->picture()) != pictureBefore);
+    QCOMPARE(main_->Follow_Info_Edit->toolTip(), out + QStringLiteral("/Vec00001.bmp"));
+    TNami_Sub_Form *pressure = PlotWindows()[2];
+    QVERIFY(rgb(pressure->Image1->picture()) != picturesBefore[2]);
     QCOMPARE(QImage(out + "/Cnt00001.bmp").convertToFormat(QImage::Format_RGB32),
              rgb(pressure->Image1->picture()));
     QCOMPARE(ScalarData[1].S[6][1], 0.1 * 2 * 5);
     FollowRun().Progress_TimerTimer();
     QCOMPARE(main_->Follow_Info_Edit->text(), QStringLiteral("UpDate Check まで"));
-    // Nothing waits now: the check after reads nothing.
+    QCOMPARE(main_->Follow_Timer->interval(), 60000);
+    // Nothing is rewritten: the check after records nothing.
     check();
-    QCOMPARE(QDir(out).entryList(QDir::Files, QDir::Name).size(), 3);
+    QCOMPARE(QDir(out).entryList(QDir::Files).size(), 3);
   }
 
-  // A solver that ends its last line without a line end: the file looks cut at the first
-  // check, and taken whole at the next one when it has not changed meanwhile.
-  void fileWithoutFinalLineEndIsTakenWhenItStaysTheSame() {
+  // A solver that never ends its last line with a line end: its files look cut at the first
+  // check, are taken whole at the next one when they have not changed meanwhile, and from then
+  // on as they stand.
+  void filesWithoutFinalLineEndAreFollowed() {
     TNami_Sub_Form *pressure = PlotWindows()[2];
     const QString out = followPressureWithBitmaps();
     QVERIFY(QFileInfo(out).isDir());
+    auto chopLineEnds = [this] {
+      for (const char *name : {"FLOW.V", "PRES.P", "TEMP.K"}) {
+        QFile file(path(name));
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        const QByteArray whole = file.readAll();
+        file.close();
+        writeText(path(name), whole.chopped(1));
+        setStamp(path(name), base_.addSecs(10 * ++step_));
+      }
+    };
+    chopLineEnds();
     MessageRecorder messages;
     startFollowing(1, 10, 100, false);
     const QImage pictureBefore = rgb(pressure->Image1->picture());
 
     for (const char *name : {"FLOW.V", "PRES.P", "TEMP.K"}) rewrite(QString::fromLatin1(name));
-    const QString pres = path("PRES.P");
-    QFile file(pres);
-    QVERIFY(file.open(QIODevice::ReadOnly));
-    const QByteArray whole = file.readAll();
-    file.close();
-    writeText(pres, whole.chopped(1));
-    setStamp(pres, base_.addSecs(900));
+    chopLineEnds();
     check();
     QCOMPARE(rgb(pressure->Image1->picture()), pictureBefore);
     QCOMPARE(main_->Follow_Info_Edit->text(), QStringLiteral("計算出力結果書き込み中!"));
 
-    check();  // nothing written since: the file is whole
+    check();  // nothing written since: the files are whole
     QVERIFY(rgb(pressure->Image1->picture()) != pictureBefore);
     QVERIFY(QFileInfo::exists(out + "/Cnt00001.bmp"));
-    QCOMPARE(ScalarData[1].S[6][1], 0.1 * 2 * 5);
+    QCOMPARE(ScalarData[1].S[6][1], 0.1 * 5 * 5);
+
+    // The next step is taken at its first check.
+    for (const char *name : {"FLOW.V", "PRES.P", "TEMP.K"}) rewrite(QString::fromLatin1(name));
+    chopLineEnds();
+    check();
+    QVERIFY(QFileInfo::exists(out + "/Cnt00002.bmp"));
+    QCOMPARE(ScalarData[1].S[6][1], 0.1 * 11 * 5);
     QVERIFY(messages.empty());
   }
 
   // Watched, the solver's rewrite is drawn within two seconds of its last write, long before
   // the next timed check (ten minutes on). The solver writes FLOW.V in place, writes TEMP.K
   // anew and renames it over the old one, and writes PRES.P in two parts with a pause between;
-  // a pause longer than the settle time lets the round read PRES.P half written, and its
-  // window then waits for the rest: no picture of a half-written file is drawn or saved. The
+  // a pause longer than the settle time lets a round read PRES.P half written, which records
+  // nothing: no picture of a half-written file is drawn or saved. The
   // clock is the test's, in steps of 100 ms, and the settle timer's expiry is played at each
   // step; every write is seen by the watch before the clock goes on.
   void watchedRewriteIsDrawnAtOnce_data() {
@@ -465,19 +587,18 @@ class TestFollowRun : public QObject {
     const QImage before = rgb(pressure->Image1->picture());
     FollowWatch &watch = FollowRun().watch();
     QList<QImage> seen;         // the pressure window's picture at every step
-    std::int64_t roundAt = -1;  // when the round ran
     std::int64_t drawnAt = -1;  // when the pressure window showed the new file
     auto advance = [&](std::int64_t ms) {
       for (std::int64_t t = 0; t < ms; t += 100) {
         clock_ += 100;
         watch.settleTimerTimeout();
         seen << rgb(pressure->Image1->picture());
-        if (roundAt < 0 && follow_round == 3) roundAt = clock_;
         if (drawnAt < 0 && seen.last() != before) drawnAt = clock_;
       }
     };
     auto seenByTheWatch = [&] { QTRY_COMPARE(watch.lastChangeMs(), clock_); };
 
+    Host().clearMemo(Memo::Memo3);
     rewrite(QStringLiteral("FLOW.V"));
     seenByTheWatch();
     advance(100);
@@ -499,8 +620,8 @@ class TestFollowRun : public QObject {
 
     QVERIFY2(drawnAt > 0, "the rewrite was not drawn");
     QVERIFY2(drawnAt - lastWrite <= 2000, qPrintable(QString::number(drawnAt - lastWrite)));
-    QCOMPARE(halfRead, roundAt < lastWrite);
-    QCOMPARE(follow_round, 3);  // one round; a catch-up is not a round of its own
+    QCOMPARE(halfRead, Host().memoLines(Memo::Memo3).contains("being written=" + pres));
+    QCOMPARE(follow_round, 3);  // one recorded round
     QCOMPARE(ScalarData[1].S[6][1], tilt * 5);
     const QImage drawn = rgb(pressure->Image1->picture());
     for (const QImage &picture : seen) QVERIFY(picture == before || picture == drawn);

@@ -1,6 +1,7 @@
 // Sequential conversion mode: the set-up, the run over a series with its bitmaps, stopping
 // between files, the elapsed time, the re-read of unusual series files and the close question.
 #include <QAction>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTimer>
@@ -171,7 +172,26 @@ class TestSequentialRun : public QObject {
     sq_start_tick = now;
     now += 12350;
     info.Sq_Info_TimerTimer();
-    QCOMPARE(info.Sq_Time_Edit->text(), QStringLiteral("計算終了 12.35 秒"));
+    QCOMPARE(info.Sq_Time_Edit->text(), QStringLiteral("12.35 秒"));
+  }
+
+  // While it runs the window shows which file of how many it writes and the time so far;
+  // "計算終了" and the time the run took come when it has ended, also for a run shorter than
+  // the timer's second.
+  void runShowsPositionAndTime() {
+    setUpVortexSeries();
+    TSequential_Info info(main_);
+    std::uint32_t now = 1000;
+    info.TickCount = [&now] { return now += 20; };
+    info.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&info));
+    QStringList seen;
+    QTimer::singleShot(
+        0, &info, [&] { seen << info.Sq_FileCount_Label->text() << info.Sq_Time_Edit->text(); });
+    QTest::mouseClick(info.Sq_Start, Qt::LeftButton);
+    QCOMPARE(seen, (QStringList{"1 / 12", "0.00 秒"}));
+    QCOMPARE(info.Sq_FileCount_Label->text(), QStringLiteral("12 / 12"));
+    QCOMPARE(info.Sq_Time_Edit->text(), QStringLiteral("計算終了 0.02 秒"));
   }
 
   void closeAsksWhenIdle_data() {

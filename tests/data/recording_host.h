@@ -19,7 +19,6 @@ class RecordingHost : public ViewerHost {
   void showMagnification(int magni) override { calls << QStringLiteral("magni %1").arg(magni); }
   void redrawActive() override { calls << "redraw"; }
   void resetMainCaption() override { calls << "main caption"; }
-  void closeProjectLater() override { calls << "close project"; }
 
   QStringList calls;
 

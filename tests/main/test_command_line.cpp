@@ -1,7 +1,25 @@
 // --help and --version of both programs answer on standard output without a display and
-// without opening a window.
+// without opening a window. Started for real, both programs ignore the signal of a file-size
+// limit and end by a stop signal through their own handler.
+#include <QFile>
 #include <QProcess>
+#include <QTemporaryDir>
 #include <QtTest>
+#include <csignal>
+
+namespace {
+// A signal mask line of /proc/PID/status ("SigIgn:", "SigCgt:"), as a number; 0 when the
+// process has gone.
+quint64 signalMask(qint64 pid, const QByteArray &field) {
+  QFile status(QStringLiteral("/proc/%1/status").arg(pid));
+  if (!status.open(QIODevice::ReadOnly)) return 0;
+  for (const QByteArray &line : status.readAll().split('\n'))
+    if (line.startsWith(field)) return line.mid(field.size()).trimmed().toULongLong(nullptr, 16);
+  return 0;
+}
+
+quint64 bit(int signal) { return quint64(1) << (signal - 1); }
+}  // namespace
 
 class TestCommandLine : public QObject {
   Q_OBJECT
@@ -9,6 +27,8 @@ class TestCommandLine : public QObject {
  private slots:
   void informationOptions_data();
   void informationOptions();
+  void signalsAtStart_data();
+  void signalsAtStart();
 };
 
 void TestCommandLine::informationOptions_data() {
@@ -47,6 +67,38 @@ void TestCommandLine::informationOptions() {
   QVERIFY2(process.exitCode() == 0, qPrintable(err));
   QCOMPARE(out.section(QLatin1Char('\n'), 0, 0), firstLine);
   QCOMPARE(err, QString());
+}
+
+void TestCommandLine::signalsAtStart_data() {
+  QTest::addColumn<QString>("program");
+  QTest::newRow("Nami") << QStringLiteral(NAMI_EXECUTABLE);
+  // Without a setup.ini beside it, setup waits in its message box.
+  QTest::newRow("setup") << QStringLiteral(SETUP_EXECUTABLE);
+}
+
+void TestCommandLine::signalsAtStart() {
+  QFETCH(QString, program);
+  QTemporaryDir home;
+  QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+  environment.insert("QT_QPA_PLATFORM", "offscreen");
+  environment.insert("HOME", home.path());
+  environment.insert("XDG_CONFIG_HOME", home.filePath("config"));
+  environment.insert("XDG_DATA_HOME", home.filePath("data"));
+  QProcess process;
+  process.setProcessEnvironment(environment);
+  process.setWorkingDirectory(home.path());
+  process.start(program, {});
+  QVERIFY(process.waitForStarted(30000));
+  const qint64 pid = process.processId();
+  const quint64 stops = bit(SIGINT) | bit(SIGTERM) | bit(SIGHUP);
+  // The program sets its handling up as it starts: wait for it, then look.
+  QTRY_VERIFY_WITH_TIMEOUT((signalMask(pid, "SigCgt:") & stops) == stops, 30000);
+  QVERIFY(signalMask(pid, "SigIgn:") & bit(SIGXFSZ));
+  process.terminate();
+  QVERIFY(process.waitForFinished(30000));
+  // Qt gives the number of the signal that ended a process as its exit code.
+  QCOMPARE(process.exitStatus(), QProcess::CrashExit);
+  QCOMPARE(process.exitCode(), SIGTERM);
 }
 
 QTEST_GUILESS_MAIN(TestCommandLine)

@@ -1,8 +1,11 @@
 // The headless sequential conversion run in this process: the bitmaps and the animation it
 // writes from the bundled vortex series, what a stopped or failing run leaves, and the command
-// lines it refuses.
+// lines it refuses. As a child process: what it prints while it runs, and its stop by a signal.
+#include <fcntl.h>
+#include <pty.h>
 #include <unistd.h>
 
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
 #include <QImage>
@@ -15,6 +18,7 @@
 #include "batch/animation_writer.h"
 #include "batch/gif_decode.h"
 #include "batch/sequential_core.h"
+#include "batch/sequential_info.h"
 #include "fake_program.h"
 #include "file_size_limit.h"
 #include "main/headless_convert.h"
@@ -45,6 +49,27 @@ QString probe(const QString &path) {
        "stream=codec_name,width,height,pix_fmt,nb_read_frames", "-of", "default=nw=1", path});
   ffprobe.waitForFinished(60000);
   return QString::fromLatin1(ffprobe.readAllStandardOutput()).trimmed();
+}
+
+// Everything a terminal's other side has received so far, with the terminal's line ends made
+// plain again.
+QString readTerminal(int master) {
+  QByteArray bytes;
+  char buffer[4096];
+  for (ssize_t got; (got = ::read(master, buffer, sizeof buffer)) > 0;) bytes.append(buffer, got);
+  return QString::fromUtf8(bytes).remove(QLatin1Char('\r'));
+}
+
+// `count` series files of distinct names in `folder`, links to the twelve files of the sample
+// series in turn.
+QStringList linkedSeries(const QString &folder, int count) {
+  QStringList files;
+  for (int k = 0; k < count; ++k) {
+    const QString link = folder + QStringLiteral("/S%1.V").arg(k + 1, 3, 10, QLatin1Char('0'));
+    QFile::link(seriesFiles(12)[k % 12], link);
+    files << link;
+  }
+  return files;
 }
 
 }  // namespace
@@ -243,6 +268,13 @@ class TestHeadlessConvert : public QObject {
     QCOMPARE(gifdecode::read(gifPath).frames.size(), 2);
   }
 
+  void summaryText_data();
+  void summaryText();
+  void linesWhileItRuns_data();
+  void linesWhileItRuns();
+  void stopSignalLeavesAShorterAnimation_data();
+  void stopSignalLeavesAShorterAnimation();
+
   // Requests that cannot be used: the program says why on standard error, writes nothing and
   // exits with status 2.
   void unusableRequests_data() {
@@ -290,6 +322,135 @@ class TestHeadlessConvert : public QObject {
     QVERIFY(!QFile::exists(QDir::tempPath() + "/nami-never.gif"));
   }
 };
+
+// The last line of a run names what was written: only the outputs asked for, and how far a
+// stopped run got.
+void TestHeadlessConvert::summaryText_data() {
+  QTest::addColumn<int>("bitmaps");    // -1: not asked for
+  QTest::addColumn<int>("animation");  // -1: not asked for, 0: not written, 1: written
+  QTest::addColumn<int>("converted");
+  QTest::addColumn<int>("files");  // in the series; more than converted: stopped
+  QTest::addColumn<QString>("text");
+  QTest::newRow("both") << 12 << 1 << 12 << 12 << "12 bitmaps, 1 animation written";
+  QTest::newRow("bitmaps only") << 12 << -1 << 12 << 12 << "12 bitmaps written";
+  QTest::newRow("one bitmap") << 1 << -1 << 1 << 1 << "1 bitmap written";
+  QTest::newRow("animation not written") << -1 << 0 << 12 << 12 << "0 animations written";
+  QTest::newRow("stopped") << 3 << 1 << 3 << 12
+                           << "3 bitmaps, 1 animation written (stopped after 3 of 12 files)";
+}
+
+void TestHeadlessConvert::summaryText() {
+  QFETCH(int, bitmaps);
+  QFETCH(int, animation);
+  QFETCH(int, converted);
+  QFETCH(int, files);
+  QFETCH(QString, text);
+  SequentialRunSummary run;
+  run.seriesFiles = files;
+  run.converted = converted;
+  run.bitmaps = std::max(bitmaps, 0);
+  run.animationAsked = animation >= 0;
+  run.animationWritten = animation == 1;
+  run.stopped = converted < files;
+  QCOMPARE(ConversionSummaryText(run, bitmaps >= 0), text);
+}
+
+// On a terminal the run names each file as it is done; anywhere, it ends with the summary.
+void TestHeadlessConvert::linesWhileItRuns_data() {
+  QTest::addColumn<bool>("terminal");
+  QTest::newRow("standard error a terminal") << true;
+  QTest::newRow("standard error a pipe") << false;
+}
+
+void TestHeadlessConvert::linesWhileItRuns() {
+  QFETCH(bool, terminal);
+  int master = -1, slave = -1;
+  if (terminal) QVERIFY(::openpty(&master, &slave, nullptr, nullptr, nullptr) == 0);
+  const QString bitmaps = folder(terminal ? "lines-terminal" : "lines-pipe");
+  const QStringList series = seriesFiles(3);
+  QProcess nami;
+  nami.setChildProcessModifier([slave] {
+    if (slave >= 0) ::dup2(slave, STDERR_FILENO);
+  });
+  nami.start(QStringLiteral(NAMI_EXECUTABLE), QStringList{"--convert"} + gridArguments() +
+                                                  QStringList{"--series"} + series +
+                                                  QStringList{"--bitmaps", bitmaps});
+  QVERIFY(nami.waitForFinished(60000));
+  QString err = QString::fromUtf8(nami.readAllStandardError());
+  if (terminal) {
+    ::close(slave);
+    ::fcntl(master, F_SETFL, O_NONBLOCK);
+    err = readTerminal(master);
+    ::close(master);
+  }
+  QCOMPARE(nami.exitCode(), 0);
+  QStringList expected;
+  if (terminal)
+    for (int k = 0; k < 3; ++k) expected << QStringLiteral("%1/3 %2").arg(k + 1).arg(series[k]);
+  expected << "3 bitmaps written"
+           << "";
+  QCOMPARE(err.split(QLatin1Char('\n')), expected);
+}
+
+// A stop signal ends the run as the conversion window's stop does: the file in progress is
+// finished, the animation holds exactly the frames of the bitmaps written, no temporary file
+// is left, and the program ends by the signal. Ctrl+C at a terminal signals the whole process
+// group, ffmpeg included.
+void TestHeadlessConvert::stopSignalLeavesAShorterAnimation_data() {
+  QTest::addColumn<QString>("animation");
+  QTest::addColumn<int>("signal");
+  QTest::addColumn<bool>("wholeGroup");
+  QTest::newRow("GIF, SIGTERM") << "series.gif" << SIGTERM << false;
+  QTest::newRow("MP4, Ctrl+C at a terminal") << "series.mp4" << SIGINT << true;
+}
+
+void TestHeadlessConvert::stopSignalLeavesAShorterAnimation() {
+  QFETCH(QString, animation);
+  QFETCH(int, signal);
+  QFETCH(bool, wholeGroup);
+  const bool mp4 = animation.endsWith(".mp4");
+  if (mp4 && FfmpegProgram().isEmpty()) QSKIP("ffmpeg is not installed");
+  const QString out = folder("stopped-" + animation);
+  const QString animationPath = out + "/" + animation;
+  const int count = 300;
+  const QStringList series = linkedSeries(folder("stopped-series-" + animation), count);
+  QProcess nami;
+  // A process group of its own, as a terminal gives a command it runs.
+  nami.setChildProcessModifier([] { ::setpgid(0, 0); });
+  nami.start(QStringLiteral(NAMI_EXECUTABLE),
+             QStringList{"--convert", "--grid", kSeries + "/VORTEX.GRD", "--vector", series[0],
+                         "--open", "S001.V", "--series"} +
+                 series + QStringList{"--bitmaps", out, "--animate", animationPath});
+  QVERIFY(nami.waitForStarted(60000));
+  // Signalled in the middle of the run, once it has written its second bitmap.
+  QTRY_VERIFY_WITH_TIMEOUT(QFileInfo::exists(out + "/S002.bmp"), 60000);
+  const pid_t pid = pid_t(nami.processId());
+  ::kill(wholeGroup ? -pid : pid, signal);
+  QVERIFY(nami.waitForFinished(60000));
+  // Qt gives the number of the signal that ended a process as its exit code.
+  QCOMPARE(nami.exitStatus(), QProcess::CrashExit);
+  QCOMPARE(nami.exitCode(), signal);
+  const QStringList bitmapFiles = QDir(out).entryList({"*.bmp"}, QDir::Files, QDir::Name);
+  const int written = int(bitmapFiles.size());
+  QVERIFY2(written >= 2 && written < count, qPrintable(QString::number(written)));
+  QCOMPARE(bitmapFiles.last(), QStringLiteral("S%1.bmp").arg(written, 3, 10, QLatin1Char('0')));
+  QStringList entries = FolderEntries(out), expected = bitmapFiles + QStringList{animation};
+  entries.sort();
+  expected.sort();
+  QCOMPARE(entries, expected);
+  if (mp4) {
+    QVERIFY(probe(animationPath).endsWith(QStringLiteral("nb_read_frames=%1").arg(written)));
+  } else {
+    const gifdecode::Animation gif = gifdecode::read(animationPath);
+    QVERIFY2(gif.error.isEmpty(), qPrintable(gif.error));
+    QCOMPARE(int(gif.frames.size()), written);
+    QCOMPARE(gif.frames.last(), rgb(QImage(out + "/" + bitmapFiles.last())));
+  }
+  const QString err = QString::fromUtf8(nami.readAllStandardError());
+  QCOMPARE(err, QStringLiteral("%1 bitmaps, 1 animation written (stopped after %1 of %2 files)\n")
+                    .arg(written)
+                    .arg(count));
+}
 
 QTEST_MAIN(TestHeadlessConvert)
 #include "test_headless_convert.moc"

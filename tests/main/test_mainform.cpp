@@ -448,6 +448,24 @@ class TestMainform : public QObject {
     QCOMPARE(bar.x() + bar.width(), form_->width() - 15);
   }
 
+  // A drawing's notice is shown whole over the start of the readout, and goes when the
+  // readout shows something else; the same readout again leaves it.
+  void drawingNoticeStandsUntilTheReadoutChanges() {
+    form_->show();
+    QVERIFY(QTest::qWaitForWindowExposed(form_));
+    Host().setStatusText(1, QStringLiteral(" i=1"));
+    Host().setStatusText(kStatusNoticeEdit, QStringLiteral("速度がすべて0です"));
+    QLineEdit *notice = form_->DrawingNotice_Edit;
+    QVERIFY(notice->isVisible());
+    QCOMPARE(notice->geometry().topLeft(), form_->Edit1->geometry().topLeft());
+    QCOMPARE(notice->width(), LineEditWidthFor(*notice, notice->text()));
+    Host().setStatusText(1, QStringLiteral(" i=1"));
+    QCOMPARE(Host().statusText(kStatusNoticeEdit), QStringLiteral("速度がすべて0です"));
+    Host().setStatusText(1, QStringLiteral(" i=2"));
+    QVERIFY(!notice->isVisible());
+    QCOMPARE(Host().statusText(kStatusNoticeEdit), QString());
+  }
+
   void japaneseTextsUseTheGothicFont() {
     const QFontInfo info(form_->GridLabel->font());
     QCOMPARE(info.family(), QStringLiteral("IPAPGothic"));
@@ -855,6 +873,22 @@ class TestMainform : public QObject {
     QCOMPARE(form_->VectorListBox->count(), 0);
     QCOMPARE(Grid_File_Type, kNewGridFileType);
     QCOMPARE(Scalar_File_Type, kNewScalarFileType);
+  }
+
+  // While a plot window is active its File menu stands in for the frame's: the conversion's
+  // key still opens the series selection.
+  void sequentialKeyWhileAPlotWindowIsActive() {
+    loadProject();
+    OpenGridWindow(Grid_File_Name);
+    TNami_Sub_Form *plot = ActivePlotWindow();
+    QVERIFY(plot);
+    QVERIFY(!form_->File1->menuAction()->isVisible());
+    form_->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(form_));
+    plot->setFocus();
+    DialogAnswers dialogs({}, {}, 1);
+    QTest::keyClick(plot, Qt::Key_S, Qt::ControlModifier | Qt::ShiftModifier);
+    QCOMPARE(dialogs.titles, QStringList({"連番ファイルの選択"}));
   }
 
   void followButtonShowsTheSetupWindow() {

@@ -420,16 +420,31 @@ class TestViewStateSwitches : public QObject {
     QVERIFY(!itemChecked(form, item));
   }
 
+  // The arrows laid over a scalar window come from the vector slot with the scalar's slot
+  // number; without a vector file there the overlay is refused, and nothing else changes.
+  void vectorOverlapNeedsVectorFile_data() {
+    QTest::addColumn<bool>("vectorWindow");  // a vector file loaded (into slot 1)
+    QTest::addColumn<int>("scalarFile");     // the scalar file shown, in slot 1 or 2
+    QTest::newRow("no vector file loaded") << false << 1;
+    QTest::newRow("no vector file in the scalar's slot") << true << 2;
+  }
   void vectorOverlapNeedsVectorFile() {
-    OpenScalarWindow(Scalar_File_Name[1]);
+    QFETCH(bool, vectorWindow);
+    QFETCH(int, scalarFile);
+    if (vectorWindow) OpenVectorWindow(Vector_File_Name[1]);
+    for (int k = 1; k <= scalarFile; ++k) OpenScalarWindow(Scalar_File_Name[size_t(k)]);
     TNami_Sub_Form *form = ActivePlotWindow();
+    const int windows = int(PlotWindows().size());
     MessageRecorder messages;
     key(Qt::Key_V, Qt::ControlModifier);
+    QCoreApplication::processEvents();
     QCOMPARE(messages.texts(),
              QStringList{QStringLiteral(
                  "オーバラップ表示したいベクトル線図を表示した直後に再描画して下さい｡")});
     QVERIFY(!activeEntry().Vector_Overlap);
     QVERIFY(!form->Vector_Overlap_Switch->isChecked());
+    QCOMPARE(int(PlotWindows().size()), windows);
+    QCOMPARE(Vector_File_Number, 1);
   }
 
   void vectorOverlapWithVectorFile() {

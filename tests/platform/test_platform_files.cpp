@@ -6,10 +6,10 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include "common/regularfile.h"
 #include "platform/inifile.h"
 #include "platform/messages.h"
 #include "platform/namepart.h"
-#include "platform/regularfile.h"
 #include "platform/settings.h"
 #include "platform/textcodec.h"
 

@@ -9,10 +9,10 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include "common/safe_file.h"
 #include "data/tables.h"
 #include "file_size_limit.h"
 #include "main/registry_paths.h"
-#include "platform/safe_file.h"
 #include "platform/settings.h"
 
 namespace {

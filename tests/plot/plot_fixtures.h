@@ -25,14 +25,12 @@ class PlotTestHost : public ViewerHost {
   PlotTestHost &operator=(const PlotTestHost &) = delete;
 
   void fitActivePlotWindow(int width, int height) override { fits << QSize(width, height); }
-  void closeProjectLater() override { ++projectCloses; }
   void setProgress(int position, int maximum) override {
     progress << QStringLiteral("%1/%2").arg(position).arg(maximum);
   }
 
   QList<QSize> fits;
   QStringList progress;
-  int projectCloses = 0;
 
  private:
   ViewerHost *previous_ = nullptr;

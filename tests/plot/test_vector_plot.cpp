@@ -1,5 +1,5 @@
 // The vector plot: which nodes get an arrow under grid and dot thinning, the length scale,
-// the open head, the all-zero warning and progress.
+// the open head, a field at rest and progress.
 #include <QtTest>
 #include <cmath>
 
@@ -90,7 +90,7 @@ class TestVectorPlot : public QObject {
   void arrowShapeAngles_data();
   void arrowShapeAngles();
   void arrowShapeWithoutAngleFails();
-  void allZeroWarns();
+  void fieldAtRestIsDrawnWithoutArrows();
   void progress();
   void vortexGolden_data();
   void vortexGolden();
@@ -167,7 +167,7 @@ void TestVectorPlot::thinning() {
   LoadVectors([](double, double) { return QPointF(1, 1); });
   ZeroVy(zeroVy);
   applySettings(host, entry, settings);
-  const QImage image = RenderPlot([](Canvas &canvas) { QVERIFY(DrawVectors(canvas)); });
+  const QImage image = RenderPlot([](Canvas &canvas) { DrawVectors(canvas); });
   QCOMPARE(ArrowBases(image), expected);
 }
 
@@ -338,24 +338,25 @@ void TestVectorPlot::arrowShapeWithoutAngleFails() {
                            RenderPlot([](Canvas &canvas) { DrawVectors(canvas); }));
 }
 
-void TestVectorPlot::allZeroWarns() {
+// A field at rest (a solver starting from rest) is data: no arrow, no box, the project stays;
+// the status bar says so until arrows are drawn again.
+void TestVectorPlot::fieldAtRestIsDrawnWithoutArrows() {
   PlotTestHost host;
   MessageRecorder messages;
   LoadRectGrid(4, 4, 0.0, 3.0, 0.0, 3.0);
   OpenTestEntry(FileType::Vector);
   LoadVectors([](double, double) { return QPointF(0, 0); });
-  bool drawn = true;
-  const QImage image = RenderPlot([&drawn](Canvas &canvas) { drawn = DrawVectors(canvas); });
+  const QImage image = RenderPlot([](Canvas &canvas) { DrawVectors(canvas); });
 
-  QVERIFY(!drawn);
-  QCOMPARE(host.projectCloses, 1);
-  QCOMPARE(messages.texts(),
-           QStringList{QStringLiteral(
-               "ファイルが正しく読み込めていないぞ！プロジェクトを作り直して下さい｡")});
-  QCOMPARE(messages.messages().front().icon, MessageIcon::Warning);
+  QVERIFY(messages.empty());
+  QCOMPARE(host.statusText(kStatusNoticeEdit), QStringLiteral("速度がすべて0です"));
   QImage white(image.size(), QImage::Format_RGB32);
   white.fill(kWhite);
   QCOMPARE(image, white);
+
+  LoadVectors([](double, double) { return QPointF(1, 1); });
+  QVERIFY(RenderPlot([](Canvas &canvas) { DrawVectors(canvas); }) != white);
+  QCOMPARE(host.statusText(kStatusNoticeEdit), QString());
 }
 
 void TestVectorPlot::progress() {

@@ -12,12 +12,12 @@
 #include <QTimer>
 #include <QtTest>
 
+#include "common/safe_file.h"
 #include "data/tables.h"
 #include "file_size_limit.h"
 #include "main/registry_paths.h"
 #include "main_window_fixture.h"
 #include "platform/messages.h"
-#include "platform/safe_file.h"
 #include "platform/settings.h"
 #include "project/project.h"
 #include "project/project_commands.h"

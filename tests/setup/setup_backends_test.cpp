@@ -1,5 +1,8 @@
 // The layers under the installation run: the freedesktop menu that carries out the Program
 // Manager commands, and the version-checked copy over the file system.
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
+
 #include <QCoreApplication>
 #include <QDateTime>
 #include <QDir>
@@ -10,6 +13,7 @@
 #include "core/freedesktopmenu.h"
 #include "core/progman.h"
 #include "core/versioncheck.h"
+#include "file_size_limit.h"
 
 namespace {
 void writeFile(const QString &path, const QByteArray &bytes, bool executable = false,
@@ -70,6 +74,11 @@ class SetupBackendsTest : public QObject {
   void versionStamp();
   void runningProgramIsInUse();
   void longFolderOverflowsBuffers();
+  void fullDiskKeepsTheInstalledFile_data();
+  void fullDiskKeepsTheInstalledFile();
+  void destinationThatIsNoRegularFile_data();
+  void destinationThatIsNoRegularFile();
+  void menuEntryOnAFullDisk();
 };
 
 void SetupBackendsTest::commandTexts() {
@@ -304,11 +313,12 @@ void SetupBackendsTest::unreadableSource() {
   QTemporaryDir dir;
   QDir(dir.path()).mkdir("dest");
   QDir(dir.path()).mkpath("src/folder");
+  // A pipe is never opened for reading: that would wait for a writer for ever.
+  QVERIFY(::mkfifo(QFile::encodeName(dir.path() + "/src/pipe").constData(), 0600) == 0);
   FileVersionCheck check;
-  QCOMPARE(check.InstallFile(false, "missing", "m", dir.path() + "/src/", dir.path() + "/dest", ""),
-           unsigned(install_result::CannotReadSource));
-  QCOMPARE(check.InstallFile(false, "folder", "m", dir.path() + "/src/", dir.path() + "/dest", ""),
-           unsigned(install_result::CannotReadSource));
+  for (const char *source : {"missing", "folder", "pipe"})
+    QCOMPARE(check.InstallFile(false, source, "m", dir.path() + "/src/", dir.path() + "/dest", ""),
+             unsigned(install_result::CannotReadSource));
   QVERIFY(!QFileInfo::exists(dir.path() + "/dest/m"));
 }
 
@@ -372,6 +382,83 @@ void SetupBackendsTest::longFolderOverflowsBuffers() {
   FileVersionCheck check;
   QVERIFY(check.FindFile("f", "/win", "/" + QString(1023, 'a')).buffersTooSmall);
   QVERIFY(!check.FindFile("f", "/win", "/" + QString(1022, 'a')).buffersTooSmall);
+}
+
+// A help page of 12 000 bytes on a disk that takes 10 000: the copy fails as out of space, the
+// installed page stays byte for byte (or no page appears) and no part of the new one is left.
+void SetupBackendsTest::fullDiskKeepsTheInstalledFile_data() {
+  QTest::addColumn<bool>("installed");
+  QTest::newRow("installed copy") << true;
+  QTest::newRow("no copy yet") << false;
+}
+
+void SetupBackendsTest::fullDiskKeepsTheInstalledFile() {
+  QFETCH(bool, installed);
+  QTemporaryDir dir;
+  const QDateTime now = QDateTime::currentDateTime();
+  writeFile(dir.path() + "/src/page.html", QByteArray(12000, 'p'), false, now.addDays(-1));
+  QDir(dir.path()).mkdir("dest");
+  if (installed) writeFile(dir.path() + "/dest/page.html", "old page", false, now.addDays(-2));
+  FileVersionCheck check;
+  unsigned result = 0;
+  {
+    FileSizeLimit full(10000);
+    result = check.InstallFile(false, "page.html", "page.html", dir.path() + "/src",
+                               dir.path() + "/dest", dir.path() + "/dest");
+  }
+  QCOMPARE(result, unsigned(install_result::OutOfSpace));
+  QCOMPARE(FolderEntries(dir.path() + "/dest"),
+           installed ? QStringList{"page.html"} : QStringList());
+  if (installed) QCOMPARE(readFile(dir.path() + "/dest/page.html"), QByteArray("old page"));
+}
+
+// A pipe or a device where the file belongs is of another type: it is never opened, not
+// replaced even by force, and stays what it was.
+void SetupBackendsTest::destinationThatIsNoRegularFile_data() {
+  QTest::addColumn<bool>("pipe");  // else a device node of our own, where one may be made
+  QTest::newRow("pipe") << true;
+  QTest::newRow("device") << false;
+}
+
+void SetupBackendsTest::destinationThatIsNoRegularFile() {
+  QFETCH(bool, pipe);
+  QTemporaryDir dir;
+  writeFile(dir.path() + "/src/f", "new");
+  QDir(dir.path()).mkdir("dest");
+  const QString destination = dir.path() + "/dest/f";
+  if (pipe) {
+    QVERIFY(::mkfifo(QFile::encodeName(destination).constData(), 0600) == 0);
+  } else {
+    // A device node of our own (the null device's numbers), so that a fault could never touch
+    // /dev/null itself.
+    const dev_t nullDevice = makedev(1, 3);
+    if (::mknod(QFile::encodeName(destination).constData(), S_IFCHR | 0600, nullDevice) != 0)
+      QSKIP("only the super-user may make a device node");
+  }
+  FileVersionCheck check;
+  const FoundFile found = check.FindFile("f", "/win", dir.path() + "/dest");
+  QCOMPARE(found.currentFolder, dir.path() + "/dest");
+  for (const bool force : {false, true})
+    QCOMPARE(
+        check.InstallFile(force, "f", "f", dir.path() + "/src", dir.path() + "/dest",
+                          found.currentFolder),
+        force ? unsigned(install_result::CannotWrite) : unsigned(install_result::DifferentType));
+  QCOMPARE(FolderEntries(dir.path() + "/dest"), QStringList{"f"});
+  struct stat status {};
+  QVERIFY(::stat(QFile::encodeName(destination).constData(), &status) == 0);
+  QVERIFY(pipe ? S_ISFIFO(status.st_mode) : S_ISCHR(status.st_mode));
+}
+
+// A menu entry that the disk cannot take is not written at all, not cut short.
+void SetupBackendsTest::menuEntryOnAFullDisk() {
+  MenuRig rig;
+  QVERIFY(rig.client.Connect());
+  QVERIFY(rig.client.CreateGroup("Nami"));
+  {
+    FileSizeLimit full(20);
+    QVERIFY(!rig.client.AddItem("/home/u/Nami/Nami", "Nami"));
+  }
+  QCOMPARE(FolderEntries(rig.menu.applicationsFolder()), QStringList());
 }
 
 QTEST_GUILESS_MAIN(SetupBackendsTest)

@@ -9,6 +9,7 @@
 #include "core/install.h"
 #include "core/messages.h"
 #include "core/sequence.h"
+#include "file_size_limit.h"
 #include "setup_fakes.h"
 
 namespace {
@@ -84,6 +85,8 @@ class SetupInstallTest : public QObject {
   void missingTargetParentStopsTheRun();
   void makeDirCreatesTheParentFirst();
   void installFolderThatCannotBeMadeSendsBack();
+  void namesOutsideTheInstallFolder_data();
+  void namesOutsideTheInstallFolder();
   void stoppedCopyEndsWithoutEndMessage();
   void menuCommands();
   void menuGroupShownOrCreated_data();
@@ -364,6 +367,68 @@ void SetupInstallTest::installFolderThatCannotBeMadeSendsBack() {
   Rig::addFile(rig.addDisk(), "a");
   QCOMPARE(rig.installer.InstallAll(), InstallOutcome::BackToFolderDialog);
   QCOMPARE(rig.log(), (QStringList{"redraw", "beep", "msg:" + setup_text::kInstallFolderFailed}));
+}
+
+// The install folder is the one place the copy writes to: a folder or target name of the
+// script that leads elsewhere is refused before anything is copied, with the name in the
+// message; the run stops there.
+void SetupInstallTest::namesOutsideTheInstallFolder_data() {
+  QTest::addColumn<QString>("where");  // "CopyDir", "MakeDir" or "File" (its target name)
+  QTest::addColumn<QString>("name");
+  QTest::addColumn<bool>("refused");
+  QTest::newRow("the install folder") << "CopyDir"
+                                      << "%AppDir%" << false;
+  QTest::newRow("below it") << "CopyDir"
+                            << "%AppDir%/help" << false;
+  QTest::newRow("made below it") << "MakeDir"
+                                 << "%AppDir%/sample/duct" << false;
+  QTest::newRow("target below it") << "File"
+                                   << "help/index.html" << false;
+  QTest::newRow("dots in a name") << "File"
+                                  << "a..b" << false;
+  QTest::newRow("up and out") << "CopyDir"
+                              << "%AppDir%/../elsewhere" << true;
+  QTest::newRow("up and back in") << "CopyDir"
+                                  << "%AppDir%/x/../help" << true;
+  QTest::newRow("absolute folder") << "CopyDir"
+                                   << "/tmp/elsewhere" << true;
+  QTest::newRow("folder beside it") << "CopyDir"
+                                    << "%AppDir%x" << true;
+  QTest::newRow("no macro: the current folder") << "CopyDir"
+                                                << "help" << true;
+  QTest::newRow("the data folder") << "CopyDir"
+                                   << "%WinDir%/applications" << true;
+  QTest::newRow("made outside") << "MakeDir"
+                                << "%SysDir%" << true;
+  QTest::newRow("made up and out") << "MakeDir"
+                                   << "%AppDir%/../x" << true;
+  QTest::newRow("target up and out") << "File"
+                                     << "../x" << true;
+  QTest::newRow("absolute target") << "File"
+                                   << "/tmp/x" << true;
+}
+
+void SetupInstallTest::namesOutsideTheInstallFolder() {
+  QFETCH(QString, where);
+  QFETCH(QString, name);
+  QFETCH(bool, refused);
+  Rig rig;
+  rig.addSource("a");
+  DiskEntry &disk = rig.addDisk();
+  if (where == "CopyDir") Rig::addFile(disk, "a", name);
+  if (where == "File") disk.files.push_back({"%AppDir%", "a", name});
+  if (where == "MakeDir") {
+    Rig::addFile(disk, "a");
+    rig.script.foldersToMake << name;
+  }
+  QCOMPARE(rig.installer.NameOutsideInstallFolder(), refused ? name : QString());
+  if (!refused) return;
+  QCOMPARE(rig.installer.InstallAll(), InstallOutcome::Stopped);
+  QCOMPARE(rig.log(), (QStringList{"redraw", "beep",
+                                   "msg:" + setup_text::kNameOutsideInstallFolder.arg(name)}));
+  QVERIFY(rig.versions.calls.isEmpty());
+  QCOMPARE(FolderEntries(rig.root), (QStringList{"inst", "src"}));
+  QCOMPARE(FolderEntries(rig.root + "/inst"), QStringList());
 }
 
 void SetupInstallTest::stoppedCopyEndsWithoutEndMessage() {

@@ -6,9 +6,9 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include "common/safe_file.h"
 #include "file_size_limit.h"
 #include "gra/gra_fixture.h"
-#include "platform/safe_file.h"
 #include "view/gra_export.h"
 #include "view/gra_writers.h"
 

@@ -20,11 +20,11 @@
 #include <QToolButton>
 #include <QtTest>
 
+#include "common/safe_file.h"
 #include "file_size_limit.h"
 #include "interact/interact_fixture.h"
 #include "main_window_fixture.h"
 #include "platform/messages.h"
-#include "platform/safe_file.h"
 #include "platform/settings.h"
 #include "view/plot_dialogs.h"
 #include "view/subform_output.h"

@@ -31,6 +31,7 @@ bool SeriesAnimation::finish(QLineEdit *progress) {
     Host().processEvents();
   }
   const bool written = writer_->finish();
+  wroteFile_ = written && writer_->frameCount() > 0;
   if (!written)
     ReportGeneralError(AnimationWriteErrorText(writer_->path(), writer_->errorString()));
   writer_.reset();

@@ -21,7 +21,10 @@ class SeriesAnimation {
   // Finishes the animation, showing its name in `progress` while it is completed, and reports
   // a failure as an input/output error. False when an animation was asked for and not written.
   bool finish(QLineEdit *progress);
+  // Whether finish() put an animation file in place (one with at least one frame).
+  bool wroteFile() const { return wroteFile_; }
 
  private:
   std::unique_ptr<AnimationWriter> writer_;
+  bool wroteFile_ = false;
 };

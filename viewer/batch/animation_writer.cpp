@@ -14,7 +14,7 @@
 #include <unordered_map>
 #include <vector>
 
-#include "platform/safe_file.h"
+#include "common/safe_file.h"
 
 namespace {
 

@@ -3,8 +3,6 @@
 #include <QElapsedTimer>
 #include <QHash>
 #include <QLineEdit>
-#include <QMdiArea>
-#include <QMdiSubWindow>
 #include <QPointer>
 #include <QTimer>
 
@@ -110,73 +108,47 @@ void TFollowRun::noteClashingNames() {
     if (it.value() > 1) clashingNames_.insert(it.key());
 }
 
-void TFollowRun::refreshWindows(const QList<int> &positions, bool catchingUp) {
-  const QPointer<TNami_Sub_Form> wasActive = ActivePlotWindow();
+bool TFollowRun::readRoundFiles(FollowRoundFiles &files, RoundResult &result) {
+  // Every file is read, also after one that cannot be used, so that each one's history
+  // learns from this round.
+  bool usable = true;
+  for (int position = int(roundWindows.size()) - 1; position >= 0; --position) {
+    const int n = FindViewEntry(roundWindow(position));
+    if (!savesBitmap(n)) continue;
+    setFollowInfoText(QString::fromUtf8(kFollowReReading));
+    if (files.read(n) == ReReadResult::Unusable) usable = false;
+  }
+  if (!usable) {
+    // The pictures of the last whole files stay, and nothing is recorded of this round.
+    result = {false, files.notice()};
+    main_.Follow_Info_Edit->setToolTip(files.unusableFile());
+  }
+  return usable;
+}
+
+RoundResult TFollowRun::refreshAllWindows() {
+  roundWindows.clear();
+  for (TNami_Sub_Form *form : PlotWindows()) roundWindows << form;
+  RoundResult result;
+  {
+    FollowRoundFiles files;
+    if (!readRoundFiles(files, result)) {
+      roundWindows.clear();
+      return result;
+    }
+    files.commit();
+  }
+  main_.Follow_Info_Edit->setToolTip(QString());
   noteClashingNames();
   failedBitmaps_.clear();
-  for (auto it = positions.crbegin(); it != positions.crend(); ++it) {
-    // A window caught up with saves the bitmap of the round it owes.
-    int round = follow_round;
-    if (catchingUp) {
-      for (const WaitingWindow &waiting : waiting_)
-        if (waiting.form == roundWindow(*it)) round = waiting.round;
-    }
-    refreshWindow(*it, round);
+  // Last window first; the event loop runs between two windows.
+  for (int position = int(roundWindows.size()) - 1; position >= 0; --position) {
+    refreshWindow(position, follow_round);
     Host().processEvents();
-  }
-
-  // The window that was active before the round is active again, with its working values.
-  if (wasActive && ActivePlotWindow() != wasActive.data()) {
-    if (QMdiSubWindow *window = wasActive->subWindow()) main_.MdiArea->setActiveSubWindow(window);
-    if (ActivePlotWindow() != wasActive.data()) FormActivate(wasActive.data());
   }
   roundWindows.clear();
   reportFailedBitmaps();
-}
-
-void TFollowRun::refreshAllWindows() {
-  roundWindows.clear();
-  QList<int> positions;
-  for (TNami_Sub_Form *form : PlotWindows()) {
-    positions << static_cast<int>(roundWindows.size());
-    roundWindows << form;
-  }
-  refreshWindows(positions, false);
-}
-
-bool TFollowRun::hasWaitingWindows() const {
-  for (const WaitingWindow &waiting : waiting_)
-    if (waiting.form) return true;
-  return false;
-}
-
-void TFollowRun::refreshWaitingWindows() {
-  roundWindows.clear();
-  QList<int> positions;
-  for (TNami_Sub_Form *form : PlotWindows()) {
-    for (const WaitingWindow &waiting : waiting_)
-      if (waiting.form == form) positions << static_cast<int>(roundWindows.size());
-    roundWindows << form;
-  }
-  refreshWindows(positions, true);
-}
-
-QString TFollowRun::waitingNotice() const {
-  for (const WaitingWindow &waiting : waiting_)
-    if (waiting.form) return waiting.notice;
-  return QString();
-}
-
-void TFollowRun::forgetWaitingWindows() { waiting_.clear(); }
-
-void TFollowRun::setWaiting(TNami_Sub_Form *form, int n, int round) {
-  for (auto it = waiting_.begin(); it != waiting_.end();) {
-    if (!it->form || it->form == form)
-      it = waiting_.erase(it);
-    else
-      ++it;
-  }
-  if (n != 0) waiting_.append({form, round, BeingWrittenNotice(n)});
+  return result;
 }
 
 void TFollowRun::refreshWindow(int position, int round) {
@@ -184,37 +156,18 @@ void TFollowRun::refreshWindow(int position, int round) {
   if (!form) return;
   const int n = FindViewEntry(form);
   if (n == 0) return;
-
-  // The window is drawn as the active one, so that the drawing reads its own range, mapping
-  // and slider settings and fits the window itself, not the window that was active.
-  if (ActivePlotWindow() != form) {
-    if (QMdiSubWindow *window = form->subWindow()) main_.MdiArea->setActiveSubWindow(window);
-    if (ActivePlotWindow() != form) FormActivate(form);
-  }
-  LocateFollowSlot(n);
-  current_active_window = n;
-  if (savesBitmap(n)) {
-    setFollowInfoText(QString::fromUtf8(kFollowReReading));
-    if (FollowReReadFile(n) == ReReadResult::BeingWritten) {
-      // The picture of the last whole file stays, and nothing is recorded of this one.
-      setWaiting(form, n, round);
-      setFollowInfoText(BeingWrittenNotice(n));
-      return;
-    }
-  }
-  setWaiting(form, 0, round);
-
-  // A half-written file can make a drawing fail; the round goes on with the next window and
-  // no box waits for an answer, so an unattended recording is not stalled.
-  bool drawn = true;
+  Host().appendMemo(Memo::Memo3,
+                    QStringLiteral("current_file=") + QString::number(FollowSlotOf(n)));
+  // A drawing that stops on an arithmetic error leaves the picture as far as it got, as on
+  // the screen; it is recorded all the same, so that every window has a bitmap of every
+  // recorded round, and no box waits for an answer in an unattended recording.
   try {
-    RedrawActiveOrThrow();
+    RedrawPlotWindowOrThrow(*form);
   } catch (const ArithmeticError &error) {
-    drawn = false;
     Host().appendMemo(Memo::Memo2,
                       QStringLiteral("follow redraw failed: ") + QString::fromUtf8(error.what()));
   }
-  if (Auto_Bitmap && drawn && savesBitmap(n) && roundWindow(position))
+  if (Auto_Bitmap && savesBitmap(n) && roundWindow(position))
     autoSaveBitmap(*roundWindow(position), n, round);
 }
 

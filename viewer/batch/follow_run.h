@@ -3,9 +3,7 @@
 // refresh of every plot window after a check, and the numbered bitmaps. TFollowRun is a small
 // object that the main window owns; it drives the FollowController with the main window's
 // timers and fields as the controller's view.
-#include <QList>
 #include <QObject>
-#include <QPointer>
 #include <QSet>
 #include <QString>
 #include <QStringList>
@@ -38,11 +36,7 @@ class TFollowRun : public QObject, public FollowView {
   void setFollowInfoText(const QString &text) override;
   void setFollowTimeText(const QString &text) override;
   void setTimersRunning(bool running, int followIntervalMs) override;
-  void refreshAllWindows() override;
-  bool hasWaitingWindows() const override;
-  void refreshWaitingWindows() override;
-  QString waitingNotice() const override;
-  void forgetWaitingWindows() override;
+  RoundResult refreshAllWindows() override;
   std::int64_t nowMs() const override;
   void setWatching(bool on) override;
   // Settle_Time was changed: a watch in progress waits that long from now on.
@@ -58,20 +52,10 @@ class TFollowRun : public QObject, public FollowView {
   void Progress_TimerTimer();
 
  private:
-  // A window whose file was being written when it was last refreshed.
-  struct WaitingWindow {
-    QPointer<TNami_Sub_Form> form;
-    int round = 0;  // the round whose bitmap it still owes
-    QString notice;
-  };
-
-  // Refreshes the windows at the given positions, last to first, then makes the window that
-  // was active before active again and reports the bitmaps that could not be written.
-  void refreshWindows(const QList<int> &positions, bool catchingUp);
-  // Refreshes the plot window at `position`: its entry and slot found again, its file
-  // re-read, the window redrawn and, with Auto_Bitmap, its picture saved as the bitmap of
-  // `round`. A window whose file is still being written keeps its picture, saves nothing and
-  // waits for the next check, still owing that round's bitmap.
+  // Reads the files of every window of the round; true when all could be used.
+  bool readRoundFiles(FollowRoundFiles &files, RoundResult &result);
+  // Redraws the plot window at `position` of the round without activating it and, with
+  // Auto_Bitmap, saves its picture as the bitmap of `round`.
   void refreshWindow(int position, int round);
   // Saves the window's picture, of entry n, under its numbered name. A failed write is
   // reported once for the whole round, when the round is over.
@@ -80,14 +64,12 @@ class TFollowRun : public QObject, public FollowView {
   // reason, in one box; nothing when every bitmap was written.
   void reportFailedBitmaps();
   void noteClashingNames();
-  void setWaiting(TNami_Sub_Form *form, int n, int round);
 
   TNami_Main_Form &main_;
   std::unique_ptr<FollowController> controller_;
   std::unique_ptr<FollowWatch> watch_;
   // Prefix and number that more than one window of the current round would use.
   QSet<QString> clashingNames_;
-  QList<WaitingWindow> waiting_;
   QStringList failedBitmaps_;
 };
 

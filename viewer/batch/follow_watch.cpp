@@ -2,7 +2,6 @@
 
 #include <QFileInfo>
 #include <QFileSystemWatcher>
-#include <QSet>
 #include <algorithm>
 #include <cmath>
 
@@ -32,15 +31,7 @@ void FollowWatch::watch(const QStringList &files, int settleMs) {
   watcher_ = new QFileSystemWatcher(this);
   connect(watcher_, &QFileSystemWatcher::fileChanged, this, &FollowWatch::somethingChanged);
   connect(watcher_, &QFileSystemWatcher::directoryChanged, this, &FollowWatch::somethingChanged);
-  QSet<QString> folders;
-  for (const QString &file : files_) {
-    looks_.insert(file, LookAtFile(file));
-    const QString folder = QFileInfo(file).absolutePath();
-    if (!folders.contains(folder) && QFileInfo(folder).isDir()) {
-      folders.insert(folder);
-      watcher_->addPath(folder);
-    }
-  }
+  for (const QString &file : files_) looks_.insert(file, LookAtFile(file));
   watching_ = true;
   rewatch();
 }
@@ -64,11 +55,31 @@ QStringList FollowWatch::watchedPaths() const {
   return watcher_->files() + watcher_->directories();
 }
 
+QStringList FollowWatch::foldersToWatch() const {
+  QStringList folders;
+  for (const QString &file : files_) {
+    QString folder = QFileInfo(file).absolutePath();
+    while (!QFileInfo(folder).isDir()) {
+      const QString above = QFileInfo(folder).absolutePath();
+      if (above == folder) break;
+      folder = above;
+    }
+    if (!folders.contains(folder)) folders << folder;
+  }
+  return folders;
+}
+
 void FollowWatch::rewatch() {
   if (!watcher_) return;
-  const QStringList held = watcher_->files();
+  const QStringList wanted = foldersToWatch();
+  const QStringList heldFolders = watcher_->directories();
+  for (const QString &folder : heldFolders)
+    if (!wanted.contains(folder)) watcher_->removePath(folder);
+  for (const QString &folder : wanted)
+    if (!heldFolders.contains(folder) && QFileInfo(folder).isDir()) watcher_->addPath(folder);
+  const QStringList heldFiles = watcher_->files();
   for (const QString &file : files_)
-    if (!held.contains(file) && QFileInfo::exists(file)) watcher_->addPath(file);
+    if (!heldFiles.contains(file) && QFileInfo::exists(file)) watcher_->addPath(file);
 }
 
 bool FollowWatch::looksChanged() {

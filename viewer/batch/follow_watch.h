@@ -6,7 +6,9 @@
 //
 // Solvers often write a new file and rename it over the old one; the watcher then loses the
 // replaced file, so every change puts the followed files that exist back into the watch, and
-// their folders are watched as well to see a file come back.
+// their folders are watched as well to see a file come back. Some remove their output folder
+// and create it again: a folder that is gone is stood in for by the nearest folder above it
+// that exists, so that the new folder and its files are watched as soon as they appear.
 #include <QHash>
 #include <QObject>
 #include <QStringList>
@@ -57,8 +59,10 @@ class FollowWatch : public QObject {
   // A followed file or its folder was reported changed.
   void somethingChanged();
   void noteChange();
-  // Puts the followed files that exist (back) into the watcher.
+  // Puts the followed files that exist and their folders (back) into the watcher.
   void rewatch();
+  // The folder of every followed file, or the nearest existing folder above one that is gone.
+  QStringList foldersToWatch() const;
   // True when a followed file looks different from when it was last looked at.
   bool looksChanged();
 

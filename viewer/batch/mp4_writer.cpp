@@ -1,13 +1,16 @@
 // The MP4 animation: ffmpeg encodes the frames it reads on its standard input into a temporary
 // file beside the target, and ffprobe checks that file before it takes the target's name.
+#include <unistd.h>
+
 #include <QFileInfo>
 #include <QHash>
 #include <QProcess>
 #include <QStringList>
 #include <cmath>
+#include <csignal>
 
 #include "batch/animation_writer.h"
-#include "platform/safe_file.h"
+#include "common/safe_file.h"
 
 namespace {
 
@@ -21,8 +24,18 @@ ProgressMark fileMark(const QString &path) {
   return {file.size(), file.lastModified().toMSecsSinceEpoch()};
 }
 
+// A helper program gets a process group of its own: Ctrl+C at the terminal (a signal to the
+// whole group) then reaches Nami only, which stops in order and lets ffmpeg end the video and
+// ffprobe check it, instead of a helper dying in the middle of its work.
+void keepFromTerminalSignals(QProcess &program) {
+  program.setChildProcessModifier([] { ::setpgid(0, 0); });
+}
+
+// Ends the program and whatever it started: its whole process group, so that no program of
+// its own (a wrapper's pipeline) goes on writing the video after it.
 void endProgram(QProcess &program) {
   if (program.state() == QProcess::NotRunning) return;
+  ::kill(-static_cast<pid_t>(program.processId()), SIGKILL);
   program.kill();
   program.waitForFinished(kKilledProgramWaitMs);
 }
@@ -123,6 +136,7 @@ class Mp4Writer final : public AnimationWriter {
         QStringLiteral("yuv420p"), QStringLiteral("-movflags"), QStringLiteral("+faststart"),
         QStringLiteral("-f"), QStringLiteral("mp4"), temporary_};
     process_.setStandardOutputFile(QProcess::nullDevice());
+    keepFromTerminalSignals(process_);
     process_.start(programs_.ffmpeg, arguments);
     if (!process_.waitForStarted(-1)) {
       error_ = process_.errorString();
@@ -154,6 +168,7 @@ class Mp4Writer final : public AnimationWriter {
   // ffprobe reads the video ffmpeg wrote: it must be an MP4 whose video has every frame.
   bool checkVideo(QString *reason) {
     QProcess probe;
+    keepFromTerminalSignals(probe);
     probe.start(
         programs_.ffprobe,
         {QStringLiteral("-v"), QStringLiteral("error"), QStringLiteral("-select_streams"),

@@ -51,8 +51,15 @@ QStringList SeriesBitmapNames(const QStringList &seriesPaths, const QString &fol
 }
 
 QString ElapsedTimeText(std::uint32_t elapsedMs) {
-  return QStringLiteral("計算終了 ") + numbers::CFormat("%3.2f", elapsedMs * 0.001) +
-         QStringLiteral(" 秒");
+  return numbers::CFormat("%3.2f", elapsedMs * 0.001) + QStringLiteral(" 秒");
+}
+
+QString FinishedTimeText(std::uint32_t elapsedMs) {
+  return QStringLiteral("計算終了 ") + ElapsedTimeText(elapsedMs);
+}
+
+QString SeriesPositionText(int k, int count) {
+  return QString::number(k) + QStringLiteral(" / ") + QString::number(count);
 }
 
 bool ReadSeriesValues(const QString &path) {

@@ -18,8 +18,12 @@
 //   and STEP-2.bmp.
 QStringList SeriesBitmapNames(const QStringList &seriesPaths, const QString &folder);
 
-// "計算終了 " + elapsed seconds as "%3.2f" + " 秒".
+// The elapsed time of a run in progress: seconds as "%3.2f" + " 秒".
 QString ElapsedTimeText(std::uint32_t elapsedMs);
+// The time a finished run took: "計算終了 " + seconds as "%3.2f" + " 秒".
+QString FinishedTimeText(std::uint32_t elapsedMs);
+// Which file of the series a run is at: "k / N".
+QString SeriesPositionText(int k, int count);
 
 // What a run writes besides reading the series: the bitmaps (named after the series files, in
 // Path_Sequential_Save) and the whole series as one animation. Kept for the whole program run,

@@ -46,6 +46,8 @@ TSequential_Info::TSequential_Info(QWidget *parent) : QDialog(parent), TickCount
   Sq_FileName_Edit->setReadOnly(true);
   Sq_Info_FileName_Label = new QLabel(QStringLiteral("書き込み中ファイル名："), this);
   Sq_Info_FileName_Label->setObjectName(QStringLiteral("Sq_Info_FileName_Label"));
+  Sq_FileCount_Label = new QLabel(this);
+  Sq_FileCount_Label->setObjectName(QStringLiteral("Sq_FileCount_Label"));
   Sq_Time_Edit = new QLineEdit(this);
   Sq_Time_Edit->setObjectName(QStringLiteral("Sq_Time_Edit"));
   Sq_Time_Edit->setReadOnly(true);
@@ -64,7 +66,10 @@ TSequential_Info::TSequential_Info(QWidget *parent) : QDialog(parent), TickCount
   auto *layout = new QGridLayout(this);
   layout->setVerticalSpacing(8);
   layout->addWidget(Sq_Info_FileName_Label, 0, 0, 1, 2);
-  layout->addWidget(Sq_FileName_Edit, 1, 0, 1, 2);
+  auto *fileRow = new QHBoxLayout;
+  fileRow->addWidget(Sq_FileName_Edit, 1);
+  fileRow->addWidget(Sq_FileCount_Label);
+  layout->addLayout(fileRow, 1, 0, 1, 2);
   layout->addWidget(Sq_Info_TIme_Label, 2, 0);
   layout->addWidget(Sq_Time_Edit, 2, 1);
   layout->setRowStretch(3, 1);
@@ -105,17 +110,32 @@ void TSequential_Info::Sq_StartClick() {
   Sq_Info_Timer->start();
   sq_running = true;
   sq_start_tick = TickCount();
+  Sq_Time_Edit->setText(ElapsedTimeText(0));
 
   QStringList series;
   for (int k = 1; k <= Sequence_File_Number && k <= kSequenceFileLimit; ++k)
     series << Sequence_File_Name[size_t(k)];
-  const QStringList bitmaps = SeriesBitmapNames(series, Path_Sequential_Save);
+  LastRun = SequentialRunSummary{};
+  LastRun.seriesFiles = static_cast<int>(series.size());
+  LastRun.animationAsked = Sequence_Outputs.animate && !Sequence_Outputs.animation.isEmpty();
+  convertSeries(series);
+  Sq_Info_Timer->stop();
+  // Also a run shorter than the timer's second shows how long it took.
+  Sq_Time_Edit->setText(FinishedTimeText(TickCount() - sq_start_tick));
+  sq_running = false;
+  sq_abort = false;
+  Sq_Start->setText(QString::fromUtf8(kSqStartIdle));
+  Sq_Quit_Close->setText(QString::fromUtf8(kSqCloseIdle));
+}
 
+void TSequential_Info::convertSeries(const QStringList &series) {
+  const QStringList bitmaps = SeriesBitmapNames(series, Path_Sequential_Save);
   // Each bitmap is written before the next file is read; the first one that cannot be
   // written ends the run with the window still showing its file.
   SeriesAnimation animation;
   for (int k = 0; k < series.size() && !sq_abort; ++k) {
     Sq_FileName_Edit->setText(bitmaps[k]);
+    Sq_FileCount_Label->setText(SeriesPositionText(k + 1, int(series.size())));
     Host().processEvents();
     if (ReadSeriesFile(series[k]) == SeriesReadResult::NotOpened) {
       ReportGeneralError(SeriesOpenErrorText(series[k]));
@@ -130,16 +150,14 @@ void TSequential_Info::Sq_StartClick() {
       ReportGeneralError(BitmapWriteErrorText(bitmaps[k], reason));
       break;
     }
+    if (Sequence_Outputs.bitmaps) ++LastRun.bitmaps;
     animation.addFrame(converted->Image1->picture());
+    ++LastRun.converted;
+    emit fileConverted(k + 1, static_cast<int>(series.size()), series[k]);
     Host().processEvents();
   }
-  animation.finish(Sq_FileName_Edit);
-
-  Sq_Info_Timer->stop();
-  sq_running = false;
-  sq_abort = false;
-  Sq_Start->setText(QString::fromUtf8(kSqStartIdle));
-  Sq_Quit_Close->setText(QString::fromUtf8(kSqCloseIdle));
+  LastRun.stopped = sq_abort && LastRun.converted < series.size();
+  LastRun.animationWritten = animation.finish(Sq_FileName_Edit) && animation.wroteFile();
 }
 
 void TSequential_Info::Sq_Quit_CloseClick() {

@@ -8,6 +8,7 @@
 #include <QToolButton>
 
 #include "batch/sequential_core.h"
+#include "common/regularfile.h"
 #include "data/batch_tables.h"
 #include "data/readers.h"
 #include "data/tables.h"
@@ -16,7 +17,6 @@
 #include "main/viewstate.h"
 #include "platform/messages.h"
 #include "platform/namepart.h"
-#include "platform/regularfile.h"
 #include "platform/trackbarex.h"
 #include "view/subform.h"
 

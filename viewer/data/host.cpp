@@ -10,8 +10,11 @@ void ViewerHost::setPositionBarRanges(int xMin, int xMax, int yMin, int yMax) {
 }
 
 int ViewerHost::trackBarPosition(TrackBar bar) const {
-  return positions_[static_cast<size_t>(bar)];
+  if (drawingPositions_) return (*drawingPositions_)[static_cast<size_t>(bar)];
+  return sliderPosition(bar);
 }
+
+int ViewerHost::sliderPosition(TrackBar bar) const { return positions_[static_cast<size_t>(bar)]; }
 
 void ViewerHost::setTrackBarPosition(TrackBar bar, int position) {
   positions_[static_cast<size_t>(bar)] = position;

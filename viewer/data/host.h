@@ -24,6 +24,9 @@ enum class TrackBar {
 };
 constexpr int kTrackBarCount = 10;
 
+// The status bar field of a drawing's notice, beside the readout edits.
+constexpr int kStatusNoticeEdit = 8;
+
 // The main window's hidden memos: Memo1 state dump, Memo2 diagnostics, Memo3 trace.
 enum class Memo { Memo1, Memo2, Memo3 };
 
@@ -40,14 +43,15 @@ class ViewerHost {
   virtual void redrawActive() {}
   // The main window's caption back to its no-project text.
   virtual void resetMainCaption() {}
-  // The Close project command, for data found unusable while drawing. It runs once the
-  // drawing that asked for it has unwound, because it destroys the window being drawn. The
-  // base host has no project to close.
-  virtual void closeProjectLater() {}
 
-  // Slider positions, read at the start of every drawing.
-  virtual int trackBarPosition(TrackBar bar) const;
+  // Slider positions, read at the start of every drawing: the main window's sliders, or,
+  // while a window other than the active one is drawn, the positions set for it.
+  int trackBarPosition(TrackBar bar) const;
   virtual void setTrackBarPosition(TrackBar bar, int position);
+  // Positions that trackBarPosition answers with instead of the sliders (nullptr: none).
+  void setDrawingPositions(const std::array<int, kTrackBarCount> *positions) {
+    drawingPositions_ = positions;
+  }
 
   // The main window's ProgressBar1 (drawing routines leave it at 0).
   virtual void setProgress(int position, int maximum) {
@@ -70,15 +74,21 @@ class ViewerHost {
   // Lets the event loop run between long steps (batch modes, long redraws).
   virtual void processEvents() {}
 
-  // The status bar's readout edits Edit1..Edit7 (index 1..7) and KBMode_Edit (index 0).
-  // The base host keeps the texts in memory.
+  // The status bar's readout edits Edit1..Edit7 (index 1..7), KBMode_Edit (index 0) and
+  // the notice of the last drawing (kStatusNoticeEdit). The base host keeps the texts in
+  // memory.
   virtual void setStatusText(int edit, const QString &text);
   virtual QString statusText(int edit) const;
 
+ protected:
+  // The main window's slider; the base host keeps the positions in memory.
+  virtual int sliderPosition(TrackBar bar) const;
+
  private:
   std::array<int, kTrackBarCount> positions_{};
+  const std::array<int, kTrackBarCount> *drawingPositions_ = nullptr;
   std::array<QStringList, 3> memos_;
-  std::array<QString, 8> statusTexts_;
+  std::array<QString, 9> statusTexts_;
 };
 
 // The number of lines a hidden memo keeps, so a long session cannot grow it without end.

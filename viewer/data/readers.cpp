@@ -2,12 +2,12 @@
 
 #include <QByteArray>
 
+#include "common/regularfile.h"
 #include "data/host.h"
 #include "data/textscanner.h"
 #include "data/viewinfo.h"
 #include "platform/messages.h"
 #include "platform/namepart.h"
-#include "platform/regularfile.h"
 
 namespace {
 

@@ -6,13 +6,13 @@
 #include <algorithm>
 #include <cstring>
 
+#include "common/regularfile.h"
 #include "data/readers.h"
 #include "main/mainform.h"
 #include "main/viewstate.h"
 #include "platform/inifile.h"
 #include "platform/namepart.h"
 #include "platform/namiapplication.h"
-#include "platform/regularfile.h"
 
 // ---- options -------------------------------------------------------------------------------
 

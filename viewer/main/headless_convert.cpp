@@ -1,5 +1,7 @@
 #include "main/headless_convert.h"
 
+#include <unistd.h>
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
@@ -11,6 +13,7 @@
 #include "batch/sequential_core.h"
 #include "batch/sequential_info.h"
 #include "batch/sequential_run.h"
+#include "common/stop_signals.h"
 #include "data/batch_tables.h"
 #include "data/tables.h"
 #include "main/headless_export.h"
@@ -124,7 +127,32 @@ bool setUpConversion(const QString &grid, const SeriesStart &start, const QStrin
   return true;
 }
 
+// One line per converted file, "3/12 /path/VORTEX03.V", while the run goes on.
+void printProgressLines(TSequential_Info *window) {
+  QObject::connect(window, &TSequential_Info::fileConverted, window,
+                   [](int number, int count, const QString &file) {
+                     PrintHeadlessLine(stderr,
+                                       QStringLiteral("%1/%2 %3").arg(number).arg(count).arg(file));
+                   });
+}
+
+QString countOf(int count, const char *singular, const char *plural) {
+  return QStringLiteral("%1 %2").arg(count).arg(QLatin1String(count == 1 ? singular : plural));
+}
+
 }  // namespace
+
+QString ConversionSummaryText(const SequentialRunSummary &run, bool bitmapsAsked) {
+  QStringList written;
+  if (bitmapsAsked) written << countOf(run.bitmaps, "bitmap", "bitmaps");
+  if (run.animationAsked)
+    written << countOf(run.animationWritten ? 1 : 0, "animation", "animations");
+  QString text = written.join(QStringLiteral(", ")) + QStringLiteral(" written");
+  if (run.stopped)
+    text +=
+        QStringLiteral(" (stopped after %1 of %2 files)").arg(run.converted).arg(run.seriesFiles);
+  return text;
+}
 
 bool IsHeadlessConvert(int argc, char **argv) { return IsHeadlessCommand(argc, argv, kCommand); }
 
@@ -193,8 +221,11 @@ int RunHeadlessConvertRequest(const HeadlessConvertRequest &request) {
     }
   }
   FormActivate(ActivePlotWindow());
-  SequentialInfoWindow()->Sq_StartClick();
+  TSequential_Info *window = SequentialInfoWindow();
+  if (r.progressLines) printProgressLines(window);
+  window->Sq_StartClick();
   QCoreApplication::processEvents();
+  PrintHeadlessLine(stderr, ConversionSummaryText(window->LastRun, !r.bitmaps.isEmpty()));
   return session.status();
 }
 
@@ -205,5 +236,16 @@ int RunHeadlessConvert(int argc, char **argv) {
       [&](const QStringList &arguments, QString *error) {
         return ParseHeadlessConvertArguments(arguments, &request, error);
       },
-      [&] { return RunHeadlessConvertRequest(request); });
+      [&] {
+        request.progressLines = ::isatty(STDERR_FILENO) == 1;
+        // A stop signal presses the conversion window's stop: the run ends after the file in
+        // progress, with everything written so far, and the program then ends by the signal.
+        int status = kHeadlessOk;
+        {
+          OrderlyStop stop([] { sq_abort = true; });
+          status = RunHeadlessConvertRequest(request);
+        }
+        EndByReceivedStopSignal();
+        return status;
+      });
 }

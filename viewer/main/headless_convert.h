@@ -14,7 +14,12 @@
 // given. --bitmaps writes each picture as a bitmap named after its series file in DIR;
 // --animate writes the whole series as one animated GIF or MP4, each frame shown --delay
 // seconds (0.5 unless given). Every message the program would show in a box is written to
-// standard error.
+// standard error; so is one line per converted file when standard error is a terminal, and a
+// summary of what was written when the run ends ("12 bitmaps, 1 animation written").
+//
+// SIGINT, SIGTERM or SIGHUP stop the run as the conversion window's stop does: the file in
+// progress is finished, the animation is written with the frames so far, and the program then
+// ends by that signal.
 #include <QString>
 #include <QStringList>
 
@@ -29,7 +34,8 @@ bool IsHeadlessConvert(int argc, char **argv);
 // something that is not a number (its picture is drawn with the values read until then, and
 // every output is written); 4 when a series file could not be opened or an output could not be
 // written (the run ends there; an animation keeps the frames before). Creates its own
-// application object: call it before any other.
+// application object: call it before any other. A run stopped by a signal does not return: the
+// program ends by the signal.
 int RunHeadlessConvert(int argc, char **argv);
 
 // The parsed command line (exposed for tests).
@@ -38,7 +44,13 @@ struct HeadlessConvertRequest : HeadlessFiles {
   QString bitmaps;  // folder
   QString animate;  // .gif or .mp4
   double delaySeconds = kAnimationDelayDefault;
+  bool progressLines = false;  // a line on standard error for every converted file
 };
+
+struct SequentialRunSummary;
+// The last line of a run: "12 bitmaps, 1 animation written", only the outputs asked for, and
+// how far a stopped run got.
+QString ConversionSummaryText(const SequentialRunSummary &run, bool bitmapsAsked);
 
 // Parses the arguments after --convert; false with *error set when they cannot be used.
 bool ParseHeadlessConvertArguments(const QStringList &arguments, HeadlessConvertRequest *request,

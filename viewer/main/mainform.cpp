@@ -18,6 +18,8 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QScreen>
+#include <QStyle>
+#include <QStyleOptionFrame>
 #include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -51,12 +53,30 @@ constexpr int kProgressRightInset = 15;
 const QString kNoProjectCaption =
     QStringLiteral("NAMI-プロジェクトを新規作成または読み込んで下さい");
 
+constexpr int kFollowInfoWidth = 150;
+
 QLineEdit *readOnlyEdit(QWidget *parent) {
   auto *edit = new QLineEdit(parent);
   edit->setReadOnly(true);
   return edit;
 }
 }  // namespace
+
+int LineEditWidthFor(const QLineEdit &edit, const QString &text) {
+  // The text's advance with the margins a line edit keeps round it (two pixels each side and
+  // one for the cursor), grown by the frame the style draws.
+  const QMargins margins = edit.textMargins() + edit.contentsMargins();
+  const int width =
+      edit.fontMetrics().horizontalAdvance(text) + 2 * 2 + 1 + margins.left() + margins.right();
+  QStyleOptionFrame option;
+  option.initFrom(&edit);
+  option.lineWidth =
+      edit.hasFrame() ? edit.style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &option, &edit) : 0;
+  option.state |= QStyle::State_Sunken;
+  return edit.style()
+      ->sizeFromContents(QStyle::CT_LineEdit, &option, QSize(width, edit.height()), &edit)
+      .width();
+}
 
 TNami_Main_Form::TNami_Main_Form(QWidget *parent) : QMainWindow(parent) {
   setObjectName(QStringLiteral("Nami_Main_Form"));
@@ -141,6 +161,9 @@ void TNami_Main_Form::createMenus() {
   Exit1 = action(File1, QStringLiteral("Exit1"), QStringLiteral("終了(&X)"), {},
                  &TNami_Main_Form::Exit1Click);
   fileMenuAction_ = File1->menuAction();
+  // While a plot window is active its File menu takes the place of this one; the conversion's
+  // key stays live through the frame itself.
+  addAction(Sequential_Change_Save);
 
   Project1 = menuBar()->addMenu(QStringLiteral("プロジェクト(&P)"));
   Project1->setObjectName(QStringLiteral("Project1"));
@@ -257,8 +280,9 @@ void TNami_Main_Form::createToolBar() {
 
   Follow_Info_Edit = readOnlyEdit(ToolBar);
   Follow_Info_Edit->setObjectName(QStringLiteral("Follow_Info_Edit"));
-  Follow_Info_Edit->setFixedSize(150, 25);
+  Follow_Info_Edit->setFixedSize(kFollowInfoWidth, 25);
   Follow_Info_Edit->setFocusPolicy(Qt::NoFocus);
+  connect(Follow_Info_Edit, &QLineEdit::textChanged, this, &TNami_Main_Form::fitFollowInfoEdit);
   Follow_Time_Edit = readOnlyEdit(ToolBar);
   Follow_Time_Edit->setObjectName(QStringLiteral("Follow_Time_Edit"));
   Follow_Time_Edit->setFixedSize(80, 25);
@@ -467,6 +491,14 @@ void TNami_Main_Form::createBottomStatusBar() {
   pal.setColor(QPalette::Text, pal.color(QPalette::Button));
   KBMode_Edit->setPalette(pal);
 
+  // What the last drawing has to say without a box, such as a velocity field at rest. The bar
+  // has no room of its own for it: like a status message it stands over the start of the
+  // readout until the readout shows a node again.
+  DrawingNotice_Edit = readOnlyEdit(BottomStatusBar);
+  DrawingNotice_Edit->setObjectName(QStringLiteral("DrawingNotice_Edit"));
+  DrawingNotice_Edit->setFocusPolicy(Qt::NoFocus);
+  DrawingNotice_Edit->hide();
+
   ProgressBar1 = new QProgressBar(BottomStatusBar);
   ProgressBar1->setObjectName(QStringLiteral("ProgressBar1"));
   ProgressBar1->setRange(0, 100);
@@ -573,6 +605,18 @@ void TNami_Main_Form::EnableProjectCommands() {
 
 void TNami_Main_Form::focusRightControlBar() { RightStatusBar->setFocus(); }
 
+// The follow information shows its notices and the bitmap names whole: it is as wide as its
+// text, from its first width up to the room the tool bar has right of the follow button.
+void TNami_Main_Form::fitFollowInfoEdit() {
+  const int wanted = LineEditWidthFor(*Follow_Info_Edit, Follow_Info_Edit->text());
+  // The field starts after the follow button, a gap and the layout's spacing; the time field
+  // and the tool bar's right margin follow it.
+  const int left = FollowSB->geometry().right() + 1 + 11;
+  const int room = ToolBar->width() - left - Follow_Time_Edit->width() - 10;
+  Follow_Info_Edit->setFixedWidth(
+      std::clamp(wanted, kFollowInfoWidth, std::max(kFollowInfoWidth, room)));
+}
+
 void TNami_Main_Form::setFollowFieldsVisible(bool visible) {
   Follow_Info_Edit->setVisible(visible);
   Follow_Time_Edit->setVisible(visible);
@@ -665,12 +709,6 @@ void TNami_Main_Form::redrawActive() { RedrawActive(); }
 
 void TNami_Main_Form::resetMainCaption() { setWindowTitle(kNoProjectCaption); }
 
-// A vector file whose arrows all have length zero was not read right: the arrow plot warns
-// and the project is closed.
-void TNami_Main_Form::closeProjectLater() {
-  QTimer::singleShot(0, this, [this] { CloseProject1Click(); });
-}
-
 TTrackBarEx *TNami_Main_Form::trackBar(TrackBar bar) const {
   switch (bar) {
     case TrackBar::Magnification:
@@ -723,7 +761,7 @@ QLineEdit *TNami_Main_Form::trackBarEdit(TrackBar bar) const {
   return MagniNumber;
 }
 
-int TNami_Main_Form::trackBarPosition(TrackBar bar) const { return trackBar(bar)->value(); }
+int TNami_Main_Form::sliderPosition(TrackBar bar) const { return trackBar(bar)->value(); }
 
 void TNami_Main_Form::setTrackBarPosition(TrackBar bar, int position) {
   if (bar == TrackBar::Magnification) {
@@ -783,7 +821,27 @@ void TNami_Main_Form::fillMemoWidget(QPlainTextEdit *widget) {
 }
 
 void TNami_Main_Form::setStatusText(int edit, const QString &text) {
-  if (QLineEdit *e = statusEdit(edit)) e->setText(text);
+  if (edit == kStatusNoticeEdit) {
+    showDrawingNotice(text);
+    return;
+  }
+  QLineEdit *e = statusEdit(edit);
+  if (!e) return;
+  // A new readout takes the place of the notice.
+  if (edit >= 1 && e->text() != text) showDrawingNotice(QString());
+  e->setText(text);
+}
+
+void TNami_Main_Form::showDrawingNotice(const QString &text) {
+  DrawingNotice_Edit->setText(text);
+  if (text.isEmpty()) {
+    DrawingNotice_Edit->hide();
+    return;
+  }
+  DrawingNotice_Edit->setGeometry(Edit1->x(), Edit1->y(),
+                                  LineEditWidthFor(*DrawingNotice_Edit, text), Edit1->height());
+  DrawingNotice_Edit->show();
+  DrawingNotice_Edit->raise();
 }
 
 QString TNami_Main_Form::statusText(int edit) const {
@@ -792,12 +850,13 @@ QString TNami_Main_Form::statusText(int edit) const {
 }
 
 QLineEdit *TNami_Main_Form::statusEdit(int edit) const {
-  QLineEdit *const edits[] = {KBMode_Edit, Edit1, Edit2, Edit3, Edit4, Edit5, Edit6, Edit7};
-  return edit >= 0 && edit < 8 ? edits[edit] : nullptr;
+  QLineEdit *const edits[] = {KBMode_Edit,       Edit1, Edit2, Edit3, Edit4, Edit5, Edit6, Edit7,
+                              DrawingNotice_Edit};
+  return edit >= 0 && edit <= kStatusNoticeEdit ? edits[edit] : nullptr;
 }
 
 void TNami_Main_Form::fitActivePlotWindow(int width, int height) {
-  TNami_Sub_Form *form = ActivePlotWindow();
+  TNami_Sub_Form *form = DrawnPlotWindow();
   if (!form) return;
   // A maximised window keeps filling the frame and scrolls over a larger picture; a minimised
   // one stays an icon. Resizing either would leave it in that state at another size.
@@ -837,6 +896,7 @@ void TNami_Main_Form::resizeEvent(QResizeEvent *event) {
   QMainWindow::resizeEvent(event);
   // The progress bar keeps its right edge 15 pixels inside the frame's width.
   ProgressBar1->move(width() - kProgressRightInset - ProgressBar1->width(), ProgressBar1->y());
+  fitFollowInfoEdit();
 }
 
 bool TNami_Main_Form::eventFilter(QObject *watched, QEvent *event) {

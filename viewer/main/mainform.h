@@ -129,6 +129,8 @@ class TNami_Main_Form : public QMainWindow, public ViewerHost {
   QLineEdit *Edit6 = nullptr;
   QLineEdit *Edit7 = nullptr;
   QLineEdit *KBMode_Edit = nullptr;  // "KB範囲選択可"
+  // A notice of the last drawing ("速度がすべて0です"), over the readout until it changes.
+  QLineEdit *DrawingNotice_Edit = nullptr;
   QProgressBar *ProgressBar1 = nullptr;
 
   // --- hidden memos of the state dump (bounded) ----------------------------------------
@@ -153,6 +155,8 @@ class TNami_Main_Form : public QMainWindow, public ViewerHost {
   void hideFrameControls(const QList<QWidget *> &controls);
   // Follow_Info_Edit and Follow_Time_Edit, shown while follow mode runs.
   void setFollowFieldsVisible(bool visible);
+  // Follow_Info_Edit as wide as its text, within the room of the tool bar.
+  void fitFollowInfoEdit();
 
   // Plot windows' menus merged into the frame's menu bar while a plot window is active:
   // `file` takes the place of the frame's File menu, `after` appear after the Project menu
@@ -167,8 +171,6 @@ class TNami_Main_Form : public QMainWindow, public ViewerHost {
   void showMagnification(int magni) override;
   void redrawActive() override;
   void resetMainCaption() override;
-  void closeProjectLater() override;
-  int trackBarPosition(TrackBar bar) const override;
   void setTrackBarPosition(TrackBar bar, int position) override;
   void setProgress(int position, int maximum) override;
   void appendMemo(Memo memo, const QString &line) override;
@@ -229,6 +231,7 @@ class TNami_Main_Form : public QMainWindow, public ViewerHost {
   void SliderReleased();
 
  protected:
+  int sliderPosition(TrackBar bar) const override;
   void showEvent(QShowEvent *event) override;
   void closeEvent(QCloseEvent *event) override;
   void resizeEvent(QResizeEvent *event) override;
@@ -250,6 +253,8 @@ class TNami_Main_Form : public QMainWindow, public ViewerHost {
   void positionSliderChanged(TrackBar bar);
   QPlainTextEdit *memo(Memo which) const;
   QLineEdit *statusEdit(int edit) const;
+  // The drawing's notice over the start of the readout; hidden when empty.
+  void showDrawingNotice(const QString &text);
   QElapsedTimer progressPainted_;
   bool runPlotWindowAltShortcut(QObject *watched, QKeyEvent *key);
   bool passKeyToPlotWindow(QObject *watched, QKeyEvent *key);
@@ -265,3 +270,6 @@ class TNami_Main_Form : public QMainWindow, public ViewerHost {
 };
 
 extern TNami_Main_Form *Nami_Main_Form;
+
+// The width a line edit needs to show `text` whole, frame and margins included.
+int LineEditWidthFor(const QLineEdit &edit, const QString &text);

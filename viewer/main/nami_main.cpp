@@ -5,6 +5,7 @@
 
 #include "batch/follow_setup.h"
 #include "batch/sequential_info.h"
+#include "common/stop_signals.h"
 #include "main/headless_convert.h"
 #include "main/headless_export.h"
 #include "main/mainform.h"
@@ -41,7 +42,9 @@ const char kUsage[] =
     "  --convert  run the sequential conversion of a series without a display: a bitmap per\n"
     "             file in DIR and / or the whole series as one animation, each frame shown\n"
     "             SECONDS (0.5); exit status 0 written, 2 unusable command line or project,\n"
-    "             3 a series file in a bad format, 4 a file not opened or not written\n"
+    "             3 a series file in a bad format, 4 a file not opened or not written;\n"
+    "             SIGINT, SIGTERM or SIGHUP stop it after the file in progress, with\n"
+    "             everything written so far, and end it by that signal\n"
     "  --help     print this text and exit\n"
     "  --version  print the version and exit\n";
 
@@ -73,6 +76,9 @@ void CreateStartUpDialogs(TNami_Main_Form *mainForm) {
 
 int main(int argc, char **argv) {
   if (AnswerInformationOption(argc, argv)) return 0;
+  // A file-size limit fails a write instead of killing the program in the middle of it, and
+  // the stop signals remove the temporary files of the writes in progress before the end.
+  SetUpSignalHandling();
 
   // Without a screen: one picture, GRA file or state dump written from the command line.
   if (IsHeadlessExport(argc, argv)) return RunHeadlessExport(argc, argv);

@@ -1,5 +1,6 @@
 #include "main/redraw.h"
 
+#include "data/interaction_state.h"
 #include "data/tables.h"
 #include "main/viewstate.h"
 #include "platform/canvas.h"
@@ -11,49 +12,49 @@
 #include "plot/grid_plot.h"
 #include "plot/profile_plot.h"
 #include "plot/vector_plot.h"
+#include "view/readout.h"
 #include "view/subform.h"
 
 namespace {
 
-// The main plot of the window's kind. Returns false when the drawing closed the project
-// (a vector field without any length): the window is gone and the redraw ends.
-bool drawMainPlot(Canvas &canvas, const ViewInfo &entry) {
+// The main plot of the window's kind.
+void drawMainPlot(Canvas &canvas, const ViewInfo &entry) {
   switch (entry.FileType) {
     case FileType::Grid:
       DrawGrid(canvas);
-      return true;
+      return;
     case FileType::Vector:
-      return DrawVectors(canvas);
+      DrawVectors(canvas);
+      return;
     case FileType::Scalar:
       switch (entry.ScalarViewType) {
         case ScalarViewType::Contour:
           if (!entry.Cntr_Overlap) DrawContours(canvas);
-          return true;
+          return;
         case ScalarViewType::KEpsilon:
           DrawAllProfiles(canvas);
-          return true;
+          return;
         case ScalarViewType::Row:
           DrawRowProfile(canvas);
-          return true;
+          return;
         case ScalarViewType::Column:
           DrawColumnProfile(canvas);
-          return true;
+          return;
         case ScalarViewType::Detail:
           DrawDetailProfile(canvas);
-          return true;
+          return;
         case ScalarViewType::Fill:
           DrawColourFill(canvas);
-          return true;
+          return;
       }
-      return true;
+      return;
     case FileType::Freed:
-      return true;
+      return;
   }
-  return true;
 }
 
 // The whole redraw; an arithmetic error leaves it where it happened. Returns false when the
-// drawing closed the project.
+// window has no entry to draw.
 bool drawActive(TNami_Sub_Form &form) {
   const int n = current_active_window;
   if (n < 0 || n > kViewInfoCount) return false;
@@ -66,7 +67,7 @@ bool drawActive(TNami_Sub_Form &form) {
     ComputeFrame(picture);
 
   const ViewInfo &entry = ViewInfoTable[n];
-  if (!drawMainPlot(canvas, entry)) return false;
+  drawMainPlot(canvas, entry);
   if (!(entry.FileType == FileType::Scalar && entry.ScalarViewType == ScalarViewType::Detail))
     DrawAreaOutline(canvas);
   if (entry.Cntr_Overlap) {
@@ -80,7 +81,7 @@ bool drawActive(TNami_Sub_Form &form) {
   if ((entry.ScalarViewType == ScalarViewType::Contour ||
        entry.ScalarViewType == ScalarViewType::Fill) &&
       entry.Vector_Overlap) {
-    if (!DrawVectors(canvas)) return false;
+    DrawVectors(canvas);
   }
   if (entry.show_grid) DrawGrid(canvas);
   form.Image1->pictureChanged();
@@ -97,6 +98,49 @@ void RedrawActiveOrThrow() {
     drawActive(*form);
   } catch (const ArithmeticError &) {
     form->Image1->pictureChanged();
+    throw;
+  }
+}
+
+namespace {
+// Draws the marker and the selection band of the interaction state again on a picture that
+// was drawn anew, which has neither.
+class InteractionMarksKept {
+ public:
+  explicit InteractionMarksKept(TNami_Sub_Form &form) : form_(form), markerShown_(!marker_gone) {}
+  ~InteractionMarksKept() {
+    QImage &picture = form_.Image1->picture();
+    if (picture.isNull()) return;
+    try {
+      Canvas canvas(picture);
+      if (markerShown_) DrawNodeDot(canvas, marker_i, marker_j);
+      if (selecting) DrawRubberBand(canvas, anchor_i, anchor_j, band_i, band_j);
+      canvas.setPenMode(PenMode::Copy);
+    } catch (const ArithmeticError &) {
+    }
+    marker_gone = !markerShown_;
+    form_.Image1->pictureChanged();
+  }
+  InteractionMarksKept(const InteractionMarksKept &) = delete;
+  InteractionMarksKept &operator=(const InteractionMarksKept &) = delete;
+
+ private:
+  TNami_Sub_Form &form_;
+  bool markerShown_;
+};
+}  // namespace
+
+void RedrawPlotWindowOrThrow(TNami_Sub_Form &form) {
+  if (&form == ActivePlotWindow()) {
+    const InteractionMarksKept marks(form);
+    RedrawActiveOrThrow();
+    return;
+  }
+  const DrawingOtherWindow drawing(form);
+  try {
+    drawActive(form);
+  } catch (const ArithmeticError &) {
+    form.Image1->pictureChanged();
     throw;
   }
 }

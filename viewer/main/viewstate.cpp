@@ -63,6 +63,41 @@ ViewInfo &activeEntry() { return ViewInfoTable[current_active_window]; }
 
 TNami_Main_Form &mainForm() { return *Nami_Main_Form; }
 
+// The slot of the window's file among the slots of its kind; 1 when none holds it.
+int dataSlotOf(const ViewInfo &entry) {
+  if (entry.FileType == FileType::Vector || entry.FileType == FileType::Scalar) {
+    const bool isVector = entry.FileType == FileType::Vector;
+    const int count = isVector ? vector_slot_count : scalar_slot_count;
+    for (int k = 1; k <= count && k <= kDataSlotCount; ++k) {
+      const QString &name = isVector ? VectorData[k].Name : ScalarData[k].Name;
+      if (NamePart(name) == entry.Caption) return k;
+    }
+  }
+  return 1;
+}
+
+// The entry's saved range and mapping become the working ones.
+void loadRangeAndMapping(const ViewInfo &entry) {
+  map_scale_x = entry.map_scale_x;
+  map_scale_y = entry.map_scale_y;
+  map_scale_xy = entry.map_scale_xy;
+  map_offset_x = entry.map_offset_x;
+  map_offset_y = entry.map_offset_y;
+  cur_x_start = entry.x_start;
+  cur_y_start = entry.y_start;
+  cur_x_end = entry.x_end;
+  cur_y_end = entry.y_end;
+}
+
+// Whether the vector slot that a scalar window's arrows come from holds a file.
+bool overlayHasVectorFile() {
+  return data_slot >= 1 && data_slot <= vector_slot_count && data_slot <= kDataSlotCount &&
+         !VectorData[size_t(data_slot)].Name.isEmpty();
+}
+
+// A plot window drawn while another one is active (DrawingOtherWindow).
+QPointer<TNami_Sub_Form> otherDrawnPlot;
+
 constexpr QRgb kKbModeRed = 0xFFFF0000u;
 constexpr QRgb kKbModeGrey = 0xFF808080u;
 
@@ -163,6 +198,86 @@ void announceBound(ScalarBound bound, int i, int j, double value) {
 // ---- windows ------------------------------------------------------------------------------
 
 TNami_Sub_Form *ActivePlotWindow() { return activePlot.data(); }
+
+TNami_Sub_Form *DrawnPlotWindow() {
+  return otherDrawnPlot ? otherDrawnPlot.data() : ActivePlotWindow();
+}
+
+// Everything a drawing reads or leaves behind in the globals of the active window.
+struct DrawingOtherWindow::Saved {
+  std::int32_t window = current_active_window, slot = data_slot;
+  std::int32_t xStart = cur_x_start, yStart = cur_y_start, xEnd = cur_x_end, yEnd = cur_y_end;
+  double scaleX = map_scale_x, scaleY = map_scale_y, scaleXY = map_scale_xy;
+  std::int32_t offsetX = map_offset_x, offsetY = map_offset_y;
+  double xMin = x_min, xMax = x_max, yMin = y_min, yMax = y_max;
+  std::int32_t maxI = max_i, maxJ = max_j, minI = min_i, minJ = min_j;
+  double differX = differ_x, differY = differ_y, differMax = differ_max, magni = draw_magni;
+  bool markerGone = marker_gone;
+  std::array<QString, 8> statusTexts;
+  std::array<int, kTrackBarCount> sliders{};
+
+  void restore() const {
+    current_active_window = window;
+    data_slot = slot;
+    cur_x_start = xStart;
+    cur_y_start = yStart;
+    cur_x_end = xEnd;
+    cur_y_end = yEnd;
+    map_scale_x = scaleX;
+    map_scale_y = scaleY;
+    map_scale_xy = scaleXY;
+    map_offset_x = offsetX;
+    map_offset_y = offsetY;
+    x_min = xMin;
+    x_max = xMax;
+    y_min = yMin;
+    y_max = yMax;
+    max_i = maxI;
+    max_j = maxJ;
+    min_i = minI;
+    min_j = minJ;
+    differ_x = differX;
+    differ_y = differY;
+    differ_max = differMax;
+    draw_magni = magni;
+    marker_gone = markerGone;
+  }
+};
+
+DrawingOtherWindow::DrawingOtherWindow(TNami_Sub_Form &form) : saved_(std::make_unique<Saved>()) {
+  // The readout texts that a profile drawing writes belong to the active window.
+  for (int edit = 0; edit < 8; ++edit) saved_->statusTexts[size_t(edit)] = Host().statusText(edit);
+  const int n = FindViewEntry(&form);
+  current_active_window = n;
+  const ViewInfo &entry = ViewInfoTable[n];
+  data_slot = dataSlotOf(entry);
+  loadRangeAndMapping(entry);
+  // The settings that activating the window would put on the sliders.
+  std::array<int, kTrackBarCount> &sliders = saved_->sliders;
+  for (int bar = 0; bar < kTrackBarCount; ++bar)
+    sliders[size_t(bar)] = Host().trackBarPosition(static_cast<TrackBar>(bar));
+  auto put = [&sliders](TrackBar bar, int value) { sliders[size_t(bar)] = value; };
+  put(TrackBar::Magnification, entry.magni);
+  put(TrackBar::ScalarLineNumber, entry.line_num);
+  put(TrackBar::SBDividedNumber, entry.SB_divided);
+  put(TrackBar::XGridStep, entry.x_grid_step);
+  put(TrackBar::YGridStep, entry.y_grid_step);
+  put(TrackBar::XStep, entry.x_dot_step);
+  put(TrackBar::YStep, entry.y_dot_step);
+  put(TrackBar::VectorLength, entry.length);
+  put(TrackBar::XPos, entry.XPos);
+  put(TrackBar::YPos, entry.YPos);
+  Host().setDrawingPositions(&sliders);
+  otherDrawnPlot = &form;
+}
+
+DrawingOtherWindow::~DrawingOtherWindow() {
+  otherDrawnPlot = nullptr;
+  Host().setDrawingPositions(nullptr);
+  saved_->restore();
+  for (int edit = 0; edit < 8; ++edit)
+    Host().setStatusText(edit, saved_->statusTexts[size_t(edit)]);
+}
 
 QList<TNami_Sub_Form *> PlotWindows() {
   QList<TNami_Sub_Form *> forms;
@@ -276,18 +391,7 @@ void FormActivate(TNami_Sub_Form *form) {
   current_active_window = n;
   ViewInfo &entry = activeEntry();
 
-  data_slot = 1;
-  if (entry.FileType == FileType::Vector || entry.FileType == FileType::Scalar) {
-    const bool isVector = entry.FileType == FileType::Vector;
-    const int count = isVector ? vector_slot_count : scalar_slot_count;
-    for (int k = 1; k <= count && k <= kDataSlotCount; ++k) {
-      const QString &name = isVector ? VectorData[k].Name : ScalarData[k].Name;
-      if (NamePart(name) == entry.Caption) {
-        data_slot = k;
-        break;
-      }
-    }
-  }
+  data_slot = dataSlotOf(entry);
 
   kb_select = false;
   setKbModeColour(QColor::fromRgb(kKbModeGrey));
@@ -298,15 +402,7 @@ void FormActivate(TNami_Sub_Form *form) {
       Nami_Main_Form->MagniNumber->setText(numbers::FormatGeneral(entry.magni / 100.0));
   }
 
-  map_scale_x = entry.map_scale_x;
-  map_scale_y = entry.map_scale_y;
-  map_scale_xy = entry.map_scale_xy;
-  map_offset_x = entry.map_offset_x;
-  map_offset_y = entry.map_offset_y;
-  cur_x_start = entry.x_start;
-  cur_y_start = entry.y_start;
-  cur_x_end = entry.x_end;
-  cur_y_end = entry.y_end;
+  loadRangeAndMapping(entry);
 
   form->Grid_Overlap_Show->setChecked(entry.show_grid);
   if (Nami_Main_Form) ControlSetsForActiveEntry(mainForm());
@@ -508,7 +604,9 @@ void ToggleViewFlag(ViewFlag flag) {
       RedrawActive();
       break;
     case ViewFlag::VectorOverlap:
-      if (vector_slot_count > 0) {
+      // The arrows over a scalar plot are those of the vector slot with the scalar's slot
+      // number: without a file there, there is nothing to lay over it.
+      if (entry.Vector_Overlap || overlayHasVectorFile()) {
         entry.Vector_Overlap = !entry.Vector_Overlap;
         if (form) syncCheck(form->Vector_Overlap_Switch, entry.Vector_Overlap);
         ControlSetsForActiveEntry(main);

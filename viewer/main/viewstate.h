@@ -4,6 +4,7 @@
 // state dump. Every routine here works on the active plot window.
 #include <QString>
 #include <QStringList>
+#include <memory>
 
 #include "data/tables.h"
 
@@ -19,6 +20,26 @@ void CloseAllPlotWindows();
 
 // The active plot window (nullptr when none is open).
 TNami_Sub_Form *ActivePlotWindow();
+// The plot window being drawn: the active one, or the one a DrawingOtherWindow draws.
+TNami_Sub_Form *DrawnPlotWindow();
+
+// For the life of this object the drawing works on a plot window that need not be the active
+// one: the working values (entry, data slot, shown range, mapping) are the window's, the
+// drawing reads the window's own slider settings, and that window is fitted to its picture.
+// Afterwards the working values, the readout texts and the marker state are the active
+// window's again. The window is never activated, so the active window keeps its menus,
+// sliders and keyboard selection.
+class DrawingOtherWindow {
+ public:
+  explicit DrawingOtherWindow(TNami_Sub_Form &form);
+  ~DrawingOtherWindow();
+  DrawingOtherWindow(const DrawingOtherWindow &) = delete;
+  DrawingOtherWindow &operator=(const DrawingOtherWindow &) = delete;
+
+ private:
+  struct Saved;
+  std::unique_ptr<Saved> saved_;
+};
 // Every open plot window, in the frame's order of creation.
 QList<TNami_Sub_Form *> PlotWindows();
 

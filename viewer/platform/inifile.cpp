@@ -1,7 +1,7 @@
 #include "platform/inifile.h"
 
-#include "platform/regularfile.h"
-#include "platform/safe_file.h"
+#include "common/regularfile.h"
+#include "common/safe_file.h"
 #include "platform/textcodec.h"
 
 namespace {

@@ -12,8 +12,8 @@
 #include <cerrno>
 #include <cstring>
 
-#include "platform/regularfile.h"
-#include "platform/safe_file.h"
+#include "common/regularfile.h"
+#include "common/safe_file.h"
 
 // The key is a small INI file of the current user (the one QSettings keeps for the
 // organisation "NAMI" and the application "Nami"): one "name=value" line per value in its

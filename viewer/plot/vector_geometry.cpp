@@ -67,6 +67,8 @@ ArrowThinning ReadArrowThinning(const ViewInfo &entry) {
   return thin;
 }
 
+bool VectorsAtRest(const VectorSlot &slot) { return largestMagnitude(slot) == 0; }
+
 double ArrowLengthScale(const VectorSlot &slot, int lengthPercent) {
   const double largest = largestMagnitude(slot);
   const double scale = largest == 0 ? 0 : differ_max / largest * lengthPercent * 0.01;

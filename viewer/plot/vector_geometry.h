@@ -4,12 +4,7 @@
 // thinning, and every arrow's shaft and barbs in grid coordinates. The outputs only map the
 // points and draw the lines, so that they always show the same arrows.
 #include "data/tables.h"
-
-// A point in grid coordinates.
-struct GridPoint {
-  double x;
-  double y;
-};
+#include "plot/grid_point.h"
 
 // One open arrow: the shaft from base to tip and the two barbs from the tip.
 struct ArrowLines {
@@ -39,6 +34,10 @@ struct ArrowHead {
   double width;
   double barbGrowth;
 };
+
+// Whether every vector of the working range is zero: a field at rest, with no length to scale
+// arrows by.
+bool VectorsAtRest(const VectorSlot &slot);
 
 // Grid units per unit of velocity, so that the longest arrow over the working range is
 // lengthPercent % of differ_max. Throws ArithmeticError when every vector of the range is

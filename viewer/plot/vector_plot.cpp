@@ -47,7 +47,7 @@ void DrawArrow(Canvas &canvas, double x0, double y0, double x1, double y1, doubl
   drawArrowLines(canvas, ArrowShape(x0, y0, x1, y1, headLength, headWidth, draw_magni * 0.01));
 }
 
-bool DrawVectors(Canvas &canvas) {
+void DrawVectors(Canvas &canvas) {
   canvas.setPenColor(kBlack);
   canvas.setPenStyle(PenStyle::Solid);
   canvas.setPenWidth(1);
@@ -60,17 +60,13 @@ bool DrawVectors(Canvas &canvas) {
   const VectorSlot &slot = VectorData[static_cast<size_t>(
       data_slot >= 1 && data_slot <= kDataSlotCount ? data_slot : 0)];
 
-  double scale = 0;
-  try {
-    scale = ArrowLengthScale(slot, lengthPercent);
-  } catch (const ArithmeticError &) {
-    warningBox(
-        QStringLiteral("ファイルが正しく読み込めていないぞ！プロジェクトを作り直して下さい｡"));
-    Host().closeProjectLater();
-    return false;
+  if (VectorsAtRest(slot)) {
+    Host().setStatusText(kStatusNoticeEdit, QString::fromUtf8(kVectorsAtRest));
+    return;
   }
+  Host().setStatusText(kStatusNoticeEdit, QString());
 
+  const double scale = ArrowLengthScale(slot, lengthPercent);
   CanvasArrows arrows(canvas);
   WalkArrows(slot, thin, scale, {entry.arrow_span, entry.arrow_width, draw_magni * 0.01}, arrows);
-  return true;
 }

@@ -4,6 +4,7 @@
 #include <QFileDialog>
 #include <QFileInfo>
 
+#include "common/regularfile.h"
 #include "data/readers.h"
 #include "data/tables.h"
 #include "main/mainform.h"
@@ -12,7 +13,6 @@
 #include "platform/inifile.h"
 #include "platform/messages.h"
 #include "platform/namepart.h"
-#include "platform/regularfile.h"
 #include "project/project.h"
 #include "project/project_dialog.h"
 

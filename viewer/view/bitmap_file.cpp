@@ -6,7 +6,7 @@
 #include <cstring>
 #include <vector>
 
-#include "platform/safe_file.h"
+#include "common/safe_file.h"
 
 namespace {
 

@@ -2,9 +2,9 @@
 
 #include <vector>
 
+#include "common/safe_file.h"
 #include "data/tables.h"
 #include "platform/errors.h"
-#include "platform/safe_file.h"
 #include "view/gra_writers.h"
 
 namespace {

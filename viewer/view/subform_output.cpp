@@ -17,6 +17,7 @@
 #include <QPrinter>
 #include <memory>
 
+#include "common/safe_file.h"
 #include "data/tables.h"
 #include "main/mainform.h"
 #include "main/registry_paths.h"
@@ -24,7 +25,6 @@
 #include "platform/messages.h"
 #include "platform/namepart.h"
 #include "platform/namiapplication.h"
-#include "platform/safe_file.h"
 #include "view/bitmap_file.h"
 #include "view/gra_dialog.h"
 #include "view/plot_dialogs.h"

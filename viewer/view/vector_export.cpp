@@ -7,9 +7,9 @@
 #include <QPdfWriter>
 #include <QSvgGenerator>
 
+#include "common/safe_file.h"
 #include "main/redraw.h"
 #include "main/viewstate.h"
-#include "platform/safe_file.h"
 #include "platform/vector_sink.h"
 #include "view/subform.h"
 

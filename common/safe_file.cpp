@@ -1,6 +1,8 @@
-#include "platform/safe_file.h"
+#include "common/safe_file.h"
 
+#include <dirent.h>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -8,6 +10,9 @@
 #include <QRandomGenerator>
 #include <cerrno>
 #include <cstring>
+
+#include "common/stop_signals.h"
+#include "common/temporary_files.h"
 
 const char kNotRegularFileReason[] =
     "出力先は通常のファイルではありません（パイプ、デバイス、フォルダなど）。置き換えずに中止しまし"
@@ -30,6 +35,44 @@ QByteArray folderOf(const QByteArray &path) {
 }
 
 QByteArray namePartOf(const QByteArray &path) { return path.mid(path.lastIndexOf('/') + 1); }
+
+// The start of every temporary name of a target. A name near the longest a folder takes leaves
+// no room for the additions: it is cut short.
+QByteArray temporaryPrefix(const QByteArray &finalPath) {
+  return '.' + namePartOf(finalPath).left(200) + '.';
+}
+
+// Whether `name` is a temporary name that starts with `prefix`: the prefix, a random word of
+// digits and small letters, ".tmp".
+bool isTemporaryName(const QByteArray &name, const QByteArray &prefix) {
+  static const QByteArray suffix = QByteArrayLiteral(".tmp");
+  if (!name.startsWith(prefix) || !name.endsWith(suffix)) return false;
+  const QByteArray word = name.mid(prefix.size(), name.size() - prefix.size() - suffix.size());
+  if (word.isEmpty() || word.size() > 13) return false;
+  for (const char c : word)
+    if (!((c >= '0' && c <= '9') || (c >= 'a' && c <= 'z'))) return false;
+  return true;
+}
+
+// Removes the temporary files of the target that no writer holds any more: their writer was
+// killed before it could remove them. A writer at work holds the lock on its file until the
+// file has its final name, so its file is never taken for a stale one.
+void removeStaleTemporaries(const QByteArray &finalPath) {
+  DIR *folder = ::opendir(folderOf(finalPath).constData());
+  if (!folder) return;
+  const QByteArray prefix = temporaryPrefix(finalPath);
+  while (const dirent *entry = ::readdir(folder)) {
+    if (!isTemporaryName(QByteArray(entry->d_name), prefix)) continue;
+    const int fd =
+        ::openat(::dirfd(folder), entry->d_name, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) continue;
+    struct stat status {};
+    if (::fstat(fd, &status) == 0 && S_ISREG(status.st_mode) && ::flock(fd, LOCK_EX | LOCK_NB) == 0)
+      ::unlinkat(::dirfd(folder), entry->d_name, 0);
+    ::close(fd);
+  }
+  ::closedir(folder);
+}
 
 // A device over the temporary file's descriptor. Nothing is buffered, so a write the system
 // refuses fails on the spot, and the first failure is kept even when a caller does not look
@@ -71,21 +114,32 @@ struct SafeFile::Data {
   QByteArray finalPath;  // the file that takes the bytes (a link's target)
   QByteArray tempPath;
   int fd = -1;
+  int listEntry = -1;  // the temporary file's entry in the list of the stop signals
   std::unique_ptr<DescriptorDevice> device;
   QString error;
+  int errorCode = 0;
 
-  bool fail(const QString &reason) {
-    if (error.isEmpty()) error = reason;
+  bool fail(const QString &reason, int code = 0) {
+    if (error.isEmpty()) {
+      error = reason;
+      errorCode = code;
+    }
     discard();
     return false;
   }
-  bool failWithErrno(int code) { return fail(systemReason(code)); }
+  bool failWithErrno(int code) { return fail(systemReason(code), code); }
 
   void discard() {
     if (device) device->close();
+    if (!tempPath.isEmpty()) ::unlink(tempPath.constData());
     if (fd >= 0) ::close(fd);
     fd = -1;
-    if (!tempPath.isEmpty()) ::unlink(tempPath.constData());
+    forgetTemporary();
+  }
+
+  void forgetTemporary() {
+    UnlistTemporaryFile(listEntry);
+    listEntry = -1;
     tempPath.clear();
   }
 
@@ -118,10 +172,11 @@ struct SafeFile::Data {
     return failWithErrno(ELOOP);
   }
 
-  bool createTemporary(const struct stat &existing, bool exists) {
-    const QByteArray folder = folderOf(finalPath);
-    // A name near the longest a folder takes leaves no room for the additions: cut it short.
-    const QByteArray stem = folder + "/." + namePartOf(finalPath).left(200) + '.';
+  // Creates, locks and lists the temporary file. The stop signals wait meanwhile, so that the
+  // file never exists unlisted when one of them ends the program.
+  bool createLockedTemporary() {
+    const QByteArray stem = folderOf(finalPath) + '/' + temporaryPrefix(finalPath);
+    const StopSignalsHeld held;
     for (int attempt = 0; attempt < 100; ++attempt) {
       const QByteArray candidate =
           stem + QByteArray::number(QRandomGenerator::global()->generate(), 36) + ".tmp";
@@ -129,11 +184,20 @@ struct SafeFile::Data {
       fd = ::open(candidate.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
       if (fd >= 0) {
         tempPath = candidate;
-        break;
+        // On a file system without locks this fails, and the file is then never taken for a
+        // stale one either: only a file that can be locked is removed as stale.
+        ::flock(fd, LOCK_EX | LOCK_NB);
+        listEntry = ListTemporaryFile(tempPath.constData());
+        return true;
       }
       if (errno != EEXIST) return failWithErrno(errno);
     }
-    if (fd < 0) return failWithErrno(EEXIST);
+    return failWithErrno(EEXIST);
+  }
+
+  bool createTemporary(const struct stat &existing, bool exists) {
+    removeStaleTemporaries(finalPath);
+    if (!createLockedTemporary()) return false;
     if (exists) {
       // The new file keeps the access rights (and, where allowed, the owner) of the old one.
       // Only the super-user may give a file away: anyone else's new file stays their own.
@@ -142,6 +206,24 @@ struct SafeFile::Data {
     }
     device = std::make_unique<DescriptorDevice>(fd);
     device->open(QIODevice::WriteOnly | QIODevice::Unbuffered);
+    return true;
+  }
+
+  // Closes the file, checking the close, and gives it the final name. The lock is kept on a
+  // second descriptor until the rename is done, so that another writer of the same target
+  // never takes the file for a stale one in between.
+  bool closeAndRename() {
+    const int lockHolder = ::dup(fd);
+    const int closing = fd;
+    fd = -1;
+    const bool closed = ::close(closing) == 0;
+    const int closeError = errno;
+    const bool renamed = closed && ::rename(tempPath.constData(), finalPath.constData()) == 0;
+    const int renameError = errno;
+    if (lockHolder >= 0) ::close(lockHolder);
+    if (!closed) return failWithErrno(closeError);
+    if (!renamed) return failWithErrno(renameError);
+    forgetTemporary();
     return true;
   }
 };
@@ -153,6 +235,7 @@ SafeFile::~SafeFile() { d->discard(); }
 bool SafeFile::open() {
   d->discard();
   d->error.clear();
+  d->errorCode = 0;
   if (d->path.isEmpty()) return d->failWithErrno(ENOENT);
   struct stat existing {};
   bool exists = false;
@@ -167,21 +250,18 @@ QIODevice &SafeFile::device() {
 }
 
 bool SafeFile::commit() {
-  if (d->fd < 0 || !d->device) return d->fail(d->error.isEmpty() ? systemReason(EBADF) : d->error);
+  if (d->fd < 0 || !d->device) {
+    if (!d->error.isEmpty()) return d->fail(d->error, d->errorCode);
+    return d->failWithErrno(EBADF);
+  }
   if (d->device->failure() != 0) return d->failWithErrno(d->device->failure());
   d->device->close();
   // Bytes the disk has not taken yet can still fail here (delayed allocation, network file
   // systems): the old file is replaced only by a file that is known to be on the disk.
   if (::fsync(d->fd) != 0) return d->failWithErrno(errno);
-  const int fd = d->fd;
-  d->fd = -1;
-  if (::close(fd) != 0) return d->failWithErrno(errno);
-  if (::rename(d->tempPath.constData(), d->finalPath.constData()) != 0)
-    return d->failWithErrno(errno);
   // The folder is not flushed as well: a rename lost in a crash leaves the old file, whole,
   // and a series of hundreds of bitmaps would wait on the disk twice as often.
-  d->tempPath.clear();
-  return true;
+  return d->closeAndRename();
 }
 
 void SafeFile::cancel() { d->discard(); }
@@ -190,6 +270,11 @@ QString SafeFile::errorString() const {
   if (d->error.isEmpty() && d->device && d->device->failure() != 0)
     return systemReason(d->device->failure());
   return d->error;
+}
+
+int SafeFile::errorCode() const {
+  if (d->error.isEmpty() && d->device) return d->device->failure();
+  return d->errorCode;
 }
 
 QString SafeFile::finalPath() const { return QFile::decodeName(d->finalPath); }

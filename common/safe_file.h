@@ -1,6 +1,7 @@
 #pragma once
-// The one way the viewer writes a file: project files, bitmaps, GRA files, the bitmaps of a
-// series or of follow mode, and the settings file all go through here.
+// The one way Nami and setup write a file: project files, bitmaps, GRA files, the bitmaps of a
+// series or of follow mode and the settings file of the viewer, the installed files and the
+// menu entries of setup all go through here.
 //
 // The bytes go to a temporary file beside the final one. Only when every write succeeded, the
 // file was flushed to the disk and closed without an error does it take the final name, in one
@@ -10,6 +11,11 @@
 // A target that exists and is not a regular file (a pipe, a device, a folder) is refused: it
 // is never replaced by a regular file. A symbolic link is written through: the link stays and
 // the file it leads to gets the new bytes.
+//
+// The temporary file is named "." + the target's name + "." + a random word + ".tmp". While it
+// is written it is locked, and listed for the stop signals (stop_signals.h), which remove it
+// before the program ends. A file that a killed writer left (kill -9, a power cut) is no longer
+// locked: the next write to the same target removes it.
 #include <QByteArray>
 #include <QIODevice>
 #include <QString>
@@ -35,6 +41,9 @@ class SafeFile {
 
   // The reason of the first failure, as the system or the target check gave it.
   QString errorString() const;
+  // The system's error number of the first failure (ENOSPC, EFBIG, ...); 0 when there was
+  // none or the target was refused for not being a regular file.
+  int errorCode() const;
   // The file that is replaced: the target itself, or the file a symbolic link leads to.
   QString finalPath() const;
   // The temporary file, after a successful open(): a program of our own that writes the file

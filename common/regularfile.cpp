@@ -1,4 +1,4 @@
-#include "platform/regularfile.h"
+#include "common/regularfile.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
