@@ -388,6 +388,29 @@ class TestSequentialDialog : public QObject {
     QCOMPARE(rowsOf(again->GridListBox), QStringList{"CASE.GRD"});
   }
 
+  // The kind goes back with the list it describes: files of one kind added and then
+  // cancelled leave no kind behind to refuse the other kind at the next opening.
+  void cancelLeavesNoKindWithoutFiles() {
+    auto dialog = openDialog();
+    QVERIFY(dialog);
+    dialog->setKind(SequenceFileKind::Vector);
+    selectFiles(*dialog, {"FLOW1.V", "FLOW2.V"});
+    QTest::mouseClick(dialog->AddButton, Qt::LeftButton);
+    QCOMPARE(Sequence_Kind, QStringLiteral("Vector"));
+    QTest::mouseClick(dialog->CancelButton, Qt::LeftButton);
+    QCOMPARE(Sequence_File_Number, 0);
+    QCOMPARE(Sequence_Kind, QStringLiteral("Nothing"));
+
+    auto again = openDialog();
+    QVERIFY(again);
+    again->setKind(SequenceFileKind::Scalar);
+    selectFiles(*again, {"PRES1.P"});
+    MessageRecorder messages;
+    QTest::mouseClick(again->AddButton, Qt::LeftButton);
+    QVERIFY2(messages.empty(), qPrintable(messages.texts().join('|')));
+    QCOMPARE(rowsOf(again->FileKindList), QStringList{"スカラー"});
+  }
+
   void okNeedsAGrid() {
     auto dialog = openDialog();
     QVERIFY(dialog);

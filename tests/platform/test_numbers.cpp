@@ -5,6 +5,15 @@
 #include "platform/errors.h"
 #include "platform/numbers.h"
 
+namespace {
+// The largest double in full.
+const QString kLargestDouble = QStringLiteral(
+    "17976931348623157081452742373170435679807056752584499659891747680315726078002853876058955"
+    "86327668781715404589535143824642343213268894641827684675467035375169860499105765512820762"
+    "45490090389328944075868508455133942304583236903222948165808559332123348274797826204144723"
+    "168738177180919299881250404026184124858368");
+}  // namespace
+
 class TestNumbers : public QObject {
   Q_OBJECT
  private slots:
@@ -58,9 +67,34 @@ class TestNumbers : public QObject {
     QTest::newRow("seven") << 1.25 << 7 << "1.2500000";
     QTest::newRow("negative") << -0.125 << 3 << "-0.125";
     QTest::newRow("negative zero shown") << -0.00001 << 3 << "0.000";
-    QTest::newRow("none") << 2.5 << 0 << "2";
     QTest::newRow("large no exponent") << 1.5e20 << 1 << "150000000000000000000.0";
     QTest::newRow("leading zero") << 0.5 << 2 << "0.50";
+    // Exact halves round away from zero in every format, where printf takes them to even.
+    QTest::newRow("0: half up") << 2.5 << 0 << "3";
+    QTest::newRow("0: negative half") << -2.5 << 0 << "-3";
+    QTest::newRow("0: half below one") << 0.5 << 0 << "1";
+    QTest::newRow("0: negative half below one") << -0.5 << 0 << "-1";
+    QTest::newRow("0: half carried into a new digit") << -99.5 << 0 << "-100";
+    QTest::newRow("0.0: half") << 0.25 << 1 << "0.3";
+    QTest::newRow("0.0: negative half") << -0.25 << 1 << "-0.3";
+    QTest::newRow("0.00: half") << 0.125 << 2 << "0.13";
+    QTest::newRow("0.00: carried through nines") << 99.996 << 2 << "100.00";
+    QTest::newRow("0.000: half") << 0.5625 << 3 << "0.563";
+    QTest::newRow("0.000: negative half") << -0.5625 << 3 << "-0.563";
+    QTest::newRow("0.0000000: half") << 1.0 / 256 << 7 << "0.0039063";
+    QTest::newRow("0.00000000: half") << 1.0 / 512 << 8 << "0.00195313";
+    // Below and above a half the nearest value is taken; a double just under a decimal half
+    // (2.675 is 2.67499999...) is below it.
+    QTest::newRow("below the half") << 2.675 << 2 << "2.67";
+    QTest::newRow("just below the half") << std::nextafter(0.5625, 0.0) << 3 << "0.562";
+    QTest::newRow("just above the half") << std::nextafter(0.5625, 1.0) << 3 << "0.563";
+    QTest::newRow("0.0: magnification") << 2.4 << 1 << "2.4";
+    // The whole range of doubles, written without an exponent.
+    QTest::newRow("largest") << std::numeric_limits<double>::max() << 0 << kLargestDouble;
+    QTest::newRow("smallest subnormal")
+        << std::numeric_limits<double>::denorm_min() << 7 << "0.0000000";
+    QTest::newRow("negative subnormal")
+        << -std::numeric_limits<double>::denorm_min() << 7 << "0.0000000";
   }
   void formatFixed() {
     QFETCH(double, value);

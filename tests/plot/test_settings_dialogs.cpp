@@ -136,6 +136,22 @@ class TestSettingsDialogs : public QObject {
     QVERIFY(entry().ratio_set);
   }
 
+  // The edit shows an exact half rounded away from zero, and OK stores what it shows: 1.5
+  // times a natural ratio of 0.375 is 0.5625, shown and stored as 0.563 (a 500-pixel-wide
+  // picture 282 rows high, not the 281 of 0.562).
+  void ratioHalfShownAndStoredRoundedUp() {
+    differ_x = 8;
+    differ_y = 3;
+    TChangeRatio dialog;
+    dialog.show();
+    QTest::mouseClick(dialog.C_Ratio_UpDown->upButton(), Qt::LeftButton);
+    QCOMPARE(entry().ratio, 0.5625);
+    QCOMPARE(dialog.C_Ratio_Edit->text(), QString("0.563"));
+    QTest::mouseClick(dialog.C_Ratio_OK, Qt::LeftButton);
+    QCOMPARE(entry().ratio, 0.563);
+    QVERIFY(entry().ratio_set);
+  }
+
   // A text that is no number, and a ratio that leaves the picture no height, are refused
   // alike: the conversion error, nothing stored, no redraw, the dialog stays open.
   void ratioRefusedAndNothingStored_data() {

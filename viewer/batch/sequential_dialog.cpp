@@ -245,7 +245,10 @@ void TSequential_Dialog::takeSnapshot() {
 
 void TSequential_Dialog::restoreSnapshot() {
   // Entries added since the snapshot are emptied too, so that no name stays beyond the last
-  // entry in use; the kind goes back with the list it describes.
+  // entry in use. The kind goes back with the list it describes: it can only have changed if
+  // every entry was removed meanwhile, and a kind kept from then would label the restored
+  // files as the other kind (and have them read so), or refuse the other kind with no entry
+  // left to remove.
   for (int k = snapFileNumber_ + 1; k <= Sequence_File_Number && k <= kSequenceFileLimit; ++k)
     Sequence_File_Name[size_t(k)].clear();
   for (int k = 0; k < snapNames_.size(); ++k) Sequence_File_Name[size_t(k)] = snapNames_[k];

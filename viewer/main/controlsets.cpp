@@ -77,8 +77,12 @@ GroupControls controls(TNami_Main_Form &form, Group group) {
 
 void setGroupVisible(TNami_Main_Form &form, Group group, bool visible) {
   const GroupControls c = controls(form, group);
+  if (!visible) {
+    form.hideFrameControls({c.caption, c.edit, c.bar});
+    return;
+  }
   for (QWidget *widget : {c.caption, static_cast<QWidget *>(c.edit), static_cast<QWidget *>(c.bar)})
-    if (widget) widget->setVisible(visible);
+    if (widget) widget->setVisible(true);
 }
 
 // Showing a group puts the entry's value on its slider and into its edit. The slider's own

@@ -579,7 +579,19 @@ void TNami_Main_Form::HideControls() {
                                    YPosition,
                                    YPosEdit,
                                    YPosBar};
-  for (QWidget *w : others) w->setVisible(false);
+  hideFrameControls(others);
+}
+
+void TNami_Main_Form::hideFrameControls(const QList<QWidget *> &controls) {
+  // The frame's own focus child, also while another window (a message box) is active: the
+  // focus would fall through when the frame is active again.
+  QWidget *focused = focusWidget();
+  for (QWidget *control : controls)
+    if (focused && control && control->isVisible() &&
+        (control == focused || control->isAncestorOf(focused)))
+      focusRightControlBar();
+  for (QWidget *control : controls)
+    if (control) control->setVisible(false);
 }
 
 void TNami_Main_Form::EnableProjectCommands() {
@@ -617,7 +629,7 @@ void TNami_Main_Form::DisableProjectCommands() {
 
 // ---- menu merging -------------------------------------------------------------------------
 
-void TNami_Main_Form::mergeChildMenus(QMenu *file, QList<QMenu *> after) {
+void TNami_Main_Form::mergeChildMenus(QMenu *file, QList<QMenu *> after, QList<QAction *> hidden) {
   unmergeChildMenus();
   QMenuBar *bar = menuBar();
   if (file) {
@@ -630,11 +642,19 @@ void TNami_Main_Form::mergeChildMenus(QMenu *file, QList<QMenu *> after) {
     bar->insertAction(Window1->menuAction(), menu->menuAction());
     mergedActions_ << menu->menuAction();
   }
+  for (QAction *action : hidden) {
+    if (!action) continue;
+    addAction(action);
+    mergedHiddenActions_ << action;
+  }
 }
 
 void TNami_Main_Form::unmergeChildMenus() {
   for (QAction *a : mergedActions_) menuBar()->removeAction(a);
   mergedActions_.clear();
+  for (const QPointer<QAction> &a : mergedHiddenActions_)
+    if (a) removeAction(a);
+  mergedHiddenActions_.clear();
   fileMenuAction_->setVisible(true);
 }
 
@@ -838,6 +858,10 @@ QLineEdit *TNami_Main_Form::statusEdit(int edit) const {
 void TNami_Main_Form::fitActivePlotWindow(int width, int height) {
   TNami_Sub_Form *form = DrawnPlotWindow();
   if (!form) return;
+  // A maximised window keeps filling the frame and scrolls over a larger picture; a minimised
+  // one stays an icon. Resizing either would leave it in that state at another size.
+  if (QMdiSubWindow *window = form->subWindow())
+    if (window->isMaximized() || window->isMinimized()) return;
   // The window is fitted to its bitmap where the frame has room; otherwise it keeps that
   // size and scrolls.
   const int roomWidth = this->width() - RightStatusBar->width();

@@ -7,6 +7,7 @@
 #include <QElapsedTimer>
 #include <QList>
 #include <QMainWindow>
+#include <QPointer>
 #include <QString>
 
 #include "data/host.h"
@@ -148,6 +149,10 @@ class TNami_Main_Form : public QMainWindow, public ViewerHost {
   void DisableProjectCommands();
   // Gives the right control bar the keyboard focus.
   void focusRightControlBar();
+  // Hides controls of the frame. A hidden control would pass its keyboard focus on along the
+  // tab order, into another plot window, which would then become the active one: the right
+  // control bar takes the focus first.
+  void hideFrameControls(const QList<QWidget *> &controls);
   // Follow_Info_Edit and Follow_Time_Edit, shown while follow mode runs.
   void setFollowFieldsVisible(bool visible);
   // Follow_Info_Edit as wide as its text, within the room of the tool bar.
@@ -155,8 +160,10 @@ class TNami_Main_Form : public QMainWindow, public ViewerHost {
 
   // Plot windows' menus merged into the frame's menu bar while a plot window is active:
   // `file` takes the place of the frame's File menu, `after` appear after the Project menu
-  // and before the Window and Help menus. unmergeChildMenus restores the frame's own bar.
-  void mergeChildMenus(QMenu *file, QList<QMenu *> after);
+  // and before the Window and Help menus, and the items of no menu (`hidden`) become the
+  // frame's own actions, so that their keys work wherever the focus is in the frame, as the
+  // menus' keys do. unmergeChildMenus restores the frame's own bar.
+  void mergeChildMenus(QMenu *file, QList<QMenu *> after, QList<QAction *> hidden = {});
   void unmergeChildMenus();
 
   // --- ViewerHost --------------------------------------------------------------------
@@ -258,6 +265,7 @@ class TNami_Main_Form : public QMainWindow, public ViewerHost {
   int lastSeen_[kTrackBarCount] = {};
   QAction *fileMenuAction_ = nullptr;
   QList<QAction *> mergedActions_;
+  QList<QPointer<QAction>> mergedHiddenActions_;
   QList<QAction *> windowListActions_;
 };
 

@@ -108,15 +108,12 @@ void setKbModeColour(const QColor &colour) {
   Nami_Main_Form->KBMode_Edit->setPalette(palette);
 }
 
-// Merges the window's menus into the frame's menu bar; only the merged window's hidden keys
-// are live.
+// Merges the window's menus into the frame's menu bar: only the merged window's keys are
+// live, its hidden items' keys among them.
 void mergeMenus(TNami_Sub_Form *form) {
-  for (TNami_Sub_Form *other : PlotWindows())
-    if (other != form) other->setMenuShortcutsActive(false);
-  form->setMenuShortcutsActive(true);
   if (Nami_Main_Form)
-    Nami_Main_Form->mergeChildMenus(form->fileMenu,
-                                    {form->editMenu, form->viewMenu, form->optionMenu});
+    Nami_Main_Form->mergeChildMenus(
+        form->fileMenu, {form->editMenu, form->viewMenu, form->optionMenu}, form->hiddenItems());
 }
 
 // Watches the window's activation in the frame.
@@ -419,7 +416,6 @@ void PlotWindowClosing(TNami_Sub_Form *form) {
   const int n = FindViewEntry(form);
   if (n != 0) ResetViewInfo(n);
   form->setViewEntry(0);
-  form->setMenuShortcutsActive(false);
   if (activePlot == form) {
     activePlot = nullptr;
     if (Nami_Main_Form) Nami_Main_Form->unmergeChildMenus();

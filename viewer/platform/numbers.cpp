@@ -1,12 +1,14 @@
 #include "platform/numbers.h"
 
 #include <QByteArray>
+#include <algorithm>
 #include <cerrno>
 #include <cfenv>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <limits>
+#include <string>
 
 #include "platform/errors.h"
 
@@ -37,19 +39,49 @@ double Divide(double numerator, double denominator) {
   return result;
 }
 
+namespace {
+// The exact decimal expansion of a finite, non-negative double with at least `decimals` digits
+// after the point. A double's lowest bit is 2^(exponent − 53), so 53 − exponent digits after
+// the point write it in full, and printf writes that many without rounding.
+std::string exactDecimal(double magnitude, int decimals) {
+  int exponent = 0;
+  std::frexp(magnitude, &exponent);
+  const int digits = std::max(decimals, 53 - exponent);
+  // 309 integer digits at most, 1126 fractional digits for the smallest subnormal.
+  char buffer[1500];
+  std::snprintf(buffer, sizeof buffer, "%.*f", digits, magnitude);
+  return buffer;
+}
+
+// Adds one unit in the last place of a string of decimal digits.
+void incrementDigits(std::string &digits) {
+  for (auto it = digits.rbegin(); it != digits.rend(); ++it) {
+    if (*it != '9') {
+      ++*it;
+      return;
+    }
+    *it = '0';
+  }
+  digits.insert(digits.begin(), '1');
+}
+}  // namespace
+
 QString FormatFixed(double value, int decimals) {
   if (!std::isfinite(value)) return QStringLiteral("NAN");
-  char buffer[400];
-  std::snprintf(buffer, sizeof buffer, "%.*f", decimals, value);
-  QString text = QString::fromLatin1(buffer);
-  // printf keeps the sign of a negative value that rounds to zero ("-0.00"); Nami shows "0.00".
-  if (text.startsWith(QLatin1Char('-'))) {
-    bool allZero = true;
-    for (QChar c : text)
-      if (c.isDigit() && c != QLatin1Char('0')) allZero = false;
-    if (allZero) text.remove(0, 1);
-  }
-  return text;
+  decimals = std::clamp(decimals, 0, 100);
+  // The shown digits are cut from the exact expansion and rounded there, halves away from
+  // zero: printf would take an exact half to the even digit (0.5625 to "0.562").
+  const std::string exact = exactDecimal(std::fabs(value), decimals + 1);
+  const size_t point = exact.find('.');
+  std::string digits = exact.substr(0, point) + exact.substr(point + 1, size_t(decimals));
+  if (exact[point + 1 + size_t(decimals)] >= '5') incrementDigits(digits);
+  const size_t integerDigits = digits.size() - size_t(decimals);
+  std::string text = digits.substr(0, integerDigits);
+  if (decimals > 0) text += '.' + digits.substr(integerDigits);
+  // A negative value that rounds to zero is shown without its sign ("0.00", not "-0.00").
+  const bool shownZero = digits.find_first_not_of('0') == std::string::npos;
+  if (value < 0 && !shownZero) text.insert(text.begin(), '-');
+  return QString::fromLatin1(text.data(), int(text.size()));
 }
 
 QString FormatGeneral(double value) {

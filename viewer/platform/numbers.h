@@ -13,8 +13,11 @@ std::int32_t Trunc(double value);
 // Checked real division: a zero divisor or a result that is not finite is an ArithmeticError.
 double Divide(double numerator, double denominator);
 
-// "0.0000000"-style fixed format: `decimals` digits after the point (none and no point for 0),
-// at least one integer digit, a minus sign only when the shown value is not zero.
+// The fixed formats shown and stored by the program ("0.0000000", "0.000", "0.00", "0.0",
+// "0"): `decimals` digits after the point (none and no point for 0), at least one integer
+// digit, no exponent, the exact value rounded with halves away from zero (0.5625 gives
+// "0.563", -2.5 gives "-3"), and a minus sign only when the shown value is not zero. Round
+// above still takes halves to even: only the shown texts round this way.
 QString FormatFixed(double value, int decimals);
 inline QString Format7(double value) { return FormatFixed(value, 7); }
 

@@ -10,7 +10,6 @@
 #include <QPainter>
 #include <QScrollArea>
 #include <QScrollBar>
-#include <QShortcut>
 #include <QVBoxLayout>
 
 #include "main/viewstate.h"
@@ -169,13 +168,15 @@ void TNami_Sub_Form::createViewMenu() {
   addItem(ScalarMenu, View_Cntr_YAxis_Switch, "View_Cntr_YAxis_Switch",
           QStringLiteral("注目していない方の軸の表示(&T)"), QStringLiteral("T"),
           &F::View_Cntr_YAxis_SwitchClick, true);
-  // The other-index items are hidden: they are not shown in the menu but answer their keys
-  // (K, J) while the window is active in the frame, bound below.
+  // The other-index items are hidden: they are in no menu, but answer their keys (K, J) while
+  // the window is active, when the frame takes them among its own actions.
   View_Cntr_Neglect_Up = new QAction(QStringLiteral("注目していない方のx,yを増やす(&K)"), this);
   View_Cntr_Neglect_Up->setObjectName(QStringLiteral("View_Cntr_Neglect_Up"));
+  View_Cntr_Neglect_Up->setShortcut(QKeySequence(Qt::Key_K));
   connect(View_Cntr_Neglect_Up, &QAction::triggered, this, &F::View_Cntr_Neglect_UpClick);
   View_Cntr_Neglect_Down = new QAction(QStringLiteral("注目していない方のx,yを減らす(&J)"), this);
   View_Cntr_Neglect_Down->setObjectName(QStringLiteral("View_Cntr_Neglect_Down"));
+  View_Cntr_Neglect_Down->setShortcut(QKeySequence(Qt::Key_J));
   connect(View_Cntr_Neglect_Down, &QAction::triggered, this, &F::View_Cntr_Neglect_DownClick);
   addItem(ScalarMenu, View_Cntr_MinUp, "View_Cntr_MinUp", QStringLiteral("最小値のUｐ(&U)"),
           QStringLiteral("Ctrl+U"), &F::View_Cntr_MinUpClick);
@@ -194,21 +195,6 @@ void TNami_Sub_Form::createViewMenu() {
                         View_Cntr_Row_Switch, View_Cntr_Detail_Switch, View_Cntr_Beta_Switch})
     ViewTypeGroup->addAction(item);
   View_Cntr_Switch->setChecked(true);
-
-  neglectUpKey_ = new QShortcut(QKeySequence(Qt::Key_K), this);
-  neglectDownKey_ = new QShortcut(QKeySequence(Qt::Key_J), this);
-  for (QShortcut *key : {neglectUpKey_, neglectDownKey_}) {
-    key->setContext(Qt::WindowShortcut);
-    key->setEnabled(false);
-  }
-  connect(neglectUpKey_, &QShortcut::activated, this, [this] {
-    if (View_Cntr_Neglect_Up->isEnabled() && ScalarMenu->isEnabled())
-      View_Cntr_Neglect_Up->trigger();
-  });
-  connect(neglectDownKey_, &QShortcut::activated, this, [this] {
-    if (View_Cntr_Neglect_Down->isEnabled() && ScalarMenu->isEnabled())
-      View_Cntr_Neglect_Down->trigger();
-  });
 
   GridMenu = viewMenu->addMenu(QStringLiteral("グリッド(&G)"));
   GridMenu->setObjectName(QStringLiteral("GridMenu"));
@@ -248,11 +234,6 @@ void TNami_Sub_Form::createPopupMenu() {
   Image1->setContextMenuPolicy(Qt::CustomContextMenu);
   connect(Image1, &QWidget::customContextMenuRequested, this,
           [this](const QPoint &pos) { popupMenu->popup(Image1->mapToGlobal(pos)); });
-}
-
-void TNami_Sub_Form::setMenuShortcutsActive(bool active) {
-  neglectUpKey_->setEnabled(active);
-  neglectDownKey_->setEnabled(active);
 }
 
 QMdiSubWindow *TNami_Sub_Form::subWindow() const {

@@ -4,6 +4,7 @@
 // scrolling area, its menus (merged into the frame's menu bar while it is the active
 // window) and its pop-up menu.
 #include <QImage>
+#include <QList>
 #include <QWidget>
 
 class QAction;
@@ -11,7 +12,6 @@ class QActionGroup;
 class QMdiSubWindow;
 class QMenu;
 class QScrollArea;
-class QShortcut;
 
 // The image control: shows the plot bitmap at its natural size and reports the mouse.
 class TImage : public QWidget {
@@ -142,8 +142,8 @@ class TNami_Sub_Form : public QWidget {
   QAction *CopyArea = nullptr;  // placeholder, disabled
   QAction *Undo = nullptr;      // placeholder, disabled
 
-  // The hidden other-index items keep their keys (K, J) while the window is active.
-  void setMenuShortcutsActive(bool active);
+  // The items in no menu whose keys still work while the window is active (K, J).
+  QList<QAction *> hiddenItems() const { return {View_Cntr_Neglect_Up, View_Cntr_Neglect_Down}; }
 
  public slots:
   // View switches (the view state carries them out on the active window's entry).
@@ -230,8 +230,6 @@ class TNami_Sub_Form : public QWidget {
                    const QString &shortcut, void (TNami_Sub_Form::*handler)(),
                    bool checkable = false);
 
-  QShortcut *neglectUpKey_ = nullptr;
-  QShortcut *neglectDownKey_ = nullptr;
   bool shownOnce_ = false;
   int viewEntry_ = 0;
 };
